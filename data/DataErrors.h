@@ -1,0 +1,81 @@
+#pragma once
+// The one family of errors the data core raises. Each carries the program's own
+// message text exactly; a reader error also knows the file and the line it arose at.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace varnoleth {
+
+class DataError : public std::runtime_error {
+public:
+    explicit DataError(const std::string &message);
+
+    // The program's own text, without any location.
+    const std::string &Message() const noexcept { return message_; }
+    const std::string &File() const noexcept { return file_; }
+    // 1-based line of the file; 0 when the error belongs to no single line.
+    std::uint64_t Line() const noexcept { return line_; }
+
+    // Adds where the error arose; what() then tells it after the message.
+    void SetLocation(const std::string &file, std::uint64_t line);
+
+    const char *what() const noexcept override { return full_.c_str(); }
+
+private:
+    std::string message_;
+    std::string file_;
+    std::uint64_t line_ = 0;
+    std::string full_;
+};
+
+// "\"%s\" is an invalid float"
+class ConvertError : public DataError {
+public:
+    explicit ConvertError(const std::string &text);
+};
+
+// "Floating point overflow"
+class OverflowError : public DataError {
+public:
+    OverflowError();
+};
+
+// "Invalid floating point operation"
+class InvalidOperationError : public DataError {
+public:
+    InvalidOperationError();
+};
+
+// "Unable to open file \"%s\""
+class OpenError : public DataError {
+public:
+    explicit OpenError(const std::string &path);
+};
+
+// "Unable to create file \"%s\""
+class CreateError : public DataError {
+public:
+    explicit CreateError(const std::string &path);
+};
+
+// "Stream write error"
+class WriteError : public DataError {
+public:
+    WriteError();
+};
+
+// "Stream read error"
+class ReadError : public DataError {
+public:
+    ReadError();
+};
+
+// A file with more groups than the rate table may hold in memory.
+class TooManyGroupsError : public DataError {
+public:
+    TooManyGroupsError(std::uint64_t sections, std::uint32_t limit);
+};
+
+} // namespace varnoleth

@@ -1,0 +1,53 @@
+#pragma once
+// The reputation data of Varnoleth: the group table, the number text rules, and
+// the reader and writer of empathy.ini.
+//
+// empathy.ini as read: 8-bit text; lines end at CR LF, LF or CR; a ';' starts a
+// comment; bytes 0..32 are stripped from both ends of a line and of every key,
+// value, name and number. A line "[RepChangeEffects]" opens the section of the
+// next group; inside a section "group = NAME" names it, "event = EVENT, NUMBER"
+// sets one of its four event values and "empathy_rate = NAME, NUMBER" its rate
+// towards every group of that name (the empty name meaning the unnamed groups).
+// Everything else is ignored.
+
+#include "DataErrors.h"
+#include "GroupTable.h"
+#include "NumberText.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varnoleth {
+
+// The most groups a file may hold. The rate table takes 4 bytes per ordered pair
+// of groups, so this bounds it at 1 GiB; real files hold a few thousand groups
+// at most. A file with more sections is refused before anything is allocated.
+constexpr std::uint32_t MaxGroups = 16384;
+
+// Reads the empathy.ini at path into the process-wide table.
+// False, with the table untouched, when there is nothing to read: no file at the
+// path, a path that is no regular file (a folder), or a file of zero bytes.
+// True when the file was read to its end; a file without any section leaves the
+// table as it was. Throws a DataError (with the file and, where one caused it,
+// the line) when the file cannot be opened or read, a number to be stored does
+// not convert or overflows, or there are more than MaxGroups sections. A load
+// that throws leaves the table exactly as it was.
+bool LoadEmpathyFile(const std::string &path);
+bool LoadEmpathyFile(const std::string &path, GroupTable &table);
+
+// The same from bytes in memory; sourceName is what errors name as the file.
+bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName = "");
+
+// The file text of a table in the program's layout: one section per named group,
+// values rounded to six decimals, CR LF after every line.
+std::string EmpathyText(const GroupTable &table);
+
+// Writes the process-wide table to path. The file is replaced in one step: the
+// text goes to a temporary file beside it, which is flushed and then renamed
+// over it, so a failure leaves any existing file as it was. Throws CreateError
+// when the file cannot be created or put in place, WriteError when writing fails.
+void SaveEmpathyFile(const std::string &path);
+void SaveEmpathyFile(const std::string &path, const GroupTable &table);
+
+} // namespace varnoleth

@@ -1,0 +1,57 @@
+#pragma once
+// The rules that turn reputation values into text and back. Every conversion
+// between a value and its text in the program goes through these.
+//
+// Values are stored as IEEE singles; arithmetic runs in x87 extended precision.
+// The full stop is the only decimal separator, whatever the locale says.
+
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace varnoleth {
+
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Extended must be the x87 80-bit format with a 64-bit significand");
+static_assert(std::numeric_limits<float>::is_iec559, "float must be an IEEE single");
+
+// The digit-grouping character of the user's locale. A text holding it is no
+// number (so "1,5" is refused while the grouping character is ","). The check is
+// off while it is the full stop. Default ",".
+void SetDigitGroupingChar(char c) noexcept;
+char DigitGroupingChar() noexcept;
+
+// A text longer than this (counted as the syntax check sees it) is no number.
+constexpr std::size_t MaxNumberTextLength = 255;
+
+// The extended value of a number text. Removes bytes 0..32 from both ends first.
+// Throws ConvertError ("\"<text>\" is an invalid float", the text as passed) for
+// a text that is no number, OverflowError for one beyond the extended range.
+Extended TextToValue(std::string_view text);
+
+// The same text check and value, narrowed to a single; never throws. Blanks are
+// allowed only in front (spaces and tabs), and the whole text counts for the
+// length limit. False for no number and for a value beyond the single range.
+bool TryTextToValue(std::string_view text, float &value) noexcept;
+
+// Rounds an extended value to the nearest single, ties to even. Throws
+// OverflowError ("Floating point overflow") when it lies beyond the single range;
+// magnitudes below the smallest subnormal become zero.
+float NarrowToSingle(Extended value);
+
+// True when NarrowToSingle would throw.
+bool NarrowingOverflows(Extended value) noexcept;
+
+// The text of a stored value: rounded to six decimals, in the general number
+// form (0.05, -1, 1E-6, 123456.789062). Values too large for six decimals
+// (magnitude above 9223372013568) are written rounded to 15 significant digits,
+// in exponent form from 1E15 up, so that they still read back to the same single.
+// Throws InvalidOperationError only for infinities and NaNs, which no load,
+// edit or mass operation can put into the table.
+std::string ValueToText(float value);
+
+// Appends ValueToText(value) to out without a temporary string.
+void AppendValueText(std::string &out, float value);
+
+} // namespace varnoleth

@@ -1,0 +1,168 @@
+#include "TextFile.h"
+
+#include "DataErrors.h"
+
+#include <atomic>
+#include <utility>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnoleth {
+
+namespace {
+
+// Closes a descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view text)
+{
+    const char *p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string ResolveLink(const std::string &path)
+{
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr)
+        return path; // a dangling link is replaced like a missing file
+    return resolved;
+}
+
+std::string FolderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string TemporaryName(const std::string &target)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + "." + base + ".varnoleth-" + std::to_string(::getpid()) + "-"
+           + std::to_string(counter.fetch_add(1));
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string &path, std::unique_ptr<char[]> &bytes, std::size_t &size)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw OpenError(path);
+    if (::fstat(fd.get(), &st) != 0)
+        throw ReadError();
+
+    // The size is a hint only: a file that grows while it is read is read to its end.
+    std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            const std::size_t grown = capacity * 2;
+            auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(bigger.get(), buffer.get(), used);
+            buffer = std::move(bigger);
+            capacity = grown;
+        }
+        const ssize_t n = ::read(fd.get(), buffer.get() + used, capacity - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw ReadError();
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes = std::move(buffer);
+    size = used;
+    return true;
+}
+
+void ReplaceFileAtomically(const std::string &path, std::string_view text)
+{
+    const std::string target = ResolveLink(path);
+
+    struct stat existing{};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        throw CreateError(path);
+
+    std::string temporary;
+    int raw = -1;
+    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+        temporary = TemporaryName(target);
+        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw < 0 && errno != EEXIST)
+            break;
+    }
+    if (raw < 0)
+        throw CreateError(path);
+    Descriptor fd(raw);
+
+    auto discard = [&] {
+        ::close(fd.release());
+        ::unlink(temporary.c_str());
+    };
+    if (exists)
+        ::fchmod(fd.get(), existing.st_mode & 07777); // best effort, like any editor
+    if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0) {
+        discard();
+        throw WriteError();
+    }
+    if (::close(fd.release()) != 0) {
+        ::unlink(temporary.c_str());
+        throw WriteError();
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        throw CreateError(path);
+    }
+    // Make the rename itself durable; a failure here loses nothing already written.
+    Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+}
+
+} // namespace varnoleth

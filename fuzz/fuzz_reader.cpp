@@ -1,0 +1,79 @@
+// libFuzzer target for the empathy.ini reader, on arbitrary bytes.
+//
+// Checks that a load that fails leaves the table exactly as it was, and that a
+// table that loads can be written, and what is written reads back and writes
+// again to the very same text (when its names are distinct and hold no comma,
+// which the file format cannot carry through a rate line).
+
+#include "FileStructure.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+using namespace varnoleth;
+
+namespace {
+
+GroupTable Original()
+{
+    GroupTable t;
+    t.AddGroup("before");
+    t.AddGroup("");
+    t.SetObjectDestruction(0, -0.5f);
+    t.SetEmpathy(1, 0, 0.25f);
+    return t;
+}
+
+bool Same(const GroupTable &a, const GroupTable &b)
+{
+    if (a.GroupCount != b.GroupCount || a.Groups.size() != b.Groups.size())
+        return false;
+    for (std::size_t i = 0; i < a.Groups.size(); ++i) {
+        const TGroup &x = a.Groups[i];
+        const TGroup &y = b.Groups[i];
+        if (x.Name != y.Name || x.Empathy.size() != y.Empathy.size()
+            || std::memcmp(&x.ObjectDestruction, &y.ObjectDestruction, 4 * sizeof(float)) != 0
+            || std::memcmp(x.Empathy.data(), y.Empathy.data(), x.Empathy.size() * sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool NamesCarryThrough(const GroupTable &t)
+{
+    std::set<std::string> seen;
+    for (std::uint32_t i = 0; i < t.GroupCount; ++i) {
+        const std::string &name = t.Groups[i].Name;
+        if (name.empty())
+            continue;
+        if (name.find(',') != std::string::npos || !seen.insert(name).second)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const GroupTable original = Original();
+    GroupTable table = original;
+    try {
+        LoadEmpathyText(bytes, table, "fuzz");
+    } catch (const DataError &) {
+        if (!Same(table, original))
+            std::abort(); // a failed load changed the table
+        return 0;
+    }
+
+    const std::string written = EmpathyText(table);
+    GroupTable back;
+    if (!written.empty() && !LoadEmpathyText(written, back, "written"))
+        std::abort(); // what was written does not read
+    if (NamesCarryThrough(table) && EmpathyText(back) != written)
+        std::abort(); // written, read and written again differs
+    return 0;
+}
