@@ -1,13 +1,16 @@
 // Load and save speed of empathy.ini files of 250 to 2000 groups.
 //
 // Generates clean files (the program's own layout, values like those of real
-// files), then for each size prints the best of three loads and saves in MB/s,
-// the time `wc -l` takes to read the same file, and the peak memory of a fresh
-// process that loads it once, against the budget file + rate table + 32 MB.
+// files), then for each size prints the best of five runs of: a load; the
+// writer's formatting of the text alone (into a sink that discards it); a whole
+// save, the flush to disk included; and `wc -l` reading the same file. Last, the
+// peak memory of a fresh process that loads the file once, against the budget
+// file + rate table + 32 MB. Best of five, since this machine's timings vary.
 //
 //   bench_file_io [folder]      (default: the system's temporary folder)
 
 #include "FileStructure.h"
+#include "TextFile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -61,11 +64,17 @@ GroupTable Generated(std::uint32_t groups)
     return t;
 }
 
+class DiscardSink : public TextSink {
+public:
+    void Write(std::string_view piece) override { bytes += piece.size(); }
+    std::size_t bytes = 0;
+};
+
 template <typename F>
-double BestOfThree(F &&f)
+double BestOfFive(F &&f)
 {
     double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         f();
         best = std::min(best, Seconds(start));
@@ -112,8 +121,8 @@ int main(int argc, char **argv)
         return LoadOnce(argv[2]);
     const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
 
-    std::printf("%6s %9s %10s %9s %9s %9s %9s %9s %10s %10s\n", "groups", "lines", "MB", "load s", "load MB/s",
-                "save s", "save MB/s", "wc -l s", "peak MB", "budget MB");
+    std::printf("%6s %8s %7s %7s %9s %7s %9s %7s %9s %8s %8s %9s\n", "groups", "lines", "MB", "load s", "load MB/s",
+                "format s", "format MB/s", "save s", "save MB/s", "wc -l s", "peak MB", "budget MB");
     for (std::uint32_t groups : {250u, 500u, 1000u, 2000u}) {
         const std::string file = (folder / ("bench-" + std::to_string(groups) + ".ini")).string();
         const std::string saved = file + ".saved";
@@ -121,23 +130,27 @@ int main(int argc, char **argv)
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         const double lines = static_cast<double>(groups) * (groups + 5);
 
-        const double load = BestOfThree([&] {
+        const double load = BestOfFive([&] {
             GroupTable t;
             LoadEmpathyFile(file, t);
         });
         GroupTable table;
         LoadEmpathyFile(file, table);
-        const double save = BestOfThree([&] { SaveEmpathyFile(saved, table); });
+        const double format = BestOfFive([&] {
+            DiscardSink sink;
+            WriteEmpathy(table, sink);
+        });
+        const double save = BestOfFive([&] { SaveEmpathyFile(saved, table); });
         const std::string wc = "wc -l < '" + file + "' > /dev/null";
-        const double wcTime = BestOfThree([&] {
+        const double wcTime = BestOfFive([&] {
             if (std::system(wc.c_str()) != 0)
                 std::fprintf(stderr, "wc failed\n");
         });
         const double peak = static_cast<double>(LoadPeakInFreshProcess(argv[0], file)) / 1e6;
         const double budget = mb + 4.0 * groups * groups / 1e6 + 32.0;
 
-        std::printf("%6u %9.0f %10.1f %9.3f %9.0f %9.3f %9.0f %9.3f %10.1f %10.1f\n", groups, lines, mb, load,
-                    mb / load, save, mb / save, wcTime, peak, budget);
+        std::printf("%6u %8.0f %7.1f %7.3f %9.0f %7.3f %9.0f %7.3f %9.0f %8.3f %8.1f %9.1f\n", groups, lines, mb, load,
+                    mb / load, format, mb / format, save, mb / save, wcTime, peak, budget);
         std::filesystem::remove(file);
         std::filesystem::remove(saved);
     }

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "FileStructure.h"
+#include "TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,8 +37,15 @@ void Write(const GroupTable &table, const std::string &out)
         SaveEmpathyFile(out, table);
         return;
     }
-    const std::string text = EmpathyText(table);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    struct StdoutSink : TextSink {
+        void Write(std::string_view piece) override
+        {
+            if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
+                throw WriteError();
+        }
+    } sink;
+    WriteEmpathy(table, sink);
+    if (std::fflush(stdout) != 0)
         throw WriteError();
 }
 

@@ -1,7 +1,11 @@
 #include "FileStructure.h"
-#include "TextFile.h"
+#include "LineReader.h"
 
+#include <fcntl.h>
+#include <cstring>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -9,82 +13,89 @@ namespace varnoleth {
 
 namespace {
 
-constexpr std::string_view SectionHeader = "[RepChangeEffects]";
+bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
 
-std::string_view Strip(std::string_view s) noexcept
+std::string_view Strip(const char *b, const char *e) noexcept
 {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+    while (b < e && IsBlank(*b))
         ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+    while (e > b && IsBlank(e[-1]))
         --e;
-    return s.substr(b, e - b);
+    return std::string_view(b, static_cast<std::size_t>(e - b));
 }
 
-// Walks the lines of a file text, handing out each line without its comment and
-// without the blanks and control bytes around it, and counting physical lines.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-    bool Next(std::string_view &line) noexcept
-    {
-        if (p_ >= end_)
-            return false;
-        const char *start = p_;
-        const char *q = p_;
-        while (q < end_) {
-            const unsigned char c = static_cast<unsigned char>(*q);
-            if (c > '\r' || (c != '\n' && c != '\r')) {
-                ++q;
-                continue;
-            }
-            break;
-        }
-        std::string_view raw(start, static_cast<std::size_t>(q - start));
-        if (q < end_)
-            q += (*q == '\r' && q + 1 < end_ && q[1] == '\n') ? 2 : 1;
-        p_ = q;
-        ++lineNumber_;
-        if (const std::size_t semicolon = raw.find(';'); semicolon != std::string_view::npos)
-            raw = raw.substr(0, semicolon);
-        line = Strip(raw);
-        return true;
-    }
-
-    std::uint64_t LineNumber() const noexcept { return lineNumber_; }
-
-private:
-    const char *p_;
-    const char *end_;
-    std::uint64_t lineNumber_ = 0;
+// One line taken apart in a single walk over its bytes: the comment cut off,
+// the blanks around it stripped, and for an entry "key = value" the key, the
+// value, and the value split at its first comma into name and number.
+struct LineParts {
+    std::string_view line; // the cleaned line; empty lines are ignored
+    bool entry = false;    // has an '=' that is not its first character
+    std::string_view key, value, name, number;
 };
 
-// key = value, split at the first '='; false when there is none or it comes first.
-bool SplitEntry(std::string_view line, std::string_view &key, std::string_view &value) noexcept
+void Parse(std::string_view raw, LineParts &parts) noexcept
 {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos || eq == 0)
-        return false;
-    key = Strip(line.substr(0, eq));
-    value = Strip(line.substr(eq + 1));
-    return true;
+    const char *b = raw.data();
+    const LineMarks marks = FindLineMarks(b, b + raw.size());
+    const char *e = marks.semicolon != nullptr ? marks.semicolon : b + raw.size();
+    parts.line = Strip(b, e);
+    parts.entry = marks.equals != nullptr && marks.equals != parts.line.data();
+    if (!parts.entry)
+        return;
+    const char *eq = marks.equals;
+    parts.key = Strip(b, eq);
+    parts.value = Strip(eq + 1, e);
+    if (marks.comma == nullptr) {
+        parts.name = {};
+        parts.number = parts.value;
+    } else {
+        parts.name = Strip(eq + 1, marks.comma);
+        parts.number = Strip(marks.comma + 1, e);
+    }
 }
 
-// name, number split at the first comma; without one the whole value is the number.
-void SplitNameNumber(std::string_view value, std::string_view &name, std::string_view &number) noexcept
+// Compares with a literal of known length, which the compiler turns into a few loads.
+template <std::size_t N>
+bool Is(std::string_view text, const char (&literal)[N]) noexcept
 {
-    const std::size_t comma = value.find(',');
-    if (comma == std::string_view::npos) {
-        name = {};
-        number = value;
-    } else {
-        name = Strip(value.substr(0, comma));
-        number = Strip(value.substr(comma + 1));
-    }
+    return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
 }
 
 float ReadNumber(std::string_view number) { return NarrowToSingle(TextToValue(number)); }
+
+// Files repeat a handful of number texts millions of times (0, 0.05, -0.4…).
+// Remembers the value of recent short texts; the conversion is a pure function
+// of the text while a load runs, so the values are exactly those it gives.
+class NumberCache {
+public:
+    float Read(std::string_view text)
+    {
+        if (text.size() > MaxKey)
+            return ReadNumber(text);
+        Entry key{};
+        std::memcpy(key.text, text.data(), text.size());
+        key.length = static_cast<std::uint8_t>(text.size());
+        std::uint64_t low, high;
+        std::memcpy(&low, key.text, 8);
+        std::memcpy(&high, key.text + 8, 8);
+        Entry &slot = slots_[((low ^ (high * 31) ^ key.length) * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits)];
+        if (slot.length == key.length && std::memcmp(slot.text, key.text, sizeof key.text) == 0)
+            return slot.value;
+        key.value = ReadNumber(text); // throws for a bad number: nothing is kept
+        slot = key;
+        return key.value;
+    }
+
+private:
+    static constexpr std::size_t MaxKey = 15;
+    static constexpr int SlotBits = 9;
+    struct Entry {
+        char text[16];
+        std::uint8_t length = 0xFF; // matches no text
+        float value = 0.0f;
+    };
+    std::vector<Entry> slots_ = std::vector<Entry>(std::size_t{1} << SlotBits);
+};
 
 float TGroup::*EventField(std::string_view event) noexcept
 {
@@ -101,105 +112,125 @@ float TGroup::*EventField(std::string_view event) noexcept
 
 constexpr std::uint32_t NoGroup = std::numeric_limits<std::uint32_t>::max();
 
-// Every group index by name: the first index of each name, and for each group the
-// next one bearing the same name, in ascending order. Built once, so a rate line
-// costs one look-up instead of a comparison with every group.
+// Every group index by name, built once, so that a rate line costs one look-up
+// instead of a comparison with every group. Each group also knows the first
+// group of its name and the next one bearing it, so a name shared by several
+// groups reaches them all in ascending order.
 class NameIndex {
 public:
-    explicit NameIndex(const std::vector<std::string_view> &names) : next_(names.size(), NoGroup)
+    explicit NameIndex(const GroupTable &table) : table_(table), first_(table.GroupCount), next_(table.GroupCount, NoGroup)
     {
-        first_.reserve(names.size());
-        for (std::size_t j = names.size(); j-- > 0;) {
-            auto [it, inserted] = first_.try_emplace(names[j], static_cast<std::uint32_t>(j));
+        const std::uint32_t n = table.GroupCount;
+        byName_.reserve(n);
+        for (std::uint32_t j = n; j-- > 0;) {
+            auto [it, inserted] = byName_.try_emplace(table.Groups[j].Name, j);
             if (!inserted) {
                 next_[j] = it->second;
-                it->second = static_cast<std::uint32_t>(j);
+                it->second = j;
             }
         }
+        for (std::uint32_t j = 0; j < n; ++j)
+            first_[j] = byName_.find(table.Groups[j].Name)->second;
     }
 
-    std::uint32_t First(std::string_view name) const
+    // The first group of that name, or NoGroup. Rate lines mostly list the
+    // groups in file order, so the group after the last one found is tried
+    // before the hash table.
+    std::uint32_t First(std::string_view name)
     {
-        const auto it = first_.find(name);
-        return it == first_.end() ? NoGroup : it->second;
+        if (guess_ < first_.size() && table_.Groups[guess_].Name == name) {
+            const std::uint32_t found = first_[guess_++];
+            return found;
+        }
+        const auto it = byName_.find(name);
+        if (it == byName_.end())
+            return NoGroup;
+        guess_ = it->second + 1;
+        return it->second;
     }
     std::uint32_t Next(std::uint32_t index) const { return next_[index]; }
 
 private:
-    std::unordered_map<std::string_view, std::uint32_t> first_;
+    const GroupTable &table_;
+    std::unordered_map<std::string_view, std::uint32_t> byName_;
+    std::vector<std::uint32_t> first_;
     std::vector<std::uint32_t> next_;
+    std::uint32_t guess_ = 0;
 };
 
-// Counts the sections and takes each one's name (the last "group" line of the
-// section wins; none gives the empty name). Stops collecting names past MaxGroups.
-std::uint64_t ScanSections(std::string_view text, std::vector<std::string_view> &names)
+// Counts the sections and takes each one's name: the last "group" line of the
+// section wins, none gives the empty name. Stops keeping names past MaxGroups.
+template <typename Lines>
+std::uint64_t ScanSections(Lines &lines, std::vector<std::string> &names)
 {
     std::uint64_t sections = 0;
-    LineCursor cursor(text);
-    std::string_view line, key, value;
-    while (cursor.Next(line)) {
-        if (line.empty())
-            continue;
-        if (line == SectionHeader) {
+    std::string_view raw;
+    LineParts parts;
+    while (lines.NextHeaderOrGroup(raw)) {
+        Parse(raw, parts);
+        if (Is(parts.line, "[RepChangeEffects]")) {
             if (++sections <= MaxGroups)
                 names.emplace_back();
             continue;
         }
-        if (sections == 0 || sections > MaxGroups || !SplitEntry(line, key, value))
-            continue;
-        if (key == "group")
-            names.back() = value;
+        if (sections != 0 && sections <= MaxGroups && parts.entry && Is(parts.key, "group"))
+            names.back().assign(parts.value);
     }
     return sections;
 }
 
-// Stores every event value and rate of the file into a table already sized and
-// named. Numbers are converted only where a line stores something.
-void ReadValues(std::string_view text, const NameIndex &index, GroupTable &table, const std::string &sourceName)
+// Stores every event value and rate into a table already sized and named.
+// A number is converted only where its line stores something.
+template <typename Lines>
+void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName)
 {
-    LineCursor cursor(text);
-    std::string_view line, key, value, name, number;
+    NameIndex index(table);
+    NumberCache numbers;
+    std::string_view raw;
+    LineParts parts;
     TGroup *group = nullptr;
     std::uint32_t section = 0;
     try {
-        while (cursor.Next(line)) {
-            if (line.empty())
+        while (lines.Next(raw)) {
+            Parse(raw, parts);
+            if (parts.line.empty())
                 continue;
-            if (line == SectionHeader) {
+            if (Is(parts.line, "[RepChangeEffects]")) {
+                if (section == table.GroupCount)
+                    throw ReadError(); // the file changed between the two readings
                 group = &table.Groups[section++];
                 continue;
             }
-            if (group == nullptr || !SplitEntry(line, key, value))
+            if (group == nullptr || !parts.entry)
                 continue;
-            if (key == "event") {
-                SplitNameNumber(value, name, number);
-                if (float TGroup::*field = EventField(name))
-                    group->*field = ReadNumber(number);
-            } else if (key == "empathy_rate") {
-                SplitNameNumber(value, name, number);
-                std::uint32_t j = index.First(name);
+            if (Is(parts.key, "empathy_rate")) {
+                std::uint32_t j = index.First(parts.name);
                 if (j == NoGroup)
                     continue;
-                const float rate = ReadNumber(number);
+                const float rate = numbers.Read(parts.number);
                 for (; j != NoGroup; j = index.Next(j))
                     group->Empathy[j] = rate;
+            } else if (Is(parts.key, "event")) {
+                if (float TGroup::*field = EventField(parts.name))
+                    group->*field = numbers.Read(parts.number);
             }
         }
     } catch (DataError &e) {
-        e.SetLocation(sourceName, cursor.LineNumber());
+        e.SetLocation(sourceName, lines.LineNumber());
         throw;
     }
 }
 
-} // namespace
-
-bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName)
+// Reads in two walks over the lines: sections and names first, so a rate line
+// may name a group whose section comes later; then the values, into a fresh
+// table that replaces the caller's only when everything was read.
+template <typename Lines>
+bool Load(Lines &lines, GroupTable &table, const std::string &sourceName)
 {
-    if (bytes.empty())
-        return false;
-
-    std::vector<std::string_view> names;
-    const std::uint64_t sections = ScanSections(bytes, names);
+    std::vector<std::string> names;
+    const std::uint64_t sections = ScanSections(lines, names);
+    if (lines.Empty())
+        return false; // zero bytes: no line at all
     if (sections == 0)
         return true;
     if (sections > MaxGroups) {
@@ -211,20 +242,45 @@ bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::strin
     GroupTable fresh;
     fresh.Reset(static_cast<std::uint32_t>(sections));
     for (std::size_t i = 0; i < names.size(); ++i)
-        fresh.Groups[i].Name.assign(names[i]);
-    ReadValues(bytes, NameIndex(names), fresh, sourceName);
+        fresh.Groups[i].Name = std::move(names[i]);
+    lines.Rewind();
+    ReadValues(lines, fresh, sourceName);
 
     std::swap(table, fresh);
     return true;
 }
 
+// Closes a descriptor on every way out.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() { ::close(fd); }
+};
+
+} // namespace
+
+bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName)
+{
+    MemoryLines lines(bytes);
+    return Load(lines, table, sourceName);
+}
+
 bool LoadEmpathyFile(const std::string &path, GroupTable &table)
 {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-    if (!ReadWholeFile(path, bytes, size))
-        return false;
-    return LoadEmpathyText(std::string_view(bytes.get(), size), table, path);
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false; // no file, or a folder or other non-file: nothing to read
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw OpenError(path);
+    FileDescriptor closer{fd};
+    FileLines lines(fd);
+    try {
+        return Load(lines, table, path);
+    } catch (DataError &e) {
+        if (e.File().empty())
+            e.SetLocation(path, lines.LineNumber());
+        throw;
+    }
 }
 
 bool LoadEmpathyFile(const std::string &path) { return LoadEmpathyFile(path, Table()); }

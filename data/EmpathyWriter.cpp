@@ -1,63 +1,125 @@
 #include "FileStructure.h"
 #include "TextFile.h"
 
+#include <cstring>
 #include <vector>
 
 namespace varnoleth {
 
-std::string EmpathyText(const GroupTable &table)
+namespace {
+
+// Text is handed on in pieces of about this size, so even the largest table
+// is written without holding its whole text in memory.
+constexpr std::size_t PieceSize = 1 << 20;
+
+class StringSink : public TextSink {
+public:
+    void Write(std::string_view piece) override { text.append(piece); }
+    std::string text;
+};
+
+// Collects text in a buffer of about PieceSize and hands it on when full.
+// Lines are written straight into the buffer; each must fit in the room that
+// Reserve made for it.
+class PieceWriter {
+public:
+    explicit PieceWriter(TextSink &sink) : sink_(sink), buffer_(PieceSize) {}
+
+    // Room for at least n more bytes at Cursor().
+    void Reserve(std::size_t n)
+    {
+        if (used_ + n > buffer_.size()) {
+            Flush();
+            if (n > buffer_.size())
+                buffer_.resize(n);
+        }
+    }
+    char *Cursor() { return buffer_.data() + used_; }
+    void Advance(char *to) { used_ = static_cast<std::size_t>(to - buffer_.data()); }
+
+    void Put(std::string_view text)
+    {
+        Reserve(text.size());
+        std::memcpy(Cursor(), text.data(), text.size());
+        used_ += text.size();
+    }
+    void PutValue(float value)
+    {
+        Reserve(MaxValueTextLength);
+        Advance(FormatValue(Cursor(), value));
+    }
+    void Flush()
+    {
+        if (used_ > 0)
+            sink_.Write(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+    }
+
+private:
+    TextSink &sink_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+};
+
+// One section per named group, in index order: the header, the name, the four
+// event values and a rate towards every other named group. CR LF ends every line.
+void WriteSections(const GroupTable &table, TextSink &sink)
 {
     std::vector<std::uint32_t> named;
     for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
         if (!table.Groups[i].Name.empty())
             named.push_back(i);
     }
-    if (named.empty())
-        return {};
 
     // The start of each rate line towards a group, built once per group.
     std::vector<std::string> ratePrefix(table.GroupCount);
-    std::size_t prefixBytes = 0;
-    for (std::uint32_t j : named) {
+    for (std::uint32_t j : named)
         ratePrefix[j] = "empathy_rate = " + table.Groups[j].Name + ", ";
-        prefixBytes += ratePrefix[j].size();
-    }
 
-    // A close estimate of the size, so the text is built without reallocating:
-    // rate values average well under ten characters.
-    constexpr std::size_t valueAndLineEnd = 10;
-    constexpr std::size_t sectionStart = 180;
-    const std::size_t m = named.size();
-    std::string out;
-    out.reserve(m * (sectionStart + prefixBytes + (m - 1) * valueAndLineEnd));
-
+    PieceWriter out(sink);
     for (std::uint32_t i : named) {
         const TGroup &group = table.Groups[i];
-        out += "[RepChangeEffects]\r\ngroup = ";
-        out += group.Name;
-        out += "\r\nevent = object_destruction, ";
-        AppendValueText(out, group.ObjectDestruction);
-        out += "\r\nevent = random_mission_success, ";
-        AppendValueText(out, group.MissionSuccess);
-        out += "\r\nevent = random_mission_failure, ";
-        AppendValueText(out, group.MissionFailure);
-        out += "\r\nevent = random_mission_abortion, ";
-        AppendValueText(out, group.MissionAbortion);
-        out += "\r\n";
+        out.Put("[RepChangeEffects]\r\ngroup = ");
+        out.Put(group.Name);
+        out.Put("\r\nevent = object_destruction, ");
+        out.PutValue(group.ObjectDestruction);
+        out.Put("\r\nevent = random_mission_success, ");
+        out.PutValue(group.MissionSuccess);
+        out.Put("\r\nevent = random_mission_failure, ");
+        out.PutValue(group.MissionFailure);
+        out.Put("\r\nevent = random_mission_abortion, ");
+        out.PutValue(group.MissionAbortion);
+        out.Put("\r\n");
         for (std::uint32_t j : named) {
             if (j == i)
                 continue;
-            out += ratePrefix[j];
-            AppendValueText(out, group.Empathy[j]);
-            out += "\r\n";
+            const std::string &prefix = ratePrefix[j];
+            out.Reserve(prefix.size() + MaxValueTextLength + 2);
+            char *p = out.Cursor();
+            std::memcpy(p, prefix.data(), prefix.size());
+            p = FormatValue(p + prefix.size(), group.Empathy[j]);
+            p[0] = '\r';
+            p[1] = '\n';
+            out.Advance(p + 2);
         }
     }
-    return out;
+    out.Flush();
+}
+
+} // namespace
+
+void WriteEmpathy(const GroupTable &table, TextSink &sink) { WriteSections(table, sink); }
+
+std::string EmpathyText(const GroupTable &table)
+{
+    StringSink sink;
+    WriteSections(table, sink);
+    return std::move(sink.text);
 }
 
 void SaveEmpathyFile(const std::string &path, const GroupTable &table)
 {
-    ReplaceFileAtomically(path, EmpathyText(table));
+    ReplaceFileAtomically(path, [&table](TextSink &sink) { WriteSections(table, sink); });
 }
 
 void SaveEmpathyFile(const std::string &path) { SaveEmpathyFile(path, Table()); }

@@ -29,7 +29,7 @@ constexpr std::uint32_t MaxGroups = 16384;
 // False, with the table untouched, when there is nothing to read: no file at the
 // path, a path that is no regular file (a folder), or a file of zero bytes.
 // True when the file was read to its end; a file without any section leaves the
-// table as it was. Throws a DataError (with the file and, where one caused it,
+// table as it was. The file is read in blocks, never held in memory whole. Throws a DataError (with the file and, where one caused it,
 // the line) when the file cannot be opened or read, a number to be stored does
 // not convert or overflows, or there are more than MaxGroups sections. A load
 // that throws leaves the table exactly as it was.
@@ -42,6 +42,10 @@ bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::strin
 // The file text of a table in the program's layout: one section per named group,
 // values rounded to six decimals, CR LF after every line.
 std::string EmpathyText(const GroupTable &table);
+
+// Hands the file text of a table to sink in pieces of about 1 MiB.
+class TextSink;
+void WriteEmpathy(const GroupTable &table, TextSink &sink);
 
 // Writes the process-wide table to path. The file is replaced in one step: the
 // text goes to a temporary file beside it, which is flushed and then renamed

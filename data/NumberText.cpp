@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace varnoleth {
@@ -23,9 +24,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const std::vector<Extended> &PowersOfTen()
 {
     static const std::vector<Extended> powers = [] {
+        // 10^4932 is the last finite one; the bound keeps the loop finite
+        // wherever long double is emulated with less range.
+        constexpr int Most = 4933;
         std::vector<Extended> p;
         Extended x = 1.0L;
-        while (std::isfinite(x)) {
+        for (int i = 0; i < Most && std::isfinite(x); ++i) {
             p.push_back(x);
             x *= 10.0L;
         }
@@ -143,8 +147,6 @@ std::string_view StripControls(std::string_view s) noexcept
 // The point halfway between the largest single and 2^128: from here up,
 // rounding to single gives infinity.
 const Extended SingleOverflowBound = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
-const Extended Int64Bound = std::ldexp(1.0L, 63);
-const Extended Scale = 1000000.0L;
 
 // Values beyond the six-decimal range: 15 significant digits, the general
 // number form (exponent form for decimal exponents of -6 and less, 15 and more).
@@ -191,6 +193,60 @@ void AppendGeneral15(std::string &out, Extended value)
     }
 }
 
+// The product rounded to an integer, ties to even. The product is exact, so the
+// fraction left after truncation is too.
+std::int64_t RoundHalfEven(double product)
+{
+    auto whole = static_cast<std::int64_t>(product);
+    const double fraction = std::fabs(product - static_cast<double>(whole));
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
+        whole += product < 0 ? -1 : 1;
+    return whole;
+}
+
+// Writes the six-decimal text of scaled / 10^6 at out; returns the end.
+char *FormatScaled(char *out, std::int64_t scaled)
+{
+    if (scaled == 0) {
+        *out++ = '0';
+        return out;
+    }
+    std::uint64_t magnitude = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    if (scaled < 0)
+        *out++ = '-';
+    if (magnitude <= 9) {
+        *out++ = static_cast<char>('0' + magnitude);
+        std::memcpy(out, "E-6", 3);
+        return out + 3;
+    }
+    std::uint64_t whole = magnitude / 1000000;
+    auto fraction = static_cast<std::uint32_t>(magnitude % 1000000);
+
+    char digits[20];
+    char *d = digits + sizeof digits;
+    do {
+        *--d = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    const auto wholeDigits = static_cast<std::size_t>(digits + sizeof digits - d);
+    std::memcpy(out, d, wholeDigits);
+    out += wholeDigits;
+    if (fraction != 0) {
+        int length = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --length;
+        }
+        *out = '.';
+        for (int pos = length; pos >= 1; --pos) {
+            out[pos] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += length + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 void SetDigitGroupingChar(char c) noexcept { g_digitGrouping = c; }
@@ -235,56 +291,25 @@ float NarrowToSingle(Extended value)
     return static_cast<float>(value);
 }
 
-void AppendValueText(std::string &out, float value)
+char *FormatValue(char *out, float value)
 {
     if (!std::isfinite(value))
         throw InvalidOperationError();
-    // A single times 10^6 is exact in extended precision; nearbyint rounds ties
-    // to even in the default rounding mode.
-    const Extended k = std::nearbyint(static_cast<Extended>(value) * Scale);
-    if (k >= Int64Bound || k < -Int64Bound) {
-        AppendGeneral15(out, static_cast<Extended>(value));
-        return;
-    }
-    const auto scaled = static_cast<std::int64_t>(k);
-    if (scaled == 0) {
-        out += '0';
-        return;
-    }
-    std::uint64_t magnitude = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled)
-                                         : static_cast<std::uint64_t>(scaled);
-    if (scaled < 0)
-        out += '-';
-    if (magnitude <= 9) {
-        out += static_cast<char>('0' + magnitude);
-        out += "E-6";
-        return;
-    }
-    const std::uint64_t whole = magnitude / 1000000;
-    std::uint32_t fraction = static_cast<std::uint32_t>(magnitude % 1000000);
+    // A single has 24 significant bits and 10^6 needs 14 more beside its power
+    // of two, so the product is exact in a double (and in extended precision).
+    const double product = static_cast<double>(value) * 1e6;
+    if (std::fabs(product) < 9223372036854775808.0)
+        return FormatScaled(out, RoundHalfEven(product));
+    std::string general;
+    AppendGeneral15(general, static_cast<Extended>(value));
+    std::memcpy(out, general.data(), general.size());
+    return out + general.size();
+}
 
-    char buf[24];
-    char *end = buf + sizeof buf;
-    char *p = end;
-    std::uint64_t w = whole;
-    do {
-        *--p = static_cast<char>('0' + w % 10);
-        w /= 10;
-    } while (w != 0);
-    out.append(p, static_cast<std::size_t>(end - p));
-    if (fraction != 0) {
-        char frac[7] = {'.'};
-        int len = 6;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --len;
-        }
-        for (int pos = len; pos >= 1; --pos) {
-            frac[pos] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        out.append(frac, static_cast<std::size_t>(len) + 1);
-    }
+void AppendValueText(std::string &out, float value)
+{
+    char buf[MaxValueTextLength];
+    out.append(buf, static_cast<std::size_t>(FormatValue(buf, value) - buf));
 }
 
 std::string ValueToText(float value)

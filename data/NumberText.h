@@ -54,4 +54,11 @@ std::string ValueToText(float value);
 // Appends ValueToText(value) to out without a temporary string.
 void AppendValueText(std::string &out, float value);
 
+// The longest text ValueToText gives ("-3.40282346638529E38", "-9223372013568.999999").
+constexpr std::size_t MaxValueTextLength = 24;
+
+// Writes ValueToText(value) at out, which has room for MaxValueTextLength
+// characters, and returns the end of the text.
+char *FormatValue(char *out, float value);
+
 } // namespace varnoleth

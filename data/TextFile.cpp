@@ -82,45 +82,23 @@ std::string TemporaryName(const std::string &target)
 
 } // namespace
 
-bool ReadWholeFile(const std::string &path, std::unique_ptr<char[]> &bytes, std::size_t &size)
-{
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        throw OpenError(path);
-    if (::fstat(fd.get(), &st) != 0)
-        throw ReadError();
+namespace {
 
-    // The size is a hint only: a file that grows while it is read is read to its end.
-    std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == capacity) {
-            const std::size_t grown = capacity * 2;
-            auto bigger = std::make_unique_for_overwrite<char[]>(grown);
-            std::memcpy(bigger.get(), buffer.get(), used);
-            buffer = std::move(bigger);
-            capacity = grown;
-        }
-        const ssize_t n = ::read(fd.get(), buffer.get() + used, capacity - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw ReadError();
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
-    }
-    bytes = std::move(buffer);
-    size = used;
-    return true;
-}
+// Writes every piece to the temporary file; the first failure is kept.
+class DescriptorSink : public TextSink {
+public:
+    explicit DescriptorSink(int fd) : fd_(fd) {}
+    void Write(std::string_view piece) override { ok_ = ok_ && WriteAll(fd_, piece); }
+    bool Ok() const { return ok_; }
 
-void ReplaceFileAtomically(const std::string &path, std::string_view text)
+private:
+    int fd_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+void ReplaceFileAtomically(const std::string &path, const std::function<void(TextSink &)> &produce)
 {
     const std::string target = ResolveLink(path);
 
@@ -147,7 +125,14 @@ void ReplaceFileAtomically(const std::string &path, std::string_view text)
     };
     if (exists)
         ::fchmod(fd.get(), existing.st_mode & 07777); // best effort, like any editor
-    if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0) {
+    DescriptorSink sink(fd.get());
+    try {
+        produce(sink);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (!sink.Ok() || ::fdatasync(fd.get()) != 0) {
         discard();
         throw WriteError();
     }

@@ -71,9 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string written = EmpathyText(table);
     GroupTable back;
+    if (!NamesCarryThrough(table)) {
+        // A rate line towards "a,b" reads as a rate towards "a" with the number
+        // "b, <rate>": such a file may fail to read back, but only with an error.
+        try {
+            LoadEmpathyText(written, back, "written");
+        } catch (const DataError &) {
+        }
+        return 0;
+    }
     if (!written.empty() && !LoadEmpathyText(written, back, "written"))
         std::abort(); // what was written does not read
-    if (NamesCarryThrough(table) && EmpathyText(back) != written)
+    if (EmpathyText(back) != written)
         std::abort(); // written, read and written again differs
     return 0;
 }

@@ -324,7 +324,9 @@ std::string PlainRead(const std::string &text, GroupTable &out)
 TEST(Reader, IndexedNamesGiveTheSameTablesAndErrorsAsComparingEveryName)
 {
     std::mt19937 rng(20261216);
-    const char *names[] = {"a", "b", "a b", "", "c,d", "b"};
+    // Long names and comments take the scan over whole blocks of sixteen bytes.
+    const char *names[] = {"a", "b", "a b", "", "c,d", "b", "a_group_name_long_enough_to_span_blocks",
+                           "x ; comment, with = signs and, commas that never count", "p=q", "a_group_name_long_enough_to_span_blocks"};
     const char *numbers[] = {"0.5", "-1", "7.", "x", "1e39", "0", "2e-3", "1,5", ""};
     const char *events[] = {"object_destruction", "random_mission_success", "random_mission_failure",
                             "random_mission_abortion", "other", ""};
@@ -334,13 +336,14 @@ TEST(Reader, IndexedNamesGiveTheSameTablesAndErrorsAsComparingEveryName)
         std::string text;
         const int lines = static_cast<int>(rng() % 40);
         for (int i = 0; i < lines; ++i) {
-            switch (rng() % 6) {
+            switch (rng() % 7) {
             case 0: text += "[RepChangeEffects]"; break;
             case 1: text += std::string("group = ") + pick(names); break;
             case 2: text += std::string("event = ") + pick(events) + ", " + pick(numbers); break;
             case 3: text += std::string("empathy_rate = ") + pick(names) + ", " + pick(numbers); break;
             case 4: text += std::string("empathy_rate = ") + pick(numbers); break;
-            default: text += "; comment"; break;
+            case 5: text += std::string(rng() % 20, ' ') + "group = " + pick(names) + " ; padded"; break;
+            default: text += "; comment = with, marks"; break;
             }
             text += (rng() % 3 == 0) ? "\r\n" : "\n";
         }

@@ -1,0 +1,112 @@
+#include "LineReader.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+using namespace varnoleth;
+
+namespace {
+
+std::string RandomText(std::mt19937 &rng, std::size_t length, std::string_view alphabet)
+{
+    std::string s(length, ' ');
+    for (char &c : s)
+        c = alphabet[rng() % alphabet.size()];
+    return s;
+}
+
+TEST(LineReader, LineMarksMatchAByteByByteSearch)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string s = RandomText(rng, rng() % 70, "ab;=,,==  ");
+        const char *b = s.data();
+        const char *e = b + s.size();
+        LineMarks expected;
+        for (const char *p = b; p < e; ++p) {
+            if (*p == ';') {
+                expected.semicolon = p;
+                break;
+            }
+            if (*p == '=' && !expected.equals)
+                expected.equals = p;
+            else if (*p == ',' && expected.equals && !expected.comma)
+                expected.comma = p;
+        }
+        const LineMarks found = FindLineMarks(b, e);
+        ASSERT_EQ(found.semicolon, expected.semicolon) << s;
+        ASSERT_EQ(found.equals, expected.equals) << s;
+        ASSERT_EQ(found.comma, expected.comma) << s;
+    }
+}
+
+TEST(LineReader, HeaderOrGroupLineStartsMatchAByteByByteSearch)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string s = RandomText(rng, rng() % 70, "ag[\r\n \t\x01xe=");
+        bool atStart = rng() % 2 == 0;
+        bool expectedAtStart = atStart;
+        const char *expected = s.data() + s.size();
+        for (const char *p = s.data(); p < s.data() + s.size(); ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (expectedAtStart && (c == '[' || c == 'g' || (c <= 32 && c != '\n' && c != '\r'))) {
+                expected = p;
+                break;
+            }
+            expectedAtStart = c == '\n' || c == '\r';
+        }
+        const char *found = FindHeaderOrGroupLine(s.data(), s.data() + s.size(), atStart);
+        ASSERT_EQ(found, expected) << s;
+        if (found == s.data() + s.size()) {
+            ASSERT_EQ(atStart, expectedAtStart) << s;
+        }
+    }
+}
+
+// Lines of a file read in blocks are those of the same bytes in memory, also
+// where a line or a CR LF straddles the end of a block.
+TEST(LineReader, FileBlocksGiveTheSameLinesAsMemory)
+{
+    constexpr std::size_t block = 1 << 20;
+    for (std::size_t crAt : {block - 1, block - 2, block, block + 1}) {
+        std::string text;
+        std::mt19937 rng(static_cast<unsigned>(crAt));
+        while (text.size() < crAt) {
+            const char *breaks[] = {"\r\n", "\n", "\r"};
+            text += RandomText(rng, rng() % 40, "abcdefg [=,;") + breaks[rng() % 3];
+        }
+        text.resize(crAt);
+        text += "\r\ngroup = last\r\n[RepChangeEffects]";
+
+        test::TempDir dir;
+        test::WriteBytes(dir.File("t.ini"), text);
+        const int fd = ::open(dir.File("t.ini").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        FileLines fromFile(fd);
+        MemoryLines fromMemory(text);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::string_view a, b;
+            std::size_t count = 0;
+            for (;;) {
+                const bool more = pass == 0 ? fromFile.Next(a) : fromFile.NextHeaderOrGroup(a);
+                ASSERT_EQ(more, pass == 0 ? fromMemory.Next(b) : fromMemory.NextHeaderOrGroup(b));
+                if (!more)
+                    break;
+                ASSERT_EQ(a, b) << "line " << count;
+                ++count;
+            }
+            EXPECT_GT(count, 10u);
+            EXPECT_FALSE(fromFile.Empty());
+            fromFile.Rewind();
+            fromMemory.Rewind();
+        }
+        ::close(fd);
+    }
+}
+
+} // namespace
