@@ -225,14 +225,14 @@ void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName)
 // may name a group whose section comes later; then the values, into a fresh
 // table that replaces the caller's only when everything was read.
 template <typename Lines>
-bool Load(Lines &lines, GroupTable &table, const std::string &sourceName)
+LoadOutcome Load(Lines &lines, GroupTable &table, const std::string &sourceName)
 {
     std::vector<std::string> names;
     const std::uint64_t sections = ScanSections(lines, names);
     if (lines.Empty())
-        return false; // zero bytes: no line at all
+        return LoadOutcome::NothingToRead; // zero bytes: no line at all
     if (sections == 0)
-        return true;
+        return LoadOutcome::NoSection;
     if (sections > MaxGroups) {
         TooManyGroupsError error(sections, MaxGroups);
         error.SetLocation(sourceName, 0);
@@ -247,7 +247,7 @@ bool Load(Lines &lines, GroupTable &table, const std::string &sourceName)
     ReadValues(lines, fresh, sourceName);
 
     std::swap(table, fresh);
-    return true;
+    return LoadOutcome::Replaced;
 }
 
 // Closes a descriptor on every way out.
@@ -261,14 +261,14 @@ struct FileDescriptor {
 bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName)
 {
     MemoryLines lines(bytes);
-    return Load(lines, table, sourceName);
+    return Load(lines, table, sourceName) != LoadOutcome::NothingToRead;
 }
 
-bool LoadEmpathyFile(const std::string &path, GroupTable &table)
+LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table)
 {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false; // no file, or a folder or other non-file: nothing to read
+        return LoadOutcome::NothingToRead; // no file, or a folder or other non-file
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw OpenError(path);
@@ -281,6 +281,11 @@ bool LoadEmpathyFile(const std::string &path, GroupTable &table)
             e.SetLocation(path, lines.LineNumber());
         throw;
     }
+}
+
+bool LoadEmpathyFile(const std::string &path, GroupTable &table)
+{
+    return ReadEmpathyFile(path, table) != LoadOutcome::NothingToRead;
 }
 
 bool LoadEmpathyFile(const std::string &path) { return LoadEmpathyFile(path, Table()); }

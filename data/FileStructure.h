@@ -36,6 +36,11 @@ constexpr std::uint32_t MaxGroups = 16384;
 bool LoadEmpathyFile(const std::string &path);
 bool LoadEmpathyFile(const std::string &path, GroupTable &table);
 
+// The same, telling apart the two true results: a file without any section,
+// which leaves the table as it was, and one whose groups replaced it.
+enum class LoadOutcome { NothingToRead, NoSection, Replaced };
+LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table);
+
 // The same from bytes in memory; sourceName is what errors name as the file.
 bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName = "");
 

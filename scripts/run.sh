@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs Varnoleth's command-line tool:
-# with no arguments it checks and normalises the shipped sample; any arguments
-# go to varnoleth-cli as they are (try --help).
+# Installs what is missing, builds, and starts the Varnoleth editor.
+# It needs a graphical session (DISPLAY or WAYLAND_DISPLAY); without one, try
+#   xvfb-run scripts/run.sh
+# The command-line tool is built beside it: build/cli/varnoleth-cli --help
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-cli=build/cli/varnoleth-cli
-if [ "$#" -gt 0 ]; then
-  exec "$cli" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no graphical session (DISPLAY is not set); try: xvfb-run scripts/run.sh" >&2
+  exit 1
 fi
-"$cli" check examples/empathy.ini
-"$cli" normalize examples/empathy.ini | head -n 12
+exec build/app/varnoleth

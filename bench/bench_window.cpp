@@ -1,0 +1,96 @@
+// Speed of the editor window with a large file: loading a 2000-group file into
+// the window (dialog answered at once), and switching the selected group.
+// Runs offscreen:  QT_QPA_PLATFORM=offscreen bench_window [groups]
+
+#include "FileStructure.h"
+#include "FormMain.h"
+#include "ui_FormMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+using namespace varnoleth;
+
+namespace {
+
+// Answers the open dialog with one path.
+class AnswerWith : public Prompts {
+public:
+    explicit AnswerWith(QString path) : path_(std::move(path)) { Prompts::Install(this); }
+    ~AnswerWith() override { Prompts::Install(nullptr); }
+    bool RunFileDialog(QWidget *, FileDialog &dialog) override
+    {
+        dialog.FileName = path_;
+        return true;
+    }
+
+private:
+    QString path_;
+};
+
+void WriteFile(const std::string &path, std::uint32_t groups)
+{
+    std::mt19937 rng(groups);
+    const float typical[] = {0.0f, 0.0f, 0.05f, -0.05f, 0.25f, -0.4f, 0.35f, 0.123456f};
+    GroupTable t;
+    for (std::uint32_t i = 0; i < groups; ++i)
+        t.AddGroup("fc_grp_" + std::to_string(i));
+    for (std::uint32_t i = 0; i < groups; ++i) {
+        t.SetObjectDestruction(i, -0.03f);
+        for (std::uint32_t j = 0; j < groups; ++j)
+            t.SetEmpathy(i, j, typical[rng() % std::size(typical)]);
+    }
+    SaveEmpathyFile(path, t);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const std::uint32_t groups = argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 2000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empathy.ini"));
+    WriteFile(path.toStdString(), groups);
+
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    QApplication::processEvents();
+    AnswerWith prompts(path);
+
+    double bestLoad = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        form.ui->btn_load->click();
+        QApplication::processEvents(); // the window painted with the loaded file
+        bestLoad = std::min(bestLoad, timer.nsecsElapsed() / 1e6);
+    }
+
+    // Switching: set the list position as a pick from the list does, fill the
+    // grids, and let the window repaint.
+    const int switches = 200;
+    std::vector<double> times;
+    std::mt19937 rng(1);
+    for (int i = 0; i < switches; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        form.ui->dd_group->SetListPosition(static_cast<int>(rng() % groups));
+        form.dd_groupChange();
+        QApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("groups %u: load into the window %.0f ms (best of 3); switch group median %.2f ms, "
+                "95th percentile %.2f ms, worst %.2f ms (%d switches)\n",
+                groups, bestLoad, times[times.size() / 2], times[times.size() * 95 / 100], times.back(), switches);
+    Form1 = nullptr;
+    return 0;
+}

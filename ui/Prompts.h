@@ -1,0 +1,42 @@
+#pragma once
+// Everything the editor asks the user through a modal window: the file dialogs,
+// the question about unsaved changes, and the error report. The window goes
+// through one replaceable instance, so tests answer without blocking.
+
+#include <QString>
+
+class QWidget;
+
+// The open and save dialogs of the main window: what they show and what the
+// user chose. InitialDir follows the folder of the last confirmed file.
+struct FileDialog {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString Title;
+    QString Filter; // as QFileDialog takes it, e.g. "Empathy.ini (empathy.ini)"
+    QString InitialDir;
+    QString FileName;
+
+    // Runs the dialog; true when the user confirmed a file, which is then in
+    // FileName, and InitialDir is its folder.
+    bool Execute(QWidget *parent);
+};
+
+enum class SaveChoice { Save, Discard, Cancel };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // Shows the dialog; true with dialog.FileName set when the user confirmed.
+    virtual bool RunFileDialog(QWidget *parent, FileDialog &dialog);
+    // Asks what to do with unsaved changes.
+    virtual SaveChoice AskSaveChanges(QWidget *parent);
+    // The standard error report: shows the message in a box titled "Varnoleth".
+    // True when the user chose to end the program.
+    virtual bool ReportError(QWidget *parent, const QString &message);
+
+    static Prompts &Current();
+    // Replaces the instance in use (tests); nullptr goes back to the real one.
+    static void Install(Prompts *prompts);
+};

@@ -1,0 +1,128 @@
+#pragma once
+// A grid of texts with the shape and events the editor's pages are written
+// against: a fixed header row (row 0) and optional fixed columns, cells read and
+// written by column and row, and two events:
+//   SelectCell(col, row)  a cell becomes the current cell, by mouse or keyboard;
+//   EditingDone()         a cell editor closes with its text stored in the cell:
+//                         Enter (the cell stays current), a move to another cell
+//                         (raised before SelectCell of the new cell), or the
+//                         focus leaving the editor.
+// EditingDone is raised only when an editor was open: selecting a cell and
+// leaving it without editing commits nothing. Escape closes the editor and
+// keeps the cell's old text, with no EditingDone.
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <vector>
+
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit StringGridModel(QObject *parent = nullptr);
+
+    void Setup(const QStringList &headerRow, int fixedCols, bool editable);
+    int DataRows() const { return rows_; }
+    void SetDataRows(int rows);
+    const QString &Text(int col, int dataRow) const { return cells_[Index(col, dataRow)]; }
+    // Stores a text; while a batch is open the views hear of it when it closes.
+    void SetText(int col, int dataRow, const QString &text);
+    void BeginBatch();
+    void EndBatch();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::size_t Index(int col, int dataRow) const
+    {
+        return static_cast<std::size_t>(dataRow) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
+    }
+
+    QStringList header_;
+    int cols_ = 0;
+    int rows_ = 0;
+    int fixedCols_ = 0;
+    bool editable_ = false;
+    std::vector<QString> cells_;
+    int batchDepth_ = 0;
+    int batchFirst_ = 0;
+    int batchLast_ = -1;
+};
+
+// Tells the grid which editor it opened, and on which cell.
+class StringGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+
+signals:
+    void EditorCreated(QWidget *editor, const QModelIndex &index) const;
+};
+
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit StringGrid(QWidget *parent = nullptr);
+
+    // headerRow gives the texts of row 0 and the number of columns.
+    void Setup(const QStringList &headerRow, int fixedCols, bool editable);
+
+    // Rows counted with the header row, as the grid shows them: at least 1.
+    int RowCount() const { return model_->DataRows() + 1; }
+    void SetRowCount(int rows);
+    int ColCount() const { return model_->columnCount(); }
+
+    // Row 0 is the header row.
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString &text);
+    bool ValidCell(int col, int row) const { return col >= 0 && col < ColCount() && row >= 0 && row < RowCount(); }
+
+    int ColWidth(int col) const { return columnWidth(col); }
+    void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+
+    // Groups many SetCell calls into one update of the view.
+    class Batch {
+    public:
+        explicit Batch(StringGrid &grid) : model_(*grid.model_) { model_.BeginBatch(); }
+        ~Batch() { model_.EndBatch(); }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        StringGridModel &model_;
+    };
+
+    // Stores and closes an open cell editor, as leaving it would.
+    void CommitPendingEdit();
+    bool IsEditing() const { return !editor_.isNull(); }
+    // The open cell editor, or nullptr.
+    QWidget *Editor() const { return editor_.data(); }
+
+    // The row of the view for a grid row, and back (row 0 is the header).
+    QModelIndex IndexOf(int col, int row) const { return model_->index(row - 1, col); }
+
+signals:
+    void SelectCell(int col, int row);
+    void EditingStarted(int col, int row);
+    void EditingDone();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    StringGridModel *model_;
+    QPointer<QWidget> editor_;
+    bool rebuilding_ = false;
+};

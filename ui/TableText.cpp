@@ -1,0 +1,7 @@
+#include "TableText.h"
+
+#include "CodePage.h"
+
+QString FromTable(const std::string &bytes) { return QString::fromStdString(varnoleth::Cp1252ToUtf8(bytes)); }
+
+std::string ToTable(const QString &text) { return varnoleth::Utf8ToCp1252(text.toStdString()); }
