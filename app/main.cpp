@@ -1,5 +1,6 @@
 // Varnoleth: starts the editor window and runs until it closes.
 
+#include "FormAdditional.h"
 #include "FormMain.h"
 
 #include <QApplication>
@@ -47,8 +48,11 @@ int main(int argc, char **argv)
 
     TForm1 form;
     Form1 = &form;
+    TForm2 nameDialog; // hidden until "Add Group" or "Delete Group" shows it
+    Form2 = &nameDialog;
     form.show();
     const int result = QApplication::exec();
+    Form2 = nullptr;
     Form1 = nullptr;
     return result;
 }

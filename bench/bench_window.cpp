@@ -1,9 +1,13 @@
 // Speed of the editor window with a large file: loading a 2000-group file into
-// the window (dialog answered at once), and switching the selected group.
+// the window (dialog answered at once), switching the selected group,
+// "Multiply All By" on every empathy rate with the refresh after it, and adding
+// a group through the name dialog.
 // Runs offscreen:  QT_QPA_PLATFORM=offscreen bench_window [groups]
 
 #include "FileStructure.h"
+#include "FormAdditional.h"
 #include "FormMain.h"
+#include "ui_FormAdditional.h"
 #include "ui_FormMain.h"
 
 #include <QApplication>
@@ -91,6 +95,33 @@ int main(int argc, char **argv)
     std::printf("groups %u: load into the window %.0f ms (best of 3); switch group median %.2f ms, "
                 "95th percentile %.2f ms, worst %.2f ms (%d switches)\n",
                 groups, bestLoad, times[times.size() / 2], times[times.size() * 95 / 100], times.back(), switches);
+
+    form.ui->editor_mass->SetCell(1, 5, QStringLiteral("1.01"));
+    double bestMultiply = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        form.ui->btn_empathy_mult->click();
+        QApplication::processEvents();
+        bestMultiply = std::min(bestMultiply, timer.nsecsElapsed() / 1e6);
+    }
+
+    TForm2 nameDialog;
+    Form2 = &nameDialog;
+    double bestAdd = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        form.ui->btn_add->click();
+        nameDialog.ui->in_name->setText(QStringLiteral("added_%1").arg(i));
+        QElapsedTimer timer;
+        timer.start();
+        nameDialog.ui->btn_ok->click();
+        QApplication::processEvents();
+        bestAdd = std::min(bestAdd, timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("\"Multiply All By\" on %llu empathy rates with the refresh: %.0f ms (best of 3); "
+                "adding a group: %.1f ms (best of 5)\n",
+                static_cast<unsigned long long>(groups) * groups, bestMultiply, bestAdd);
+    Form2 = nullptr;
     Form1 = nullptr;
     return 0;
 }

@@ -1,8 +1,12 @@
 #include "FormMain.h"
 
+#include "ui_FormAdditional.h"
 #include "ui_FormMain.h"
 
 #include "FileStructure.h"
+#include "FormAdditional.h"
+#include "HandlerGuard.h"
+#include "MassEdit.h"
 #include "Locale.h"
 #include "StringGrid.h"
 #include "TableText.h"
@@ -11,7 +15,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
-#include <QTimer>
 #include <QUrl>
 
 using namespace varnoleth;
@@ -86,20 +89,10 @@ TForm1::~TForm1()
 template <typename Handler>
 void TForm1::Guarded(Handler &&handler)
 {
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        ReportError(QString::fromStdString(e.what()));
-    } catch (...) {
-        ReportError(QStringLiteral("Unknown error"));
-    }
+    RunGuarded(this, this, std::forward<Handler>(handler));
 }
 
-void TForm1::ReportError(const QString &message)
-{
-    if (Prompts::Current().ReportError(this, message))
-        QTimer::singleShot(0, this, &QWidget::close); // ends the program, asking about unsaved work first
-}
+void TForm1::ReportError(const QString &message) { ReportHandlerError(this, this, message); }
 
 void TForm1::Connect()
 {
@@ -116,6 +109,23 @@ void TForm1::Connect()
             [this](int col, int row) { Guarded([&] { editor_singleSelectCell(col, row); }); });
     connect(ui->editor_single, &StringGrid::EditingStarted, this,
             [this](int col, int row) { RememberEditedCell(ui->editor_single, col, row); });
+    on(ui->btn_add, &QPushButton::clicked, &TForm1::btn_addClick);
+    on(ui->btn_delete, &QPushButton::clicked, &TForm1::btn_deleteClick);
+    on(ui->editor_mass, &StringGrid::EditingDone, &TForm1::editor_massEditingDone);
+    connect(ui->editor_mass, &StringGrid::SelectCell, this,
+            [this](int col, int row) { Guarded([&] { editor_massSelectCell(col, row); }); });
+    connect(ui->editor_mass, &StringGrid::EditingStarted, this,
+            [this](int col, int row) { RememberEditedCell(ui->editor_mass, col, row); });
+    on(ui->btn_objDest_set, &QPushButton::clicked, &TForm1::btn_objDest_setClick);
+    on(ui->btn_objDest_mult, &QPushButton::clicked, &TForm1::btn_objDest_multClick);
+    on(ui->btn_success_set, &QPushButton::clicked, &TForm1::btn_success_setClick);
+    on(ui->btn_success_mult, &QPushButton::clicked, &TForm1::btn_success_multClick);
+    on(ui->btn_failure_set, &QPushButton::clicked, &TForm1::btn_failure_setClick);
+    on(ui->btn_failure_mult, &QPushButton::clicked, &TForm1::btn_failure_multClick);
+    on(ui->btn_abort_set, &QPushButton::clicked, &TForm1::btn_abort_setClick);
+    on(ui->btn_abort_mult, &QPushButton::clicked, &TForm1::btn_abort_multClick);
+    on(ui->btn_empathy_set, &QPushButton::clicked, &TForm1::btn_empathy_setClick);
+    on(ui->btn_empathy_mult, &QPushButton::clicked, &TForm1::btn_empathy_multClick);
 }
 
 void TForm1::FormCreate()
@@ -390,6 +400,8 @@ void TForm1::RememberEditedCell(StringGrid *grid, int col, int row)
         return;
     if (grid == ui->editor_single)
         editor_singleSelectCell(col, row);
+    else
+        editor_massSelectCell(col, row);
 }
 
 void TForm1::editor_singleEditingDone()
@@ -438,6 +450,84 @@ void TForm1::editor_singleEditingDone()
     Editor_ChangesValuesReload(g);
     CellBackup = grid->Cell(SelectedCol, SelectedRow);
 }
+
+void TForm1::btn_addClick()
+{
+    Ui::FormAdditional &dialog = *Form2->ui;
+    dialog.btn_ok->setEnabled(false);
+    dialog.btn_ok->setText(QStringLiteral("Create"));
+    dialog.in_name->setVisible(true);
+    dialog.lbl_new->setWordWrap(false);
+    dialog.lbl_new->setText(QStringLiteral("New Group Name:"));
+    dialog.lbl_new->move(16, 15);
+    dialog.lbl_new->adjustSize();
+    Form2->show();
+}
+
+void TForm1::btn_deleteClick()
+{
+    std::uint32_t group = 0;
+    if (!SelectedGroup(group))
+        return;
+    Ui::FormAdditional &dialog = *Form2->ui;
+    dialog.in_name->setVisible(false);
+    dialog.btn_ok->setEnabled(true);
+    dialog.btn_ok->setText(QStringLiteral("Delete"));
+    // The dialog keeps its size: a long question wraps within it.
+    dialog.lbl_new->setWordWrap(true);
+    dialog.lbl_new->setGeometry(16, 2, Form2->width() - 32, 36);
+    dialog.lbl_new->setText(QStringLiteral("Do you really want to delete ") + FromTable(GetGroupName(group)) +
+                            QStringLiteral("?"));
+    Form2->show();
+}
+
+void TForm1::editor_massSelectCell(int col, int row)
+{
+    SelectedCol = col;
+    SelectedRow = row;
+    selectedGrid_ = ui->editor_mass;
+    CellBackup = ui->editor_mass->Cell(SelectedCol, SelectedRow);
+}
+
+void TForm1::editor_massEditingDone()
+{
+    StringGrid *grid = ui->editor_mass;
+    if (SelectedRow == 0 || selectedGrid_ != grid || SelectedCol != 1 || !grid->ValidCell(SelectedCol, SelectedRow))
+        return; // no Value cell of this grid remembered
+    const QString text = grid->Cell(SelectedCol, SelectedRow);
+    float value = 0.0f;
+    if (TryTextToValue(ToTable(text), value))
+        CellBackup = text; // kept as typed: nothing is stored until a button is pressed
+    else
+        grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+}
+
+void TForm1::MassEdit(int row, bool multiply)
+{
+    CommitPendingEdits();
+    const auto kind = static_cast<ValueKind>(row - 1);
+    const std::string text = ToTable(ui->editor_mass->Cell(1, row));
+    // All or nothing: a text that is no number, or a value that would overflow
+    // for any group, throws before anything changed.
+    if (multiply)
+        MultiplyAll(Table(), kind, text);
+    else
+        SetAll(Table(), kind, text);
+    if (GetGroupCount() > 0)
+        SetModified(true);
+    dd_groupChange();
+}
+
+void TForm1::btn_objDest_setClick() { MassEdit(1, false); }
+void TForm1::btn_objDest_multClick() { MassEdit(1, true); }
+void TForm1::btn_success_setClick() { MassEdit(2, false); }
+void TForm1::btn_success_multClick() { MassEdit(2, true); }
+void TForm1::btn_failure_setClick() { MassEdit(3, false); }
+void TForm1::btn_failure_multClick() { MassEdit(3, true); }
+void TForm1::btn_abort_setClick() { MassEdit(4, false); }
+void TForm1::btn_abort_multClick() { MassEdit(4, true); }
+void TForm1::btn_empathy_setClick() { MassEdit(5, false); }
+void TForm1::btn_empathy_multClick() { MassEdit(5, true); }
 
 QString TForm1::DocumentationUrl()
 {

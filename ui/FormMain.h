@@ -41,6 +41,9 @@ public:
 
     // True while the table has changes not written by a save since the last load.
     bool IsModified() const { return modified_; }
+    void MarkModified() { SetModified(true); }
+    // The group selected in dd_group, or false when the box has no current entry.
+    bool SelectedGroup(std::uint32_t &group) const;
 
     // Handlers and reloads.
     void FormCreate();
@@ -58,6 +61,20 @@ public:
     void Editor_ChangesValuesReload(std::uint32_t group);
     void editor_singleSelectCell(int col, int row);
     void editor_singleEditingDone();
+    void btn_addClick();
+    void btn_deleteClick();
+    void editor_massSelectCell(int col, int row);
+    void editor_massEditingDone();
+    void btn_objDest_setClick();
+    void btn_objDest_multClick();
+    void btn_success_setClick();
+    void btn_success_multClick();
+    void btn_failure_setClick();
+    void btn_failure_multClick();
+    void btn_abort_setClick();
+    void btn_abort_multClick();
+    void btn_empathy_setClick();
+    void btn_empathy_multClick();
     void lbl_linkClick();
     void lbl_link1Click();
 
@@ -80,8 +97,6 @@ private:
     void Guarded(Handler &&handler);
     void Connect();
     void SetModified(bool modified);
-    // The group selected in dd_group, or false when the box has no current entry.
-    bool SelectedGroup(std::uint32_t &group) const;
     // Asks about unsaved changes; false when the user cancelled.
     bool MaybeSave();
     // Runs the save dialog and saves; false when cancelled or failed (reported).
@@ -89,6 +104,9 @@ private:
     void CommitPendingEdits();
     // Remembers the cell an editor opened on, when it is not the remembered one.
     void RememberEditedCell(StringGrid *grid, int col, int row);
+    // "Set All To" (multiply false) or "Multiply All By" with the text of the
+    // Mass Edit row of that kind of value.
+    void MassEdit(int row, bool multiply);
 
     bool modified_ = false;
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to

@@ -1,11 +1,13 @@
 // The main window, driven as a user would, with every dialog answered by script.
 
+#include "FormAdditional.h"
 #include "FormMain.h"
 #include "ui_FormMain.h"
 
 #include "FileStructure.h"
 #include "Locale.h"
 #include "ScriptedPrompts.h"
+#include "WindowTestSupport.h"
 #include "StringGrid.h"
 #include "TableText.h"
 
@@ -31,21 +33,6 @@ std::string ReadAll(const QString &path)
     return f.readAll().toStdString();
 }
 
-void WriteAll(const QString &path, const std::string &bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-QStringList Column(StringGrid *grid, int col)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->RowCount(); ++row)
-        texts << grid->Cell(col, row);
-    return texts;
-}
-
 } // namespace
 
 // Receives the addresses the Help page's links open.
@@ -63,6 +50,7 @@ class FormMainTest : public QObject {
 private:
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm2> nameDialog;
     std::unique_ptr<QTemporaryDir> dir;
 
     Ui::FormMain &ui() { return *form->ui; }
@@ -87,20 +75,6 @@ private:
         return path;
     }
 
-    // Types text into the cell at (1, row) of a grid and ends with key.
-    void EditCell(StringGrid *grid, int row, const QString &text, Qt::Key key = Qt::Key_Return)
-    {
-        const QModelIndex index = grid->IndexOf(1, row);
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        auto *editor = qobject_cast<QLineEdit *>(grid->Editor());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, key);
-        QTRY_VERIFY(!grid->IsEditing()); // Enter commits on the next turn of the event loop
-    }
-
 private slots:
     void init()
     {
@@ -110,12 +84,16 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         form = std::make_unique<TForm1>();
         Form1 = form.get();
+        nameDialog = std::make_unique<TForm2>();
+        Form2 = nameDialog.get();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
     void cleanup()
     {
+        nameDialog.reset();
+        Form2 = nullptr;
         form.reset();
         Form1 = nullptr;
         prompts.reset();

@@ -1,0 +1,42 @@
+#pragma once
+// The group name dialog: asks for the name of a new group, cleaning it while it
+// is typed, or asks whether the selected group is to be deleted. Which of the
+// two it does is told by the visibility of the name edit. It is shown and
+// hidden, never destroyed, and the main window takes no input while it shows.
+
+#include <QDialog>
+
+namespace Ui {
+class FormAdditional;
+}
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
+
+    Ui::FormAdditional *ui;
+
+    void FormShow();
+    void FormHide();
+    void in_nameChange();
+    void in_nameEditingDone();
+    void btn_okClick();
+    void btn_cancelClick();
+
+    // The cleaned form of a typed name: trimmed, in the 8-bit code page, and
+    // every byte other than a digit, an ASCII letter or '_' turned into '_'.
+    static std::string CleanName(const QString &typed);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    template <typename Handler>
+    void Guarded(Handler &&handler);
+};
+
+// The process-wide group name dialog.
+extern TForm2 *Form2;
