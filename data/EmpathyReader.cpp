@@ -63,6 +63,45 @@ bool Is(std::string_view text, const char (&literal)[N]) noexcept
 
 float ReadNumber(std::string_view number) { return NarrowToSingle(TextToValue(number)); }
 
+// Copies or compares a short run of bytes with a few fixed-width moves that
+// stay inside both runs, instead of a library call per line: the runs here
+// (numbers, group names) are mostly 4 to 16 bytes long.
+inline void CopyShort(char *to, const char *from, std::size_t n) noexcept
+{
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+inline bool SameBytes(std::string_view a, std::string_view b) noexcept
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    auto word = [](const char *p, std::size_t width) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, width);
+        return w;
+    };
+    if (n >= 8) {
+        return word(a.data(), 8) == word(b.data(), 8) && word(a.data() + n - 8, 8) == word(b.data() + n - 8, 8);
+    }
+    if (n >= 4) {
+        return word(a.data(), 4) == word(b.data(), 4) && word(a.data() + n - 4, 4) == word(b.data() + n - 4, 4);
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 // Files repeat a handful of number texts millions of times (0, 0.05, -0.4…).
 // Remembers the value of recent short texts; the conversion is a pure function
 // of the text while a load runs, so the values are exactly those it gives.
@@ -73,7 +112,7 @@ public:
         if (text.size() > MaxKey)
             return ReadNumber(text);
         Entry key{};
-        std::memcpy(key.text, text.data(), text.size());
+        CopyShort(key.text, text.data(), text.size());
         key.length = static_cast<std::uint8_t>(text.size());
         std::uint64_t low, high;
         std::memcpy(&low, key.text, 8);
@@ -138,7 +177,7 @@ public:
     // before the hash table.
     std::uint32_t First(std::string_view name)
     {
-        if (guess_ < first_.size() && table_.Groups[guess_].Name == name) {
+        if (guess_ < first_.size() && SameBytes(table_.Groups[guess_].Name, name)) {
             const std::uint32_t found = first_[guess_++];
             return found;
         }

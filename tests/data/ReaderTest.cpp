@@ -118,6 +118,31 @@ TEST(Reader, RatesFindGroupsByNameWhereverTheyStand)
     EXPECT_EQ(t.GetEmpathy(4, 3), 0.75f); // no comma: the empty name, the unnamed group
 }
 
+// After a rate line the reader first tries the group after the one it found;
+// that group may share most of its name with the one the next line names.
+TEST(Reader, NamesAlikeButForAFewBytesAreToldApart)
+{
+    const char *names[] = {"group_abc_x_end1", "group_abd_x_end1", "group_abc_x_end2", "grp_ab", "grp_xb", "grp_ac",
+                           "ab_d", "ax_d", "ab_e"};
+    std::string text;
+    for (const char *name : names)
+        text += std::string("[RepChangeEffects]\ngroup = ") + name + "\n";
+    // Each pair: the first names a group, the second the one two places on.
+    text += "[RepChangeEffects]\ngroup = rater\n";
+    for (int i : {0, 3, 6}) {
+        text += std::string("empathy_rate = ") + names[i] + ", 1\n";
+        text += std::string("empathy_rate = ") + names[i + 2] + ", 2\n";
+    }
+    const GroupTable t = Loaded(text);
+    const std::uint32_t rater = 9;
+    for (std::uint32_t i : {0u, 3u, 6u}) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(t.GetEmpathy(rater, i), 1.0f);
+        EXPECT_EQ(t.GetEmpathy(rater, i + 1), 0.0f);
+        EXPECT_EQ(t.GetEmpathy(rater, i + 2), 2.0f);
+    }
+}
+
 TEST(Reader, LineBreaksOfEveryKindAndLineNumbersOfErrors)
 {
     const std::string text = "[RepChangeEffects]\r\ngroup = a\rgroup = b\n\n\r\n"
@@ -325,9 +350,13 @@ TEST(Reader, IndexedNamesGiveTheSameTablesAndErrorsAsComparingEveryName)
 {
     std::mt19937 rng(20261216);
     // Long names and comments take the scan over whole blocks of sixteen bytes.
+    // Names of every length up to 16 and beyond, some differing only in the middle.
     const char *names[] = {"a", "b", "a b", "", "c,d", "b", "a_group_name_long_enough_to_span_blocks",
-                           "x ; comment, with = signs and, commas that never count", "p=q", "a_group_name_long_enough_to_span_blocks"};
-    const char *numbers[] = {"0.5", "-1", "7.", "x", "1e39", "0", "2e-3", "1,5", ""};
+                           "x ; comment, with = signs and, commas that never count", "p=q",
+                           "a_group_name_long_enough_to_span_blocks", "grp_ab", "grp_xb", "group_ab", "group_ax",
+                           "group_abc_x_end1", "group_abd_x_end1", "li_n_grp_0", "li_n_grp_1", "ab_d", "ax_d"};
+    const char *numbers[] = {"0.5", "-1", "7.", "x", "1e39", "0", "2e-3", "1,5", "", "0.123456", "0.123465",
+                             "-0.00012345678", "-0.00012345687", "1234", "1243", "0.400000"};
     const char *events[] = {"object_destruction", "random_mission_success", "random_mission_failure",
                             "random_mission_abortion", "other", ""};
     auto pick = [&](auto &array) { return array[rng() % std::size(array)]; };
