@@ -33,10 +33,11 @@ struct LineParts {
     std::string_view key, value, name, number;
 };
 
-void Parse(std::string_view raw, LineParts &parts) noexcept
+// semicolon: the line's first ';', as the line source found it, or nullptr.
+void Parse(std::string_view raw, const char *semicolon, LineParts &parts) noexcept
 {
     const char *b = raw.data();
-    const LineMarks marks = FindLineMarks(b, b + raw.size());
+    const LineMarks marks = FindLineMarks(b, b + raw.size(), semicolon);
     const char *e = marks.semicolon != nullptr ? marks.semicolon : b + raw.size();
     parts.line = Strip(b, e);
     parts.entry = marks.equals != nullptr && marks.equals != parts.line.data();
@@ -206,7 +207,7 @@ std::uint64_t ScanSections(Lines &lines, std::vector<std::string> &names)
     std::string_view raw;
     LineParts parts;
     while (lines.NextHeaderOrGroup(raw)) {
-        Parse(raw, parts);
+        Parse(raw, lines.Semicolon(), parts);
         if (Is(parts.line, "[RepChangeEffects]")) {
             if (++sections <= MaxGroups)
                 names.emplace_back();
@@ -231,7 +232,7 @@ void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName)
     std::uint32_t section = 0;
     try {
         while (lines.Next(raw)) {
-            Parse(raw, parts);
+            Parse(raw, lines.Semicolon(), parts);
             if (parts.line.empty())
                 continue;
             if (Is(parts.line, "[RepChangeEffects]")) {

@@ -18,7 +18,7 @@ bool FileLines::Next(std::string_view &line)
     for (;;) {
         const char *p = buffer_.data() + begin_;
         const char *end = buffer_.data() + end_;
-        const char *q = FindLineEnd(p, end);
+        const char *q = FindLineEnd(p, end, semicolon_);
         // A CR at the end of the block may be the first half of a CR LF.
         const bool complete = q < end && !(*q == '\r' && q + 1 == end && !atEnd_);
         if (complete || (atEnd_ && p < end)) {

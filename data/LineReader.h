@@ -16,99 +16,83 @@
 namespace varnoleth {
 
 // The first CR or LF in [p, end), or end. Looks at sixteen bytes at a time.
-inline const char *FindLineEnd(const char *p, const char *end) noexcept
+// semicolon gets the first ';' before it, where a comment starts, or nullptr.
+inline const char *FindLineEnd(const char *p, const char *end, const char *&semicolon) noexcept
 {
+    semicolon = nullptr;
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i semicolons = _mm_set1_epi8(';');
     while (end - p >= 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
+        const auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
+        if (semicolon == nullptr) {
+            auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, semicolons)));
+            if (breaks != 0)
+                marks &= (1u << __builtin_ctz(breaks)) - 1; // only before the line break
+            if (marks != 0)
+                semicolon = p + __builtin_ctz(marks);
+        }
+        if (breaks != 0)
+            return p + __builtin_ctz(breaks);
+        p += 16;
+    }
+#endif
+    for (; p < end && *p != '\n' && *p != '\r'; ++p) {
+        if (*p == ';' && semicolon == nullptr)
+            semicolon = p;
+    }
+    return p;
+}
+
+inline const char *FindLineEnd(const char *p, const char *end) noexcept
+{
+    const char *semicolon = nullptr;
+    return FindLineEnd(p, end, semicolon);
+}
+
+// The first byte c in [p, end), or end.
+inline const char *FindByte(const char *p, const char *end, char c) noexcept
+{
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(x, wanted));
         if (found != 0)
             return p + __builtin_ctz(static_cast<unsigned>(found));
         p += 16;
     }
 #endif
-    while (p < end && *p != '\n' && *p != '\r')
+    while (p < end && *p != c)
         ++p;
     return p;
 }
 
-// The bytes that give an entry line its shape, found in one walk over [p, end):
-// the first ';' (where the comment starts), the first '=' before it, and the
-// first ',' between that '=' and the ';'. Each is nullptr when there is none.
+// The bytes that give an entry line its shape: the first ';' (where the
+// comment starts), the first '=' before it, and the first ',' between that '='
+// and the ';'. Each is nullptr when there is none.
 struct LineMarks {
     const char *semicolon = nullptr;
     const char *equals = nullptr;
     const char *comma = nullptr;
 };
 
-inline LineMarks FindLineMarks(const char *p, const char *end) noexcept
+// semicolon is the first ';' in [p, end), or nullptr, as FindLineEnd found it.
+inline LineMarks FindLineMarks(const char *p, const char *end, const char *semicolon) noexcept
 {
     LineMarks marks;
-#ifdef __SSE2__
-    const __m128i semicolons = _mm_set1_epi8(';');
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i commas = _mm_set1_epi8(',');
-    // Takes the marks of the bytes from 'at' on, given the masks of the 16
-    // bytes there; true once the ';' is found, which ends the search.
-    auto take = [&marks](const char *at, unsigned s, unsigned e, unsigned c) {
-        if (s != 0) { // nothing behind the ';' counts
-            const unsigned before = (1u << __builtin_ctz(s)) - 1;
-            e &= before;
-            c &= before;
-        }
-        if (marks.equals == nullptr) {
-            if (e != 0) {
-                const auto pos = static_cast<unsigned>(__builtin_ctz(e));
-                marks.equals = at + pos;
-                c &= ~((2u << pos) - 1); // only commas after the '='
-            } else {
-                c = 0;
-            }
-        }
-        if (marks.comma == nullptr && c != 0)
-            marks.comma = at + __builtin_ctz(c);
-        if (s != 0)
-            marks.semicolon = at + __builtin_ctz(s);
-        return s != 0;
-    };
-    auto masks = [&](const char *at, unsigned &s, unsigned &e, unsigned &c) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-        s = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, semicolons)));
-        e = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, equals)));
-        c = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, commas)));
-    };
-    if (end - p >= 16) {
-        unsigned s, e, c;
-        for (; end - p >= 16; p += 16) {
-            masks(p, s, e, c);
-            if (take(p, s, e, c))
-                return marks;
-        }
-        if (p < end) {
-            // The last bytes: the 16 that end the line, less those already seen.
-            const char *last = end - 16;
-            const auto seen = static_cast<unsigned>(p - last);
-            masks(last, s, e, c);
-            take(p, s >> seen, e >> seen, c >> seen);
-        }
+    marks.semicolon = semicolon;
+    const char *stop = semicolon != nullptr ? semicolon : end;
+    const char *eq = FindByte(p, stop, '=');
+    if (eq == stop)
         return marks;
-    }
-#endif
-    for (; p < end; ++p) {
-        const char ch = *p;
-        if (ch == ';') {
-            marks.semicolon = p;
-            break;
-        }
-        if (ch == '=') {
-            if (marks.equals == nullptr)
-                marks.equals = p;
-        } else if (ch == ',' && marks.equals != nullptr && marks.comma == nullptr) {
-            marks.comma = p;
-        }
-    }
+    marks.equals = eq;
+    const char *comma = FindByte(eq + 1, stop, ',');
+    if (comma != stop)
+        marks.comma = comma;
     return marks;
 }
 
@@ -170,7 +154,7 @@ public:
     {
         if (p_ >= end_)
             return false;
-        const char *q = FindLineEnd(p_, end_);
+        const char *q = FindLineEnd(p_, end_, semicolon_);
         line = std::string_view(p_, static_cast<std::size_t>(q - p_));
         p_ = q < end_ ? q + BreakLength(q, end_) : q;
         ++lineNumber_;
@@ -185,6 +169,8 @@ public:
     }
 
     bool Empty() const noexcept { return text_.empty(); }
+    // The first ';' of the line Next handed out last, or nullptr.
+    const char *Semicolon() const noexcept { return semicolon_; }
 
     void Rewind() noexcept
     {
@@ -202,6 +188,7 @@ private:
     const char *end_ = nullptr;
     std::uint64_t lineNumber_ = 0;
     bool atLineStart_ = true;
+    const char *semicolon_ = nullptr;
 };
 
 // Lines of an open file, read block by block from its start. Throws ReadError
@@ -213,6 +200,7 @@ public:
     bool Next(std::string_view &line);
     bool NextHeaderOrGroup(std::string_view &line);
     bool Empty() const noexcept { return !readAny_; }
+    const char *Semicolon() const noexcept { return semicolon_; }
     void Rewind();
     std::uint64_t LineNumber() const noexcept { return lineNumber_; }
 
@@ -228,6 +216,7 @@ private:
     bool readAny_ = false;
     bool atLineStart_ = true;
     std::uint64_t lineNumber_ = 0;
+    const char *semicolon_ = nullptr;
 };
 
 } // namespace varnoleth

@@ -19,13 +19,19 @@ std::string RandomText(std::mt19937 &rng, std::size_t length, std::string_view a
     return s;
 }
 
-TEST(LineReader, LineMarksMatchAByteByByteSearch)
+TEST(LineReader, LineEndsAndMarksMatchAByteByByteSearch)
 {
     std::mt19937 rng(7);
     for (int round = 0; round < 20000; ++round) {
-        const std::string s = RandomText(rng, rng() % 70, "ab;=,,==  ");
+        const std::string s = RandomText(rng, rng() % 70, "ab;=,,==  \n\r");
         const char *b = s.data();
         const char *e = b + s.size();
+        const char *expectedEnd = b;
+        while (expectedEnd < e && *expectedEnd != '\n' && *expectedEnd != '\r')
+            ++expectedEnd;
+        const char *semicolon = nullptr;
+        ASSERT_EQ(FindLineEnd(b, e, semicolon), expectedEnd) << s;
+        e = expectedEnd;
         LineMarks expected;
         for (const char *p = b; p < e; ++p) {
             if (*p == ';') {
@@ -37,7 +43,8 @@ TEST(LineReader, LineMarksMatchAByteByByteSearch)
             else if (*p == ',' && expected.equals && !expected.comma)
                 expected.comma = p;
         }
-        const LineMarks found = FindLineMarks(b, e);
+        ASSERT_EQ(semicolon, expected.semicolon) << s;
+        const LineMarks found = FindLineMarks(b, e, semicolon);
         ASSERT_EQ(found.semicolon, expected.semicolon) << s;
         ASSERT_EQ(found.equals, expected.equals) << s;
         ASSERT_EQ(found.comma, expected.comma) << s;
