@@ -32,8 +32,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(new Ui::FormAdditional)
 
 TForm2::~TForm2()
 {
-    for (QObject *child : findChildren<QObject *>())
-        child->disconnect(this);
+    DisconnectHandlers(this);
     delete ui;
 }
 

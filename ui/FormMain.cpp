@@ -79,10 +79,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(new Ui::FormMain)
 
 TForm1::~TForm1()
 {
-    // Tearing the controls down moves the focus, which would close an open cell
-    // editor through the handlers: they are disconnected first.
-    for (QObject *child : findChildren<QObject *>())
-        child->disconnect(this);
+    DisconnectHandlers(this);
     delete ui;
 }
 

@@ -30,3 +30,12 @@ void RunGuarded(QWidget *parent, QWidget *mainWindow, Handler &&handler)
         ReportHandlerError(parent, mainWindow, QStringLiteral("Unknown error"));
     }
 }
+
+// Cuts the connections from a window's controls to the window itself, so that
+// tearing the controls down (which moves the focus and closes open editors)
+// runs none of its handlers on a half-destroyed window.
+inline void DisconnectHandlers(QWidget *window)
+{
+    for (QObject *child : window->findChildren<QObject *>())
+        child->disconnect(window);
+}

@@ -48,9 +48,10 @@ class FormMainTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> nameDialog;
+    std::unique_ptr<Windows> windows;
+    ScriptedPrompts *prompts = nullptr;
+    TForm1 *form = nullptr;
+    TForm2 *nameDialog = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
 
     Ui::FormMain &ui() { return *form->ui; }
@@ -78,27 +79,15 @@ private:
 private slots:
     void init()
     {
-        ClearGroups();
-        SetDigitGroupingChar(',');
-        prompts = std::make_unique<ScriptedPrompts>();
+        windows = std::make_unique<Windows>();
+        prompts = &windows->prompts;
+        form = windows->form.get();
+        nameDialog = windows->nameDialog.get();
         dir = std::make_unique<QTemporaryDir>();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        nameDialog = std::make_unique<TForm2>();
-        Form2 = nameDialog.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
     }
 
-    void cleanup()
-    {
-        nameDialog.reset();
-        Form2 = nullptr;
-        form.reset();
-        Form1 = nullptr;
-        prompts.reset();
-        ClearGroups();
-    }
+    void cleanup() { windows.reset(); }
 
     void startsEmptyWithTheLayoutsColumnWidths()
     {
@@ -440,7 +429,7 @@ private slots:
         QCOMPARE(GetEmpathy(0, 1), 0.1f);
 
         QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(form.get(), &change);
+        QApplication::sendEvent(form, &change);
         QCOMPARE(DigitGroupingChar(), DigitGroupingFor(QLocale::system()));
     }
 };

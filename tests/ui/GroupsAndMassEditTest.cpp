@@ -20,9 +20,10 @@ class GroupsAndMassEditTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> nameDialog;
+    std::unique_ptr<Windows> windows;
+    ScriptedPrompts *prompts = nullptr;
+    TForm1 *form = nullptr;
+    TForm2 *nameDialog = nullptr;
     QTemporaryDir dir;
 
     Ui::FormMain &ui() { return *form->ui; }
@@ -54,25 +55,14 @@ private:
 private slots:
     void init()
     {
-        ClearGroups();
-        prompts = std::make_unique<ScriptedPrompts>();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        nameDialog = std::make_unique<TForm2>();
-        Form2 = nameDialog.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        windows = std::make_unique<Windows>();
+        prompts = &windows->prompts;
+        form = windows->form.get();
+        nameDialog = windows->nameDialog.get();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
     }
 
-    void cleanup()
-    {
-        nameDialog.reset();
-        Form2 = nullptr;
-        form.reset();
-        Form1 = nullptr;
-        prompts.reset();
-        ClearGroups();
-    }
+    void cleanup() { windows.reset(); }
 
     void nameDialogDisablesTheMainWindowHoweverItCloses()
     {
@@ -90,7 +80,7 @@ private slots:
         open();
         QTest::keyClick(dialog().in_name, Qt::Key_Return); // OK is disabled: nothing
         QVERIFY(nameDialog->isVisible());
-        QTest::keyClick(nameDialog.get(), Qt::Key_Escape);
+        QTest::keyClick(nameDialog, Qt::Key_Escape);
         QVERIFY(nameDialog->isHidden());
         QVERIFY(form->isEnabled());
 

@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by the window tests.
 
+#include "FileStructure.h"
+#include "FormAdditional.h"
 #include "FormMain.h"
+#include "NumberText.h"
 #include "ScriptedPrompts.h"
 #include "StringGrid.h"
 
@@ -9,7 +12,35 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
 #include <string>
+
+// The two windows as the program makes them, over an empty table, with every
+// dialog answered by script; the main window shown. Gone with the object.
+struct Windows {
+    Windows()
+    {
+        varnoleth::ClearGroups();
+        varnoleth::SetDigitGroupingChar(',');
+        Form1 = form.get();
+        Form2 = nameDialog.get();
+        form->show();
+    }
+    ~Windows()
+    {
+        nameDialog.reset();
+        Form2 = nullptr;
+        form.reset();
+        Form1 = nullptr;
+        varnoleth::ClearGroups();
+    }
+    Windows(const Windows &) = delete;
+    Windows &operator=(const Windows &) = delete;
+
+    ScriptedPrompts prompts;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    std::unique_ptr<TForm2> nameDialog = std::make_unique<TForm2>();
+};
 
 inline void WriteAll(const QString &path, const std::string &bytes)
 {
