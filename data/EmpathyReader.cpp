@@ -1,4 +1,5 @@
 #include "FileStructure.h"
+#include "Descriptor.h"
 #include "LineReader.h"
 
 #include <fcntl.h>
@@ -178,10 +179,8 @@ public:
     // before the hash table.
     std::uint32_t First(std::string_view name)
     {
-        if (guess_ < first_.size() && SameBytes(table_.Groups[guess_].Name, name)) {
-            const std::uint32_t found = first_[guess_++];
-            return found;
-        }
+        if (guess_ < first_.size() && SameBytes(table_.Groups[guess_].Name, name))
+            return first_[guess_++];
         const auto it = byName_.find(name);
         if (it == byName_.end())
             return NoGroup;
@@ -290,12 +289,6 @@ LoadOutcome Load(Lines &lines, GroupTable &table, const std::string &sourceName)
     return LoadOutcome::Replaced;
 }
 
-// Closes a descriptor on every way out.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() { ::close(fd); }
-};
-
 } // namespace
 
 bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName)
@@ -309,11 +302,10 @@ LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table)
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return LoadOutcome::NothingToRead; // no file, or a folder or other non-file
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
         throw OpenError(path);
-    FileDescriptor closer{fd};
-    FileLines lines(fd);
+    FileLines lines(fd.get());
     try {
         return Load(lines, table, path);
     } catch (DataError &e) {

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "DataErrors.h"
+#include "Descriptor.h"
 
 #include <atomic>
 #include <utility>
@@ -15,24 +16,6 @@
 namespace varnoleth {
 
 namespace {
-
-// Closes a descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, std::string_view text)
 {
