@@ -47,12 +47,6 @@ inline const char *FindLineEnd(const char *p, const char *end, const char *&semi
     return p;
 }
 
-inline const char *FindLineEnd(const char *p, const char *end) noexcept
-{
-    const char *semicolon = nullptr;
-    return FindLineEnd(p, end, semicolon);
-}
-
 // The first byte c in [p, end), or end.
 inline const char *FindByte(const char *p, const char *end, char c) noexcept
 {

@@ -148,8 +148,9 @@ std::string_view StripControls(std::string_view s) noexcept
 // rounding to single gives infinity.
 const Extended SingleOverflowBound = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
 
-// Values beyond the six-decimal range: 15 significant digits, the general
-// number form (exponent form for decimal exponents of -6 and less, 15 and more).
+// Values beyond the six-decimal range (magnitudes above 9223372013568, which
+// as singles are whole numbers): 15 significant digits in the general number
+// form, plain below 1E15 and in exponent form from there up.
 void AppendGeneral15(std::string &out, Extended value)
 {
     char buf[64];
@@ -159,7 +160,7 @@ void AppendGeneral15(std::string &out, Extended value)
         out += '-';
         s.remove_prefix(1);
     }
-    // s is "d.dddddddddddddde[+-]xx"
+    // s is "d.dddddddddddddde+xx"
     const std::size_t ePos = s.find('e');
     std::string digits;
     digits += s[0];
@@ -168,7 +169,7 @@ void AppendGeneral15(std::string &out, Extended value)
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
-    if (exponent >= 15 || exponent <= -6) {
+    if (exponent >= 15) {
         out += digits[0];
         if (digits.size() > 1) {
             out += '.';
@@ -176,20 +177,9 @@ void AppendGeneral15(std::string &out, Extended value)
         }
         out += 'E';
         out += std::to_string(exponent);
-    } else if (exponent >= 0) {
-        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits;
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out.append(digits, 0, intDigits);
-            out += '.';
-            out.append(digits, intDigits);
-        }
     } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
+        out += digits; // a whole number: no digit falls behind the point
+        out.append(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
     }
 }
 
