@@ -136,14 +136,11 @@ int ExportJson(const std::string &in)
                 if (j != i)
                     rates.push_back({{"group", Cp1252ToUtf8(table.Groups[j].Name)}, {"rate", JsonNumber(g.Empathy[j])}});
             }
-            groups.push_back({
-                {"name", Cp1252ToUtf8(g.Name)},
-                {"object_destruction", JsonNumber(g.ObjectDestruction)},
-                {"random_mission_success", JsonNumber(g.MissionSuccess)},
-                {"random_mission_failure", JsonNumber(g.MissionFailure)},
-                {"random_mission_abortion", JsonNumber(g.MissionAbortion)},
-                {"empathy", std::move(rates)},
-            });
+            nlohmann::ordered_json group = {{"name", Cp1252ToUtf8(g.Name)}};
+            for (std::size_t k = 0; k < EventKindCount; ++k)
+                group[std::string(ValueKinds[k].name)] = JsonNumber(g.*ValueKinds[k].field);
+            group["empathy"] = std::move(rates);
+            groups.push_back(std::move(group));
         }
         std::cout << nlohmann::ordered_json{{"groups", std::move(groups)}}.dump(2) << '\n';
         return static_cast<int>(Success);

@@ -21,9 +21,8 @@ int main(int argc, char **argv)
     app.failure_message(CLI::FailureMessage::help);
 
     std::vector<std::string> kinds;
-    for (ValueKind k : {ValueKind::ObjectDestruction, ValueKind::MissionSuccess, ValueKind::MissionFailure,
-                        ValueKind::MissionAbortion, ValueKind::Empathy})
-        kinds.emplace_back(ValueKindKey(k));
+    for (const ValueKindInfo &info : ValueKinds)
+        kinds.emplace_back(info.name);
 
     std::string in, out, number, kind;
 
@@ -61,9 +60,9 @@ int main(int argc, char **argv)
     if (normalize->parsed())
         return cli::Normalize(in, out);
     if (set->parsed())
-        return cli::SetAll(*ValueKindFromKey(kind), number, in, out);
+        return cli::SetAll(*ValueKindFromName(kind), number, in, out);
     if (multiply->parsed())
-        return cli::MultiplyAll(*ValueKindFromKey(kind), number, in, out);
+        return cli::MultiplyAll(*ValueKindFromName(kind), number, in, out);
     if (exportJson->parsed())
         return cli::ExportJson(in);
     return cli::Usage;

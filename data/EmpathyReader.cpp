@@ -1,6 +1,7 @@
 #include "FileStructure.h"
 #include "Descriptor.h"
 #include "LineReader.h"
+#include "ValueKinds.h"
 
 #include <fcntl.h>
 #include <cstring>
@@ -138,19 +139,6 @@ private:
     std::vector<Entry> slots_ = std::vector<Entry>(std::size_t{1} << SlotBits);
 };
 
-float TGroup::*EventField(std::string_view event) noexcept
-{
-    if (event == "random_mission_success")
-        return &TGroup::MissionSuccess;
-    if (event == "random_mission_failure")
-        return &TGroup::MissionFailure;
-    if (event == "random_mission_abortion")
-        return &TGroup::MissionAbortion;
-    if (event == "object_destruction")
-        return &TGroup::ObjectDestruction;
-    return nullptr;
-}
-
 constexpr std::uint32_t NoGroup = std::numeric_limits<std::uint32_t>::max();
 
 // Every group index by name, built once, so that a rate line costs one look-up
@@ -250,7 +238,7 @@ void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName)
                 for (; j != NoGroup; j = index.Next(j))
                     group->Empathy[j] = rate;
             } else if (Is(parts.key, "event")) {
-                if (float TGroup::*field = EventField(parts.name))
+                if (float TGroup::*field = EventFieldByName(parts.name))
                     group->*field = numbers.Read(parts.number);
             }
         }

@@ -1,5 +1,6 @@
 #include "FileStructure.h"
 #include "TextFile.h"
+#include "ValueKinds.h"
 
 #include <cstring>
 #include <vector>
@@ -81,15 +82,14 @@ void WriteSections(const GroupTable &table, TextSink &sink)
         const TGroup &group = table.Groups[i];
         out.Put("[RepChangeEffects]\r\ngroup = ");
         out.Put(group.Name);
-        out.Put("\r\nevent = object_destruction, ");
-        out.PutValue(group.ObjectDestruction);
-        out.Put("\r\nevent = random_mission_success, ");
-        out.PutValue(group.MissionSuccess);
-        out.Put("\r\nevent = random_mission_failure, ");
-        out.PutValue(group.MissionFailure);
-        out.Put("\r\nevent = random_mission_abortion, ");
-        out.PutValue(group.MissionAbortion);
         out.Put("\r\n");
+        for (std::size_t k = 0; k < EventKindCount; ++k) {
+            out.Put("event = ");
+            out.Put(ValueKinds[k].name);
+            out.Put(", ");
+            out.PutValue(group.*ValueKinds[k].field);
+            out.Put("\r\n");
+        }
         for (std::uint32_t j : named) {
             if (j == i)
                 continue;

@@ -3,18 +3,11 @@
 // every group at once. Shared by the window's Mass Edit page and the command line.
 
 #include "GroupTable.h"
+#include "ValueKinds.h"
 
-#include <optional>
 #include <string_view>
 
 namespace varnoleth {
-
-enum class ValueKind { ObjectDestruction, MissionSuccess, MissionFailure, MissionAbortion, Empathy };
-
-// "object_destruction", "random_mission_success", "random_mission_failure",
-// "random_mission_abortion", "empathy".
-std::string_view ValueKindKey(ValueKind kind);
-std::optional<ValueKind> ValueKindFromKey(std::string_view key);
 
 // Gives every group (deleted ones included) the number of text, narrowed to a
 // single; for Empathy every ordered pair of groups, each group's rate towards

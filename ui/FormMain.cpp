@@ -23,8 +23,12 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-const QStringList EventKeys = {QStringLiteral("object_destruction"), QStringLiteral("random_mission_success"),
-                               QStringLiteral("random_mission_failure"), QStringLiteral("random_mission_abortion")};
+// The name of a kind of value as the grids show it.
+QString KindName(ValueKind kind)
+{
+    const std::string_view name = Info(kind).name;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 const QString Self = QStringLiteral("<<SELF>>");
 
@@ -60,7 +64,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(new Ui::FormMain)
     ui->editor_mass->Setup({QStringLiteral("Key"), QStringLiteral("Value")}, 1, true);
     ui->editor_mass->SetRowCount(6);
     for (int row = 1; row <= 5; ++row) {
-        ui->editor_mass->SetCell(0, row, row <= 4 ? EventKeys[row - 1] : QStringLiteral("empathy"));
+        ui->editor_mass->SetCell(0, row, KindName(ValueKinds[static_cast<std::size_t>(row - 1)].kind));
         ui->editor_mass->SetCell(1, row, QStringLiteral("0"));
     }
     ui->page_mass->setEnabled(false);
@@ -328,7 +332,7 @@ void TForm1::Editor_SingleKeysReload()
     grid->SetRowCount(grid->RowCount() + n + 4);
     StringGrid::Batch batch(*grid);
     for (int row = 1; row <= 4; ++row)
-        grid->SetCell(0, row, EventKeys[row - 1]);
+        grid->SetCell(0, row, KindName(ValueKinds[static_cast<std::size_t>(row - 1)].kind));
     for (int p = 0; p < n; ++p)
         grid->SetCell(0, 5 + p, ui->dd_group->itemText(p));
 }

@@ -53,7 +53,7 @@ const ValueKind AllKinds[] = {ValueKind::ObjectDestruction, ValueKind::MissionSu
 TEST(MassEdit, EachKindIsSetAndMultipliedForEveryGroupAndPairAlone)
 {
     for (ValueKind kind : AllKinds) {
-        SCOPED_TRACE(std::string(ValueKindKey(kind)));
+        SCOPED_TRACE(std::string(Info(kind).name));
         GroupTable t = Sample();
         SetAll(t, kind, " 5"); // a blank in front is a number
         for (float v : ValuesOf(t, kind))
@@ -134,12 +134,19 @@ TEST(MassEdit, EmptyTableReadsNoNumber)
     EXPECT_NO_THROW(MultiplyAll(t, ValueKind::ObjectDestruction, "1e39"));
 }
 
-TEST(MassEdit, KindsHaveTheirFileKeys)
+TEST(MassEdit, KindsHaveTheirNamesAndFileKeys)
 {
-    for (ValueKind kind : AllKinds)
-        EXPECT_EQ(ValueKindFromKey(ValueKindKey(kind)), kind);
-    EXPECT_EQ(ValueKindKey(ValueKind::MissionAbortion), "random_mission_abortion");
-    EXPECT_FALSE(ValueKindFromKey("Empathy").has_value());
+    for (ValueKind kind : AllKinds) {
+        EXPECT_EQ(Info(kind).kind, kind);
+        EXPECT_EQ(ValueKindFromName(Info(kind).name), kind);
+    }
+    EXPECT_EQ(Info(ValueKind::MissionAbortion).name, "random_mission_abortion");
+    EXPECT_EQ(Info(ValueKind::MissionAbortion).fileKey, "event");
+    EXPECT_EQ(Info(ValueKind::Empathy).fileKey, "empathy_rate");
+    EXPECT_FALSE(ValueKindFromName("Empathy").has_value());
+    // "empathy" names the rates on the command line but is no event of the file.
+    EXPECT_EQ(EventFieldByName("empathy"), nullptr);
+    EXPECT_EQ(EventFieldByName("random_mission_failure"), &TGroup::MissionFailure);
 }
 
 } // namespace
