@@ -17,9 +17,11 @@ public:
     const std::string &File() const noexcept { return file_; }
     // 1-based line of the file; 0 when the error belongs to no single line.
     std::uint64_t Line() const noexcept { return line_; }
+    // 1-based column (a cell of a CSV line); 0 when the error names none.
+    std::uint64_t Column() const noexcept { return column_; }
 
     // Adds where the error arose; what() then tells it after the message.
-    void SetLocation(const std::string &file, std::uint64_t line);
+    void SetLocation(const std::string &file, std::uint64_t line, std::uint64_t column = 0);
 
     const char *what() const noexcept override { return full_.c_str(); }
 
@@ -27,6 +29,7 @@ private:
     std::string message_;
     std::string file_;
     std::uint64_t line_ = 0;
+    std::uint64_t column_ = 0;
     std::string full_;
 };
 
@@ -70,6 +73,13 @@ public:
 class ReadError : public DataError {
 public:
     ReadError();
+};
+
+// A CSV table that cannot be applied: an unknown or repeated name, a header
+// that is not the table's, a row longer than the header.
+class CsvError : public DataError {
+public:
+    explicit CsvError(const std::string &message);
 };
 
 // A file with more groups than the rate table may hold in memory.

@@ -1,4 +1,5 @@
 #include "FileStructure.h"
+#include "PieceWriter.h"
 #include "TextFile.h"
 #include "ValueKinds.h"
 
@@ -9,57 +10,10 @@ namespace varnoleth {
 
 namespace {
 
-// Text is handed on in pieces of about this size, so even the largest table
-// is written without holding its whole text in memory.
-constexpr std::size_t PieceSize = 1 << 20;
-
 class StringSink : public TextSink {
 public:
     void Write(std::string_view piece) override { text.append(piece); }
     std::string text;
-};
-
-// Collects text in a buffer of about PieceSize and hands it on when full.
-// Lines are written straight into the buffer; each must fit in the room that
-// Reserve made for it.
-class PieceWriter {
-public:
-    explicit PieceWriter(TextSink &sink) : sink_(sink), buffer_(PieceSize) {}
-
-    // Room for at least n more bytes at Cursor().
-    void Reserve(std::size_t n)
-    {
-        if (used_ + n > buffer_.size()) {
-            Flush();
-            if (n > buffer_.size())
-                buffer_.resize(n);
-        }
-    }
-    char *Cursor() { return buffer_.data() + used_; }
-    void Advance(char *to) { used_ = static_cast<std::size_t>(to - buffer_.data()); }
-
-    void Put(std::string_view text)
-    {
-        Reserve(text.size());
-        std::memcpy(Cursor(), text.data(), text.size());
-        used_ += text.size();
-    }
-    void PutValue(float value)
-    {
-        Reserve(MaxValueTextLength);
-        Advance(FormatValue(Cursor(), value));
-    }
-    void Flush()
-    {
-        if (used_ > 0)
-            sink_.Write(std::string_view(buffer_.data(), used_));
-        used_ = 0;
-    }
-
-private:
-    TextSink &sink_;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
 };
 
 // One section per named group, in index order: the header, the name, the four
