@@ -12,12 +12,28 @@ void DataError::SetLocation(const std::string &file, std::uint64_t line, std::ui
     file_ = file;
     line_ = line;
     column_ = column;
-    full_ = message_ + " (file \"" + file_ + "\"";
-    if (line_ != 0)
-        full_ += ", line " + std::to_string(line_);
-    if (column_ != 0)
-        full_ += ", column " + std::to_string(column_);
-    full_ += ")";
+    Compose();
+}
+
+void DataError::SetReason(const std::string &reason)
+{
+    reason_ = reason;
+    Compose();
+}
+
+void DataError::Compose()
+{
+    full_ = message_;
+    if (!reason_.empty())
+        full_ += ": " + reason_;
+    if (!file_.empty()) {
+        full_ += " (file \"" + file_ + "\"";
+        if (line_ != 0)
+            full_ += ", line " + std::to_string(line_);
+        if (column_ != 0)
+            full_ += ", column " + std::to_string(column_);
+        full_ += ")";
+    }
 }
 
 ConvertError::ConvertError(const std::string &text)
@@ -29,13 +45,21 @@ OverflowError::OverflowError() : DataError("Floating point overflow") {}
 
 InvalidOperationError::InvalidOperationError() : DataError("Invalid floating point operation") {}
 
-OpenError::OpenError(const std::string &path) : DataError("Unable to open file \"" + path + "\"") {}
+OpenError::OpenError(const std::string &path, const std::string &reason)
+    : DataError("Unable to open file \"" + path + "\"")
+{
+    SetReason(reason);
+}
 
-CreateError::CreateError(const std::string &path) : DataError("Unable to create file \"" + path + "\"") {}
+CreateError::CreateError(const std::string &path, const std::string &reason)
+    : DataError("Unable to create file \"" + path + "\"")
+{
+    SetReason(reason);
+}
 
-WriteError::WriteError() : DataError("Stream write error") {}
+WriteError::WriteError(const std::string &reason) : DataError("Stream write error") { SetReason(reason); }
 
-ReadError::ReadError() : DataError("Stream read error") {}
+ReadError::ReadError(const std::string &reason) : DataError("Stream read error") { SetReason(reason); }
 
 CsvError::CsvError(const std::string &message) : DataError(message) {}
 

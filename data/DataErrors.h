@@ -1,6 +1,7 @@
 #pragma once
 // The one family of errors the data core raises. Each carries the program's own
-// message text exactly; a reader error also knows the file and the line it arose at.
+// message text exactly; a reader error also knows the file and the line it arose
+// at, and an error of the system's file functions the system's reason.
 
 #include <cstdint>
 #include <stdexcept>
@@ -20,8 +21,14 @@ public:
     // 1-based column (a cell of a CSV line); 0 when the error names none.
     std::uint64_t Column() const noexcept { return column_; }
 
+    // The system's reason ("Permission denied"), or "" when there is none.
+    const std::string &Reason() const noexcept { return reason_; }
+
     // Adds where the error arose; what() then tells it after the message.
     void SetLocation(const std::string &file, std::uint64_t line, std::uint64_t column = 0);
+
+    // Adds the system's reason; what() tells it right after the message.
+    void SetReason(const std::string &reason);
 
     const char *what() const noexcept override { return full_.c_str(); }
 
@@ -30,7 +37,10 @@ private:
     std::string file_;
     std::uint64_t line_ = 0;
     std::uint64_t column_ = 0;
+    std::string reason_;
     std::string full_;
+
+    void Compose();
 };
 
 // "\"%s\" is an invalid float"
@@ -54,25 +64,25 @@ public:
 // "Unable to open file \"%s\""
 class OpenError : public DataError {
 public:
-    explicit OpenError(const std::string &path);
+    explicit OpenError(const std::string &path, const std::string &reason = "");
 };
 
 // "Unable to create file \"%s\""
 class CreateError : public DataError {
 public:
-    explicit CreateError(const std::string &path);
+    explicit CreateError(const std::string &path, const std::string &reason = "");
 };
 
 // "Stream write error"
 class WriteError : public DataError {
 public:
-    WriteError();
+    explicit WriteError(const std::string &reason = "");
 };
 
 // "Stream read error"
 class ReadError : public DataError {
 public:
-    ReadError();
+    explicit ReadError(const std::string &reason = "");
 };
 
 // A CSV table that cannot be applied: an unknown or repeated name, a header

@@ -1,61 +1,19 @@
 #include "FileStructure.h"
-#include "Descriptor.h"
+#include "FileSystem.h"
+#include "FindingNotes.h"
+#include "LineParts.h"
 #include "LineReader.h"
+#include "ReadFindings.h"
 #include "ValueKinds.h"
 
-#include <fcntl.h>
 #include <cstring>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
 namespace varnoleth {
 
 namespace {
-
-bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view Strip(const char *b, const char *e) noexcept
-{
-    while (b < e && IsBlank(*b))
-        ++b;
-    while (e > b && IsBlank(e[-1]))
-        --e;
-    return std::string_view(b, static_cast<std::size_t>(e - b));
-}
-
-// One line taken apart in a single walk over its bytes: the comment cut off,
-// the blanks around it stripped, and for an entry "key = value" the key, the
-// value, and the value split at its first comma into name and number.
-struct LineParts {
-    std::string_view line; // the cleaned line; empty lines are ignored
-    bool entry = false;    // has an '=' that is not its first character
-    std::string_view key, value, name, number;
-};
-
-// semicolon: the line's first ';', as the line source found it, or nullptr.
-void Parse(std::string_view raw, const char *semicolon, LineParts &parts) noexcept
-{
-    const char *b = raw.data();
-    const LineMarks marks = FindLineMarks(b, b + raw.size(), semicolon);
-    const char *e = marks.semicolon != nullptr ? marks.semicolon : b + raw.size();
-    parts.line = Strip(b, e);
-    parts.entry = marks.equals != nullptr && marks.equals != parts.line.data();
-    if (!parts.entry)
-        return;
-    const char *eq = marks.equals;
-    parts.key = Strip(b, eq);
-    parts.value = Strip(eq + 1, e);
-    if (marks.comma == nullptr) {
-        parts.name = {};
-        parts.number = parts.value;
-    } else {
-        parts.name = Strip(eq + 1, marks.comma);
-        parts.number = Strip(marks.comma + 1, e);
-    }
-}
 
 // Compares with a literal of known length, which the compiler turns into a few loads.
 template <std::size_t N>
@@ -176,6 +134,8 @@ public:
         return it->second;
     }
     std::uint32_t Next(std::uint32_t index) const { return next_[index]; }
+    // The first group bearing the name of group j (j itself when it is the first).
+    std::uint32_t FirstOfName(std::uint32_t j) const { return first_[j]; }
 
 private:
     const GroupTable &table_;
@@ -206,10 +166,16 @@ std::uint64_t ScanSections(Lines &lines, std::vector<std::string> &names)
     return sections;
 }
 
+// Loading without a listener: every notice compiles away.
+struct NoNotes {
+    static constexpr bool active = false;
+};
+
 // Stores every event value and rate into a table already sized and named.
-// A number is converted only where its line stores something.
-template <typename Lines>
-void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName)
+// A number is converted only where its line stores something. With notes, also
+// tells them every line it does not take as written.
+template <typename Lines, typename Notes>
+void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName, Notes &notes)
 {
     NameIndex index(table);
     NumberCache numbers;
@@ -217,29 +183,54 @@ void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName)
     LineParts parts;
     TGroup *group = nullptr;
     std::uint32_t section = 0;
+    if constexpr (Notes::active)
+        notes.Start(table, lines.SkippedByteOrderMark());
     try {
         while (lines.Next(raw)) {
             Parse(raw, lines.Semicolon(), parts);
             if (parts.line.empty())
                 continue;
+            if constexpr (Notes::active)
+                notes.Line(lines.LineNumber(), parts);
             if (Is(parts.line, "[RepChangeEffects]")) {
                 if (section == table.GroupCount)
                     throw ReadError(); // the file changed between the two readings
                 group = &table.Groups[section++];
+                if constexpr (Notes::active)
+                    notes.Section(lines.LineNumber(), section - 1);
                 continue;
             }
-            if (group == nullptr || !parts.entry)
+            if (group == nullptr || !parts.entry) {
+                if constexpr (Notes::active)
+                    notes.Ignored(lines.LineNumber(), parts, group != nullptr);
                 continue;
+            }
             if (Is(parts.key, "empathy_rate")) {
                 std::uint32_t j = index.First(parts.name);
+                if constexpr (Notes::active)
+                    notes.Rate(lines.LineNumber(), parts, j);
                 if (j == NoGroup)
                     continue;
                 const float rate = numbers.Read(parts.number);
-                for (; j != NoGroup; j = index.Next(j))
+                for (; j != NoGroup; j = index.Next(j)) {
                     group->Empathy[j] = rate;
+                    if constexpr (Notes::active)
+                        notes.RateStored(lines.LineNumber(), j);
+                }
+                if constexpr (Notes::active)
+                    notes.Stored(lines.LineNumber(), parts.number, rate);
             } else if (Is(parts.key, "event")) {
-                if (float TGroup::*field = EventFieldByName(parts.name))
+                if (float TGroup::*field = EventFieldByName(parts.name)) {
                     group->*field = numbers.Read(parts.number);
+                    if constexpr (Notes::active) {
+                        notes.Event(lines.LineNumber(), parts.name);
+                        notes.Stored(lines.LineNumber(), parts.number, group->*field);
+                    }
+                } else if constexpr (Notes::active) {
+                    notes.NoEvent(lines.LineNumber(), parts);
+                }
+            } else if constexpr (Notes::active) {
+                notes.OtherKey(lines.LineNumber(), parts);
             }
         }
     } catch (DataError &e) {
@@ -251,8 +242,8 @@ void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName)
 // Reads in two walks over the lines: sections and names first, so a rate line
 // may name a group whose section comes later; then the values, into a fresh
 // table that replaces the caller's only when everything was read.
-template <typename Lines>
-LoadOutcome Load(Lines &lines, GroupTable &table, const std::string &sourceName)
+template <typename Lines, typename Notes>
+LoadOutcome Load(Lines &lines, GroupTable &table, const std::string &sourceName, Notes &notes)
 {
     std::vector<std::string> names;
     const std::uint64_t sections = ScanSections(lines, names);
@@ -271,31 +262,52 @@ LoadOutcome Load(Lines &lines, GroupTable &table, const std::string &sourceName)
     for (std::size_t i = 0; i < names.size(); ++i)
         fresh.Groups[i].Name = std::move(names[i]);
     lines.Rewind();
-    ReadValues(lines, fresh, sourceName);
+    ReadValues(lines, fresh, sourceName, notes);
 
     std::swap(table, fresh);
     return LoadOutcome::Replaced;
 }
 
+// Loads with the notes a listener asks for, or with none at all.
+template <typename Lines>
+LoadOutcome LoadWith(Lines &lines, GroupTable &table, const std::string &sourceName, ReadListener *listener)
+{
+    if (listener == nullptr) {
+        NoNotes none;
+        return Load(lines, table, sourceName, none);
+    }
+    FindingNotes notes(*listener);
+    return Load(lines, table, sourceName, notes);
+}
+
 } // namespace
+
+LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName,
+                            ReadListener *listener)
+{
+    MemoryLines lines(bytes);
+    return LoadWith(lines, table, sourceName, listener);
+}
 
 bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName)
 {
-    MemoryLines lines(bytes);
-    return Load(lines, table, sourceName) != LoadOutcome::NothingToRead;
+    return ReadEmpathyText(bytes, table, sourceName) != LoadOutcome::NothingToRead;
 }
 
-LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table)
+LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener)
 {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return LoadOutcome::NothingToRead; // no file, or a folder or other non-file
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        throw OpenError(path);
-    FileLines lines(fd.get());
+    const fs::PathInfo info = fs::Examine(path);
+    if (info.kind == fs::PathKind::Unknown)
+        throw OpenError(path, info.error);
+    if (info.kind != fs::PathKind::Regular)
+        return LoadOutcome::NothingToRead; // no file, or a folder, FIFO or device
+    std::string reason;
+    fs::File file = fs::OpenForReading(path, reason);
+    if (!file.IsOpen())
+        throw OpenError(path, reason);
+    FileLines lines(file);
     try {
-        return Load(lines, table, path);
+        return LoadWith(lines, table, path, listener);
     } catch (DataError &e) {
         if (e.File().empty())
             e.SetLocation(path, lines.LineNumber());

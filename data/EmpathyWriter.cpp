@@ -73,7 +73,7 @@ std::string EmpathyText(const GroupTable &table)
 
 void SaveEmpathyFile(const std::string &path, const GroupTable &table)
 {
-    ReplaceFileAtomically(path, [&table](TextSink &sink) { WriteSections(table, sink); });
+    WriteFileSafely(path, [&table](TextSink &sink) { WriteSections(table, sink); });
 }
 
 void SaveEmpathyFile(const std::string &path) { SaveEmpathyFile(path, Table()); }

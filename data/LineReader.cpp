@@ -2,8 +2,6 @@
 
 #include "DataErrors.h"
 
-#include <cerrno>
-#include <unistd.h>
 
 namespace varnoleth {
 
@@ -11,7 +9,7 @@ namespace {
 constexpr std::size_t BlockSize = 1 << 20;
 }
 
-FileLines::FileLines(int fd) : fd_(fd), buffer_(BlockSize) {}
+FileLines::FileLines(fs::File &file) : file_(file), buffer_(BlockSize) {}
 
 bool FileLines::Next(std::string_view &line)
 {
@@ -46,6 +44,18 @@ bool FileLines::NextHeaderOrGroup(std::string_view &line)
     }
 }
 
+std::size_t FileLines::ReadSome()
+{
+    std::size_t got = 0;
+    std::string reason;
+    if (!file_.Read(buffer_.data() + end_, buffer_.size() - end_, got, reason))
+        throw ReadError(reason);
+    if (got == 0)
+        atEnd_ = true;
+    end_ += got;
+    return got;
+}
+
 bool FileLines::Refill()
 {
     const std::size_t kept = end_ - begin_;
@@ -55,27 +65,33 @@ bool FileLines::Refill()
     end_ = kept;
     if (kept == buffer_.size()) // one line longer than the block
         buffer_.resize(buffer_.size() * 2);
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw ReadError();
-        if (n == 0)
-            atEnd_ = true;
-        else
-            readAny_ = true;
-        end_ += static_cast<std::size_t>(n);
-        return n > 0 || kept > 0;
+    std::size_t got = ReadSome();
+    if (!startChecked_) {
+        // Nothing is consumed yet; a slow source may need more than one read
+        // before the three bytes of a byte order mark are in.
+        while (got > 0 && end_ < ByteOrderMark.size())
+            got = ReadSome();
+        startChecked_ = true;
+        if (StartsWithByteOrderMark(std::string_view(buffer_.data(), end_))) {
+            begin_ = ByteOrderMark.size();
+            skippedMark_ = true;
+        }
+        readAny_ = end_ > begin_;
+        return end_ > begin_;
     }
+    if (got > 0)
+        readAny_ = true;
+    return got > 0 || kept > 0;
 }
 
 void FileLines::Rewind()
 {
-    if (::lseek(fd_, 0, SEEK_SET) != 0)
+    if (!file_.Rewind())
         throw ReadError();
     begin_ = end_ = 0;
     atEnd_ = false;
+    startChecked_ = false;
+    skippedMark_ = false;
     atLineStart_ = true;
     lineNumber_ = 0;
 }

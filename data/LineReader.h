@@ -2,7 +2,10 @@
 // Line sources for the reader: the lines of a text in memory, or of a file read
 // in blocks, so a file is never held in memory whole. A line ends at CR LF, LF
 // or a lone CR; a line break at the very end adds no empty line. Lines handed
-// out stay valid until the next call.
+// out stay valid until the next call. A UTF-8 byte order mark at the very start
+// is skipped (Windows editors write one); anywhere else it is ordinary bytes.
+
+#include "FileSystem.h"
 
 #include <cstdint>
 #include <cstring>
@@ -134,6 +137,14 @@ inline const char *FindHeaderOrGroupLine(const char *p, const char *end, bool &a
     return p;
 }
 
+// The UTF-8 byte order mark.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+inline bool StartsWithByteOrderMark(std::string_view text) noexcept
+{
+    return text.size() >= ByteOrderMark.size() && text.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+}
+
 // Length of the line break at q (one of CR LF, LF, CR), given the byte after it.
 inline std::size_t BreakLength(const char *q, const char *end) noexcept
 {
@@ -142,7 +153,11 @@ inline std::size_t BreakLength(const char *q, const char *end) noexcept
 
 class MemoryLines {
 public:
-    explicit MemoryLines(std::string_view text) : text_(text) { Rewind(); }
+    explicit MemoryLines(std::string_view text)
+        : text_(text), skipped_(StartsWithByteOrderMark(text) ? ByteOrderMark.size() : 0)
+    {
+        Rewind();
+    }
 
     bool Next(std::string_view &line) noexcept
     {
@@ -162,13 +177,15 @@ public:
         return Next(line);
     }
 
-    bool Empty() const noexcept { return text_.empty(); }
+    // No line at all: zero bytes, or a byte order mark alone.
+    bool Empty() const noexcept { return text_.size() == skipped_; }
+    bool SkippedByteOrderMark() const noexcept { return skipped_ != 0; }
     // The first ';' of the line Next handed out last, or nullptr.
     const char *Semicolon() const noexcept { return semicolon_; }
 
     void Rewind() noexcept
     {
-        p_ = text_.data();
+        p_ = text_.data() + skipped_;
         end_ = text_.data() + text_.size();
         lineNumber_ = 0;
         atLineStart_ = true;
@@ -178,6 +195,7 @@ public:
 
 private:
     std::string_view text_;
+    std::size_t skipped_;
     const char *p_ = nullptr;
     const char *end_ = nullptr;
     std::uint64_t lineNumber_ = 0;
@@ -189,11 +207,13 @@ private:
 // when reading fails. Line numbers count only the lines Next hands out.
 class FileLines {
 public:
-    explicit FileLines(int fd);
+    explicit FileLines(fs::File &file);
 
     bool Next(std::string_view &line);
     bool NextHeaderOrGroup(std::string_view &line);
+    // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return !readAny_; }
+    bool SkippedByteOrderMark() const noexcept { return skippedMark_; }
     const char *Semicolon() const noexcept { return semicolon_; }
     void Rewind();
     std::uint64_t LineNumber() const noexcept { return lineNumber_; }
@@ -202,12 +222,17 @@ private:
     // Keeps the unread bytes and reads more behind them; false at the end of the file.
     bool Refill();
 
-    int fd_;
+    // Reads what fits behind the bytes held; 0 at the end of the file.
+    std::size_t ReadSome();
+
+    fs::File &file_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool readAny_ = false;
+    bool startChecked_ = false;
+    bool skippedMark_ = false;
     bool atLineStart_ = true;
     std::uint64_t lineNumber_ = 0;
     const char *semicolon_ = nullptr;

@@ -1,57 +1,13 @@
 #include "TextFile.h"
 
 #include "DataErrors.h"
-#include "Descriptor.h"
+#include "FileSystem.h"
 
 #include <atomic>
-#include <utility>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace varnoleth {
 
 namespace {
-
-bool WriteAll(int fd, std::string_view text)
-{
-    const char *p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string ResolveLink(const std::string &path)
-{
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
-        return path; // a dangling link is replaced like a missing file
-    return resolved;
-}
-
-std::string FolderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string TemporaryName(const std::string &target)
 {
@@ -59,78 +15,120 @@ std::string TemporaryName(const std::string &target)
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + base + ".varnoleth-" + std::to_string(::getpid()) + "-"
+    return folder + "." + base + ".varnoleth-" + std::to_string(fs::ProcessId()) + "-"
            + std::to_string(counter.fetch_add(1));
 }
 
-} // namespace
-
-namespace {
-
-// Writes every piece to the temporary file; the first failure is kept.
-class DescriptorSink : public TextSink {
+// Writes every piece to a file; the first failure is kept with its reason.
+class FileSink : public TextSink {
 public:
-    explicit DescriptorSink(int fd) : fd_(fd) {}
-    void Write(std::string_view piece) override { ok_ = ok_ && WriteAll(fd_, piece); }
+    explicit FileSink(fs::File &file) : file_(file) {}
+    void Write(std::string_view piece) override
+    {
+        if (ok_)
+            ok_ = file_.Write(piece, reason_);
+    }
     bool Ok() const { return ok_; }
+    const std::string &Reason() const { return reason_; }
 
 private:
-    int fd_;
+    fs::File &file_;
     bool ok_ = true;
+    std::string reason_;
 };
 
-} // namespace
-
-void ReplaceFileAtomically(const std::string &path, const std::function<void(TextSink &)> &produce)
+// Streams the text into a file that is already open, as it is.
+void WriteInto(fs::File &file, const TextProducer &produce)
 {
-    const std::string target = ResolveLink(path);
+    FileSink sink(file);
+    produce(sink);
+    std::string reason;
+    if (!sink.Ok())
+        throw WriteError(sink.Reason());
+    if (!file.Close(reason))
+        throw WriteError(reason);
+}
 
-    struct stat existing{};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        throw CreateError(path);
+void ReplaceRegularFile(const std::string &path, const std::string &target, const fs::PathInfo &existing,
+                        const TextProducer &produce)
+{
+    std::string reason;
+    if (existing.kind == fs::PathKind::Regular && !fs::MayWrite(target, reason))
+        throw CreateError(path, reason);
 
     std::string temporary;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+    fs::File file;
+    bool taken = true;
+    for (int attempt = 0; attempt < 100 && !file.IsOpen() && taken; ++attempt) {
         temporary = TemporaryName(target);
-        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST)
-            break;
+        file = fs::CreateExclusive(temporary, reason, taken);
     }
-    if (raw < 0)
-        throw CreateError(path);
-    Descriptor fd(raw);
+    if (!file.IsOpen())
+        throw CreateError(path, reason);
 
     auto discard = [&] {
-        ::close(fd.release());
-        ::unlink(temporary.c_str());
+        std::string ignored;
+        file.Close(ignored);
+        fs::Remove(temporary);
     };
-    if (exists)
-        ::fchmod(fd.get(), existing.st_mode & 07777); // best effort, like any editor
-    DescriptorSink sink(fd.get());
+    if (existing.kind == fs::PathKind::Regular)
+        file.SetPermissions(existing.permissions); // best effort, like any editor
+    FileSink sink(file);
     try {
         produce(sink);
     } catch (...) {
         discard();
         throw;
     }
-    if (!sink.Ok() || ::fdatasync(fd.get()) != 0) {
+    if (!sink.Ok()) {
         discard();
-        throw WriteError();
+        throw WriteError(sink.Reason());
     }
-    if (::close(fd.release()) != 0) {
-        ::unlink(temporary.c_str());
-        throw WriteError();
+    if (!file.Sync(reason)) {
+        discard();
+        throw WriteError(reason);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        throw CreateError(path);
+    if (!file.Close(reason)) {
+        fs::Remove(temporary);
+        throw WriteError(reason);
+    }
+    if (!fs::Rename(temporary, target, reason)) {
+        fs::Remove(temporary);
+        throw CreateError(path, reason);
     }
     // Make the rename itself durable; a failure here loses nothing already written.
-    Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        ::fsync(folder.get());
+    fs::SyncFolderOf(target);
+}
+
+} // namespace
+
+void WriteFileSafely(const std::string &path, const TextProducer &produce)
+{
+    const fs::PathInfo existing = fs::Examine(path);
+    switch (existing.kind) {
+    case fs::PathKind::Unknown:
+        throw CreateError(path, existing.error);
+    case fs::PathKind::Directory:
+        throw CreateError(path, "Is a directory");
+    case fs::PathKind::Other: {
+        std::string reason;
+        fs::File file = fs::OpenForWritingInPlace(path, reason);
+        if (!file.IsOpen())
+            throw CreateError(path, reason);
+        WriteInto(file, produce);
+        return;
+    }
+    case fs::PathKind::Missing:
+    case fs::PathKind::Regular:
+        break;
+    }
+    ReplaceRegularFile(path, fs::ResolveLinks(path), existing, produce);
+}
+
+void WriteStandardOutput(const TextProducer &produce)
+{
+    fs::File out = fs::StandardOutput();
+    WriteInto(out, produce);
 }
 
 } // namespace varnoleth

@@ -1,5 +1,5 @@
 #pragma once
-// Safe whole-file replacement, for the writer.
+// Writing a whole file safely, for the writer.
 
 #include <functional>
 #include <string>
@@ -14,14 +14,29 @@ public:
     virtual void Write(std::string_view piece) = 0;
 };
 
-// Replaces (or creates) the file at path in one step: writes a temporary
-// file in the same folder, flushes it to disk, then renames it over the target.
-// A symbolic link is followed, so the file it points to is replaced. An existing
-// file keeps its permissions. On any failure the target is left byte for byte as
-// it was and the temporary file is removed. Throws CreateError when the file
-// cannot be created or put in place, WriteError when writing or flushing fails.
-// produce writes the whole text into the sink it is given; an error it throws
-// leaves the target as it was and propagates.
-void ReplaceFileAtomically(const std::string &path, const std::function<void(TextSink &)> &produce);
+// Produces a whole text into the sink it is given; an error it throws ends the
+// writing and propagates.
+using TextProducer = std::function<void(TextSink &)>;
+
+// Writes the text to path.
+//
+// A regular file (or a missing one) is replaced in one step: the text goes to a
+// temporary file in the same folder, is flushed to disk, and is renamed over
+// the target, so a failure leaves the target byte for byte as it was and
+// removes the temporary file. A symbolic link is followed, so the file it
+// points to is replaced; an existing file keeps its permissions. A file this
+// user may not write is refused and left as it was, even where the folder
+// would allow replacing it.
+//
+// Anything else that exists at path (a FIFO, a character device, what
+// /dev/stdout leads to) is written into directly and never replaced.
+//
+// Throws CreateError when the file cannot be created, may not be written or
+// cannot be put in place, WriteError when writing or flushing fails; both with
+// the system's reason.
+void WriteFileSafely(const std::string &path, const TextProducer &produce);
+
+// Writes the text to standard output, as bytes. Throws WriteError when that fails.
+void WriteStandardOutput(const TextProducer &produce);
 
 } // namespace varnoleth

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <random>
-#include <unistd.h>
+#include <vector>
 
 using namespace varnoleth;
 
@@ -92,9 +91,10 @@ TEST(LineReader, FileBlocksGiveTheSameLinesAsMemory)
 
         test::TempDir dir;
         test::WriteBytes(dir.File("t.ini"), text);
-        const int fd = ::open(dir.File("t.ini").c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        FileLines fromFile(fd);
+        std::string reason;
+        fs::File file = fs::OpenForReading(dir.File("t.ini"), reason);
+        ASSERT_TRUE(file.IsOpen()) << reason;
+        FileLines fromFile(file);
         MemoryLines fromMemory(text);
         for (int pass = 0; pass < 2; ++pass) {
             std::string_view a, b;
@@ -112,7 +112,52 @@ TEST(LineReader, FileBlocksGiveTheSameLinesAsMemory)
             fromFile.Rewind();
             fromMemory.Rewind();
         }
-        ::close(fd);
+    }
+}
+
+// A byte order mark is skipped at the very start only, by both line sources and
+// after a rewind too; a mark alone is no line at all.
+TEST(LineReader, ByteOrderMarkIsSkippedOnlyAtTheStart)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {bom + "[RepChangeEffects]\r\ngroup = a", {"[RepChangeEffects]", "group = a"}, true},
+        {bom, {}, true},
+        {bom + "\n", {""}, true},
+        {"a\n" + bom + "b\n", {"a", bom + "b"}, false},
+        {"\xEF\xBB", {"\xEF\xBB"}, false},
+        {bom + bom + "x", {bom + "x"}, true},
+    };
+    test::TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        test::WriteBytes(dir.File("b.ini"), c.text);
+        std::string reason;
+        fs::File file = fs::OpenForReading(dir.File("b.ini"), reason);
+        ASSERT_TRUE(file.IsOpen()) << reason;
+        FileLines fromFile(file);
+        MemoryLines fromMemory(c.text);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::string> a, b;
+            std::string_view line;
+            while (fromFile.Next(line))
+                a.emplace_back(line);
+            while (fromMemory.Next(line))
+                b.emplace_back(line);
+            EXPECT_EQ(a, c.lines);
+            EXPECT_EQ(b, c.lines);
+            EXPECT_EQ(fromFile.Empty(), c.lines.empty());
+            EXPECT_EQ(fromMemory.Empty(), c.lines.empty());
+            EXPECT_EQ(fromFile.SkippedByteOrderMark(), c.skipped);
+            EXPECT_EQ(fromMemory.SkippedByteOrderMark(), c.skipped);
+            fromFile.Rewind();
+            fromMemory.Rewind();
+        }
     }
 }
 

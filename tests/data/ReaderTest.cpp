@@ -49,7 +49,8 @@ TEST(Reader, SectionHeaderMustStandAloneUpToBlanksAndComment)
         {"[repchangeeffects]", false},
         {"[ RepChangeEffects ]", false},
         {"[RepChangeEffects] x", false},
-        {"\xEF\xBB\xBF[RepChangeEffects]", false}, // a byte-order mark stays part of the line
+        {"\xEF\xBB\xBF[RepChangeEffects]", true}, // a byte order mark starting the file is skipped
+        {"\xEF\xBB\xBF", false},                    // alone on the first line it is no header
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.header);
@@ -64,6 +65,24 @@ TEST(Reader, SectionHeaderMustStandAloneUpToBlanksAndComment)
             EXPECT_EQ(t.GetGroupName(0), "h");
         }
     }
+}
+
+TEST(Reader, ByteOrderMarkIsSpecialOnlyAtTheStartOfTheFile)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    // Later in the file a mark is part of its line: that header opens nothing.
+    const GroupTable t = Loaded("[RepChangeEffects]\ngroup = a\n" + bom + "[RepChangeEffects]\ngroup = b\n");
+    ASSERT_EQ(t.GroupCount, 1u);
+    EXPECT_EQ(t.GetGroupName(0), "b");
+
+    // A mark alone is nothing to read; a mark and a line break is a file without sections.
+    ExpectUntouched(bom, false);
+    ExpectUntouched(bom + "\r\n", true);
+    test::TempDir dir;
+    test::WriteBytes(dir.File("bom.ini"), bom);
+    GroupTable u = Before();
+    EXPECT_EQ(ReadEmpathyFile(dir.File("bom.ini"), u), LoadOutcome::NothingToRead);
+    EXPECT_TRUE(test::SameTable(u, Before()));
 }
 
 TEST(Reader, OtherSectionsDoNotEndAGroupAndLinesBeforeTheFirstAreIgnored)

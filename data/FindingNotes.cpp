@@ -1,0 +1,206 @@
+#include "FindingNotes.h"
+
+#include "LineReader.h"
+#include "NumberText.h"
+
+namespace varnoleth {
+
+namespace {
+
+// A text from the file in double quotes, cut after 60 bytes, control bytes
+// shown as '?', so that a binary line cannot upset a terminal.
+std::string Quote(std::string_view text)
+{
+    constexpr std::size_t Longest = 60;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < Longest; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > Longest)
+        out += "...";
+    return out + "\"";
+}
+
+std::string LineRef(std::uint64_t line) { return "line " + std::to_string(line); }
+
+std::size_t EventSlot(std::string_view event)
+{
+    for (std::size_t k = 0; k < EventKindCount; ++k) {
+        if (ValueKinds[k].name == event)
+            return k;
+    }
+    return EventKindCount;
+}
+
+} // namespace
+
+void FindingNotes::Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, std::string message,
+                        std::uint64_t relatedLine)
+{
+    Finding finding;
+    finding.line = line;
+    finding.kind = kind;
+    finding.effect = effect;
+    finding.message = std::move(message);
+    finding.relatedLine = relatedLine;
+    listener_.Noticed(finding);
+}
+
+void FindingNotes::Start(const GroupTable &table, bool markSkipped)
+{
+    table_ = &table;
+    const std::uint32_t n = table.GroupCount;
+    listener_.Reading(n);
+    firstOfName_.assign(n, 0);
+    headerLine_.assign(n, 0);
+    rateLine_.assign(n, 0);
+    rateSection_.assign(n, NoTarget);
+    std::unordered_map<std::string_view, std::uint32_t> first;
+    for (std::uint32_t j = 0; j < n; ++j) {
+        const std::string &name = table.Groups[j].Name;
+        firstOfName_[j] = first.try_emplace(name, j).first->second;
+        anyUnnamed_ = anyUnnamed_ || name.empty();
+    }
+    if (markSkipped)
+        Tell(1, FindingKind::ByteOrderMark, FindingEffect::Note,
+             "UTF-8 byte order mark at the start of the file: skipped (a save does not write it)");
+}
+
+void FindingNotes::Line(std::uint64_t line, const LineParts &parts)
+{
+    if (StartsWithByteOrderMark(parts.line))
+        Tell(line, FindingKind::ByteOrderMark, FindingEffect::Note,
+             "UTF-8 byte order mark inside the file: it is part of this line");
+}
+
+void FindingNotes::Section(std::uint64_t line, std::uint32_t section)
+{
+    section_ = section;
+    headerLine_[section] = line;
+    eventLine_.fill(0);
+    groupLine_ = 0;
+    const std::string &name = table_->Groups[section].Name;
+    if (name.empty()) {
+        Tell(line, FindingKind::UnnamedSection, FindingEffect::Dropped,
+             "section without a group name: a save drops it with all its values");
+        return;
+    }
+    const std::uint32_t first = firstOfName_[section];
+    if (first != section)
+        Tell(line, FindingKind::DuplicateName, FindingEffect::Note,
+             "group " + Quote(name) + " also names the section of " + LineRef(headerLine_[first])
+                 + ": rate lines towards it set both groups, and a save does not keep them apart",
+             headerLine_[first]);
+    if (name.find(',') != std::string::npos)
+        Tell(line, FindingKind::CommaInName, FindingEffect::Dropped,
+             "group name " + Quote(name)
+                 + " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it");
+}
+
+void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSection)
+{
+    std::string_view text = parts.line;
+    if (StartsWithByteOrderMark(text))
+        text.remove_prefix(ByteOrderMark.size());
+    if (!inSection) {
+        Tell(line, FindingKind::BeforeFirstSection, FindingEffect::Ignored,
+             "line above the first [RepChangeEffects] section: ignored");
+    } else if (!text.empty() && text.front() == '[') {
+        Tell(line, FindingKind::NotAHeader, FindingEffect::Ignored,
+             Quote(text) + " is no [RepChangeEffects] header: the line is ignored, and the lines below it "
+                           "still belong to the section of " + LineRef(headerLine_[section_]));
+    } else if (!text.empty() && text.front() == '=') {
+        Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored, "line begins with '=': ignored");
+    } else {
+        Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored,
+             "no '=' in " + Quote(text) + ": the line is ignored");
+    }
+}
+
+void FindingNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t target)
+{
+    const bool comma = parts.value.find(',') != std::string_view::npos;
+    if (!comma) {
+        if (target == NoTarget)
+            Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
+                 "empathy_rate " + Quote(parts.value)
+                     + " has no comma between group name and number: the line is ignored");
+        else
+            Tell(line, FindingKind::NoComma, FindingEffect::Dropped,
+                 "empathy_rate " + Quote(parts.value)
+                     + " has no comma between group name and number: it is read as a rate towards the "
+                       "unnamed groups, which a save drops");
+        return;
+    }
+    if (target == NoTarget) {
+        Tell(line, FindingKind::UnknownGroup, FindingEffect::Ignored,
+             "empathy_rate towards " + Quote(parts.name)
+                 + ": no group bears that name, the line is ignored (a save drops it)");
+        return;
+    }
+    if (parts.name.empty()) {
+        Tell(line, FindingKind::UnnamedTarget, FindingEffect::Dropped,
+             "empathy_rate with an empty group name: stored for the unnamed groups, which a save drops");
+        return;
+    }
+    const TGroup &group = table_->Groups[section_];
+    if (parts.name == group.Name)
+        Tell(line, FindingKind::SelfRate, FindingEffect::Dropped,
+             Quote(group.Name) + " rates itself: a save drops a group's rate towards itself");
+    if (rateSection_[target] == section_)
+        Tell(line, FindingKind::Override, FindingEffect::Overridden,
+             "empathy_rate towards " + Quote(parts.name) + " again: overrides " + LineRef(rateLine_[target]),
+             rateLine_[target]);
+    rateSection_[target] = section_;
+    rateLine_[target] = line;
+}
+
+void FindingNotes::RateStored(std::uint64_t line, std::uint32_t target) { listener_.RateStored(line, section_, target); }
+
+void FindingNotes::Event(std::uint64_t line, std::string_view event)
+{
+    const std::size_t slot = EventSlot(event);
+    if (eventLine_[slot] != 0)
+        Tell(line, FindingKind::Override, FindingEffect::Overridden,
+             "event " + std::string(event) + " again: overrides " + LineRef(eventLine_[slot]), eventLine_[slot]);
+    eventLine_[slot] = line;
+}
+
+void FindingNotes::NoEvent(std::uint64_t line, const LineParts &parts)
+{
+    if (parts.value.find(',') == std::string_view::npos)
+        Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
+             "event " + Quote(parts.value) + " has no comma between event name and number: the line is ignored");
+    else
+        Tell(line, FindingKind::UnknownEvent, FindingEffect::Ignored,
+             "unknown event " + Quote(parts.name) + ": the line is ignored");
+}
+
+void FindingNotes::OtherKey(std::uint64_t line, const LineParts &parts)
+{
+    if (parts.key != "group") {
+        Tell(line, FindingKind::UnknownKey, FindingEffect::Ignored,
+             "unknown key " + Quote(parts.key) + ": the line is ignored");
+        return;
+    }
+    if (groupLine_ != 0)
+        Tell(line, FindingKind::Override, FindingEffect::Overridden,
+             "second group line: " + Quote(parts.value) + " overrides the name " + Quote(groupValue_) + " of "
+                 + LineRef(groupLine_),
+             groupLine_);
+    groupLine_ = line;
+    groupValue_.assign(parts.value);
+}
+
+void FindingNotes::Stored(std::uint64_t line, std::string_view text, float value)
+{
+    const std::string written = ValueToText(value);
+    float back = 0.0f;
+    if (TryTextToValue(written, back) && back == value)
+        return;
+    Tell(line, FindingKind::Rounded, FindingEffect::Note,
+         Quote(text) + " is more precise than a save keeps: it is saved as " + written);
+}
+
+} // namespace varnoleth

@@ -1,0 +1,65 @@
+#pragma once
+// What the reader noticed in a file: every line it did not take as written, and
+// what a save will not keep. Modders ship such mistakes because a load shows
+// nothing of them; a listener given to the reader hears each one, with its line,
+// in file order. Without a listener the reader looks for none of this.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varnoleth {
+
+enum class FindingKind {
+    ByteOrderMark,      // a UTF-8 byte order mark: skipped at the start, part of the line elsewhere
+    BeforeFirstSection, // a line above the first [RepChangeEffects]: ignored
+    NotAHeader,         // a bracketed line that is no [RepChangeEffects] header: ignored
+    NotAnEntry,         // no '=' in the line, or '=' first: ignored
+    UnknownKey,         // a key other than group, event, empathy_rate: ignored
+    UnknownEvent,       // an event name other than the four: ignored
+    NoComma,            // an event or rate line without a comma
+    UnknownGroup,       // a rate towards a name no group bears: ignored
+    UnnamedTarget,      // a rate towards the unnamed groups, which a save drops
+    Override,           // a later line of the same section sets the same thing again
+    SelfRate,           // a group's rate towards itself, which a save drops
+    DuplicateName,      // a second section with the same group name
+    UnnamedSection,     // a section without a name, which a save drops
+    CommaInName,        // a group name with a comma, which no rate line can name
+    Rounded,            // a number a save writes rounded to six decimals
+    Asymmetric,         // two groups whose rates towards each other differ (asked for)
+};
+
+// What a finding means for the file's content, for a summary.
+enum class FindingEffect {
+    Ignored,    // the line stores nothing
+    Overridden, // an earlier line's value is replaced by this one
+    Dropped,    // the load keeps it, a save does not write it
+    Note,       // worth knowing; nothing is lost
+};
+
+struct Finding {
+    std::uint64_t line = 0; // 1-based
+    FindingKind kind = FindingKind::NotAnEntry;
+    FindingEffect effect = FindingEffect::Note;
+    std::string message;          // names and numbers as the file has them (8-bit text)
+    std::uint64_t relatedLine = 0; // the other line involved (the one overridden…), or 0
+};
+
+// A short stable name of the kind for tools ("override", "self-rate").
+std::string_view KindName(FindingKind kind);
+// "ignored", "overridden", "dropped", "note".
+std::string_view EffectName(FindingEffect effect);
+
+class ReadListener {
+public:
+    virtual ~ReadListener() = default;
+    // One finding, in the order of lines.
+    virtual void Noticed(const Finding &finding) = 0;
+    // Before the values are read: the number of groups of the file.
+    virtual void Reading(std::uint32_t /*groups*/) {}
+    // A rate stored at line: group's rate towards target (once per group a
+    // rate line reaches, in file order).
+    virtual void RateStored(std::uint64_t /*line*/, std::uint32_t /*group*/, std::uint32_t /*target*/) {}
+};
+
+} // namespace varnoleth
