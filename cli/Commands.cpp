@@ -2,11 +2,10 @@
 
 #include "CodePage.h"
 #include "FileStructure.h"
-#include "TextFile.h"
+#include "Io.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,114 +13,140 @@ namespace varnoleth::cli {
 
 namespace {
 
-int Fail(const std::string &message)
+// Counts what the reader noticed, for check's summary.
+class CountingListener : public ReadListener {
+public:
+    void Noticed(const Finding &) override { ++count; }
+    std::uint64_t count = 0;
+};
+
+std::uint32_t NamedGroups(const GroupTable &table)
 {
-    std::cerr << "varnoleth-cli: " << message << '\n';
-    return Failed;
+    std::uint32_t named = 0;
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i)
+        named += table.Groups[i].Name.empty() ? 0 : 1;
+    return named;
 }
 
-// Loads in into table; false (after telling why) when there is nothing to read.
-bool Load(const std::string &in, GroupTable &table)
+// The group a message names: its name, or where an unnamed one stands.
+std::string GroupLabel(const GroupTable &table, std::uint32_t i)
 {
-    if (LoadEmpathyFile(in, table))
-        return true;
-    std::cerr << "varnoleth-cli: nothing to read in \"" << in
-              << "\": no such file, not a regular file, or an empty file\n";
-    return false;
+    const std::string &name = table.Groups[i].Name;
+    return name.empty() ? "the unnamed group of section " + std::to_string(i + 1)
+                        : "group \"" + Cp1252ToUtf8(name) + "\"";
 }
 
-// Writes table to out, or to standard output when out is empty.
-void Write(const GroupTable &table, const std::string &out)
+// After MultiplyAll refused: which value's product leaves the single range.
+std::string WhereMultiplyOverflows(const GroupTable &table, ValueKind kind, const std::string &factor)
 {
-    if (!out.empty()) {
-        SaveEmpathyFile(out, table);
-        return;
-    }
-    struct StdoutSink : TextSink {
-        void Write(std::string_view piece) override
-        {
-            if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
-                throw WriteError();
+    const Extended f = TextToValue(factor);
+    const std::uint32_t n = table.GroupCount;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (kind != ValueKind::Empathy) {
+            if (NarrowingOverflows(static_cast<Extended>(table.Groups[i].*Info(kind).field) * f))
+                return GroupLabel(table, i);
+            continue;
         }
-    } sink;
-    WriteEmpathy(table, sink);
-    if (std::fflush(stdout) != 0)
-        throw WriteError();
+        for (std::uint32_t j = 0; j < n; ++j) {
+            if (NarrowingOverflows(static_cast<Extended>(table.Groups[i].Empathy[j]) * f))
+                return "the rate of " + GroupLabel(table, i) + " towards " + GroupLabel(table, j);
+        }
+    }
+    return "a value";
 }
 
-// Runs a command body, turning the core's errors into a message and exit code.
-template <typename Body>
-int Run(Body &&body)
+} // namespace
+
+int Run(int failureCode, const std::function<int()> &body)
 {
     try {
         return body();
     } catch (const DataError &e) {
-        return Fail(e.what());
+        std::cerr << "varnoleth-cli: " << e.what() << '\n';
     } catch (const std::bad_alloc &) {
-        return Fail("out of memory");
+        std::cerr << "varnoleth-cli: out of memory\n";
     }
+    return failureCode;
 }
 
-// The number a value is shown and written as, for JSON.
-double JsonNumber(float value) { return std::strtod(ValueToText(value).c_str(), nullptr); }
+int NothingIn(const std::string &in, const std::string &why)
+{
+    std::cerr << "varnoleth-cli: nothing to read in \"" << InputName(in) << "\": " << why << '\n';
+    return NothingToRead;
+}
 
-} // namespace
+double JsonNumber(float value) { return std::strtod(ValueToText(value).c_str(), nullptr); }
 
 int Check(const std::string &in)
 {
-    return Run([&] {
+    return Run(Failed, [&] {
         GroupTable table;
-        if (!Load(in, table))
-            return static_cast<int>(NothingToRead);
-        std::uint32_t named = 0;
-        for (std::uint32_t i = 0; i < table.GroupCount; ++i)
-            named += table.Groups[i].Name.empty() ? 0 : 1;
-        std::cout << in << ": " << table.GroupCount << " sections, " << named << " named groups\n";
+        CountingListener noticed;
+        std::string why;
+        if (LoadInput(in, table, &noticed, why) == LoadOutcome::NothingToRead)
+            return NothingIn(in, why);
+        std::string line = InputName(in) + ": " + std::to_string(table.GroupCount) + " sections, "
+                           + std::to_string(NamedGroups(table)) + " named groups";
+        if (noticed.count != 0)
+            line += "; the reader noticed " + std::to_string(noticed.count)
+                    + (noticed.count == 1 ? " thing" : " things") + " (varnoleth-cli lint lists them)";
+        Print(line + "\n");
         return static_cast<int>(Success);
     });
 }
 
 int Normalize(const std::string &in, const std::string &out)
 {
-    return Run([&] {
+    return Run(Failed, [&] {
         GroupTable table;
-        if (!Load(in, table))
-            return static_cast<int>(NothingToRead);
-        Write(table, out);
+        std::string why;
+        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(in, why);
+        WriteTable(table, out);
         return static_cast<int>(Success);
     });
 }
 
 int SetAll(ValueKind kind, const std::string &value, const std::string &in, const std::string &out)
 {
-    return Run([&] {
+    return Run(Failed, [&] {
         GroupTable table;
-        if (!Load(in, table))
-            return static_cast<int>(NothingToRead);
+        std::string why;
+        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(in, why);
         varnoleth::SetAll(table, kind, value);
-        Write(table, out);
+        WriteTable(table, out);
         return static_cast<int>(Success);
     });
 }
 
 int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in, const std::string &out)
 {
-    return Run([&] {
+    return Run(Failed, [&] {
         GroupTable table;
-        if (!Load(in, table))
-            return static_cast<int>(NothingToRead);
-        varnoleth::MultiplyAll(table, kind, factor);
-        Write(table, out);
+        std::string why;
+        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(in, why);
+        try {
+            varnoleth::MultiplyAll(table, kind, factor);
+        } catch (const OverflowError &e) {
+            std::cerr << "varnoleth-cli: " << e.Message() << ": multiplying the " << Info(kind).plural << " by "
+                      << factor << " leaves the range of a single at " << WhereMultiplyOverflows(table, kind, factor)
+                      << "; nothing was written\n";
+            return static_cast<int>(Failed);
+        }
+        WriteTable(table, out);
         return static_cast<int>(Success);
     });
 }
 
 int ExportJson(const std::string &in)
 {
-    return Run([&] {
+    return Run(Failed, [&] {
         GroupTable table;
-        if (!Load(in, table))
-            return static_cast<int>(NothingToRead);
+        std::string why;
+        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(in, why);
         std::vector<std::uint32_t> named;
         for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
             if (!table.Groups[i].Name.empty())
@@ -142,7 +167,7 @@ int ExportJson(const std::string &in)
             group["empathy"] = std::move(rates);
             groups.push_back(std::move(group));
         }
-        std::cout << nlohmann::ordered_json{{"groups", std::move(groups)}}.dump(2) << '\n';
+        Print(nlohmann::ordered_json{{"groups", std::move(groups)}}.dump(2) + "\n");
         return static_cast<int>(Success);
     });
 }

@@ -3,16 +3,21 @@
 
 #include "MassEdit.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace varnoleth::cli {
 
-// Exit codes, also listed in the usage text.
+// Exit codes, also listed in the usage text and the README.
 enum ExitCode : int {
     Success = 0,
-    Failed = 1,      // the file could not be read or written, or a value did not convert
-    Usage = 2,       // wrong arguments
-    NothingToRead = 3, // no file, a folder, or an empty file
+    Failed = 1,        // check, normalize, set, multiply, export-json: a file could not
+                       // be read or written, or a value did not convert or overflowed
+    Found = 1,         // lint: something was found; diff: the files differ
+    Usage = 2,         // wrong arguments
+    NothingToRead = 3, // no such file, not a regular file, an empty file, no section
+    Trouble = 4,       // lint and diff: a file could not be read, or output not written
 };
 
 int Check(const std::string &in);
@@ -20,5 +25,17 @@ int Normalize(const std::string &in, const std::string &out);
 int SetAll(ValueKind kind, const std::string &value, const std::string &in, const std::string &out);
 int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in, const std::string &out);
 int ExportJson(const std::string &in);
+int Lint(const std::vector<std::string> &files, bool json, bool symmetry);
+int Diff(const std::string &a, const std::string &b, bool json);
+
+// Runs a command body, turning the core's errors into a message on standard
+// error and the given exit code.
+int Run(int failureCode, const std::function<int()> &body);
+
+// Tells on standard error that there is nothing to read in the input, and why.
+int NothingIn(const std::string &in, const std::string &why);
+
+// The number a value is shown and written as, for JSON.
+double JsonNumber(float value);
 
 } // namespace varnoleth::cli

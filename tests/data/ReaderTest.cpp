@@ -405,6 +405,27 @@ TEST(Reader, IndexedNamesGiveTheSameTablesAndErrorsAsComparingEveryName)
         }
         EXPECT_EQ(actualError, expectedError) << text;
         EXPECT_TRUE(test::SameTable(actual, expected)) << text;
+
+        // A listener changes nothing of the load, and hears its findings in line order.
+        struct LineOrder : ReadListener {
+            void Noticed(const Finding &f) override
+            {
+                ordered = ordered && f.line >= last && f.line != 0;
+                last = f.line;
+            }
+            std::uint64_t last = 0;
+            bool ordered = true;
+        } listener;
+        GroupTable heard = Before();
+        std::string heardError;
+        try {
+            ReadEmpathyText(text, heard, "", &listener);
+        } catch (const DataError &e) {
+            heardError = e.Message();
+        }
+        EXPECT_EQ(heardError, expectedError) << text;
+        EXPECT_TRUE(test::SameTable(heard, expected)) << text;
+        EXPECT_TRUE(listener.ordered) << text;
         (expectedError.empty() ? loaded : failed)++;
     }
     EXPECT_GT(loaded, 50); // both paths were really exercised

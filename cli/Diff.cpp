@@ -1,0 +1,91 @@
+// varnoleth-cli diff: two files compared by group name and pair, as a save
+// writes them (TableDiff.h), in a stable order, or as JSON.
+
+#include "CodePage.h"
+#include "Commands.h"
+#include "FileStructure.h"
+#include "Io.h"
+#include "TableDiff.h"
+
+#include <nlohmann/json.hpp>
+
+namespace varnoleth::cli {
+
+namespace {
+
+// "name", or "name" #2 where several groups bear the name.
+std::string Label(const GroupRef &group)
+{
+    std::string label = "\"" + Cp1252ToUtf8(group.name) + "\"";
+    if (group.repeated)
+        label += " #" + std::to_string(group.occurrence);
+    return label;
+}
+
+std::string AsText(const TableDiff &diff, const std::string &nameA, const std::string &nameB)
+{
+    std::string out;
+    for (const GroupRef &g : diff.onlyInA)
+        out += "only in " + nameA + ": " + Label(g) + "\n";
+    for (const GroupRef &g : diff.onlyInB)
+        out += "only in " + nameB + ": " + Label(g) + "\n";
+    for (const ValueChange &c : diff.changes) {
+        out += Label(c.group) + ": ";
+        if (c.kind == ValueKind::Empathy)
+            out += std::string(Info(c.kind).fileKey) + " towards " + Label(c.target);
+        else
+            out += Info(c.kind).name;
+        out += " " + c.before + " -> " + c.after + "\n";
+    }
+    return out;
+}
+
+nlohmann::ordered_json Ref(const GroupRef &group)
+{
+    return {{"group", Cp1252ToUtf8(group.name)}, {"occurrence", group.occurrence}};
+}
+
+nlohmann::ordered_json AsJson(const TableDiff &diff)
+{
+    nlohmann::ordered_json onlyA = nlohmann::ordered_json::array();
+    nlohmann::ordered_json onlyB = nlohmann::ordered_json::array();
+    nlohmann::ordered_json changes = nlohmann::ordered_json::array();
+    for (const GroupRef &g : diff.onlyInA)
+        onlyA.push_back(Ref(g));
+    for (const GroupRef &g : diff.onlyInB)
+        onlyB.push_back(Ref(g));
+    for (const ValueChange &c : diff.changes) {
+        nlohmann::ordered_json item = Ref(c.group);
+        item["value"] = Info(c.kind).kind == ValueKind::Empathy ? Info(c.kind).fileKey : Info(c.kind).name;
+        if (c.kind == ValueKind::Empathy) {
+            item["towards"] = Cp1252ToUtf8(c.target.name);
+            item["towards_occurrence"] = c.target.occurrence;
+        }
+        item["old"] = std::strtod(c.before.c_str(), nullptr);
+        item["new"] = std::strtod(c.after.c_str(), nullptr);
+        changes.push_back(std::move(item));
+    }
+    return {{"same", diff.Same()}, {"only_in_a", onlyA}, {"only_in_b", onlyB}, {"changes", changes}};
+}
+
+} // namespace
+
+int Diff(const std::string &a, const std::string &b, bool json)
+{
+    return Run(Trouble, [&] {
+        GroupTable tableA, tableB;
+        std::string why;
+        if (LoadInput(a, tableA, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(a, why);
+        if (LoadInput(b, tableB, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(b, why);
+        const TableDiff diff = CompareTables(tableA, tableB);
+        if (json)
+            Print(AsJson(diff).dump(2) + "\n");
+        else
+            Print(AsText(diff, InputName(a), InputName(b)));
+        return static_cast<int>(diff.Same() ? Success : Found);
+    });
+}
+
+} // namespace varnoleth::cli

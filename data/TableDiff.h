@@ -1,0 +1,44 @@
+#pragma once
+// Two tables compared as a save writes them: by group name and pair, not by
+// text. Groups are matched by name; where several groups bear one name, the
+// k-th of that name in one table meets the k-th in the other. Values count as
+// changed when ValueToText writes them differently, so a file and its
+// normalized form are the same. Unnamed groups and a group's rate towards
+// itself are left out, as a save leaves them out.
+
+#include "GroupTable.h"
+#include "ValueKinds.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varnoleth {
+
+// A named group of one table: its name and which of the groups of that name it is.
+struct GroupRef {
+    std::string name;
+    std::uint32_t occurrence = 1; // 1 for the first group of the name
+    bool repeated = false;        // the name is borne by more than one group (in either table)
+};
+
+struct ValueChange {
+    GroupRef group;
+    ValueKind kind = ValueKind::ObjectDestruction; // Empathy for a rate
+    GroupRef target;                               // for a rate: towards which group
+    std::string before, after;                     // as ValueToText writes them
+};
+
+struct TableDiff {
+    std::vector<GroupRef> onlyInA; // in A's order
+    std::vector<GroupRef> onlyInB; // in B's order
+    // In A's order of groups; per group its event values in the file's order,
+    // then its rates in A's order of target groups.
+    std::vector<ValueChange> changes;
+
+    bool Same() const { return onlyInA.empty() && onlyInB.empty() && changes.empty(); }
+};
+
+TableDiff CompareTables(const GroupTable &a, const GroupTable &b);
+
+} // namespace varnoleth
