@@ -72,10 +72,9 @@ bool FileLines::Refill()
         while (got > 0 && end_ < ByteOrderMark.size())
             got = ReadSome();
         startChecked_ = true;
-        if (StartsWithByteOrderMark(std::string_view(buffer_.data(), end_))) {
+        skippedMark_ = StartsWithByteOrderMark(std::string_view(buffer_.data(), end_));
+        if (skippedMark_)
             begin_ = ByteOrderMark.size();
-            skippedMark_ = true;
-        }
         readAny_ = end_ > begin_;
         return end_ > begin_;
     }
@@ -90,8 +89,7 @@ void FileLines::Rewind()
         throw ReadError();
     begin_ = end_ = 0;
     atEnd_ = false;
-    startChecked_ = false;
-    skippedMark_ = false;
+    startChecked_ = false; // skippedMark_ keeps what the last reading found until the start is read again
     atLineStart_ = true;
     lineNumber_ = 0;
 }

@@ -213,6 +213,7 @@ public:
     bool NextHeaderOrGroup(std::string_view &line);
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return !readAny_; }
+    // Known once the start has been read (the reader asks after its first walk).
     bool SkippedByteOrderMark() const noexcept { return skippedMark_; }
     const char *Semicolon() const noexcept { return semicolon_; }
     void Rewind();
