@@ -6,6 +6,7 @@
 #include "FileStructure.h"
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
+#include "LoadFindings.h"
 #include "MassEdit.h"
 #include "Locale.h"
 #include "StringGrid.h"
@@ -246,7 +247,8 @@ void TForm1::btn_loadClick()
         return;
     // A load that fails throws and leaves the table as it was, so the window
     // still shows it; only a replaced table is rebuilt as a fresh, saved state.
-    switch (ReadEmpathyFile(QFile::encodeName(open_empathy.FileName).toStdString(), Table())) {
+    LoadFindings findings;
+    switch (ReadEmpathyFile(QFile::encodeName(open_empathy.FileName).toStdString(), Table(), &findings)) {
     case LoadOutcome::NothingToRead:
         return;
     case LoadOutcome::Replaced:
@@ -258,6 +260,7 @@ void TForm1::btn_loadClick()
     dd_groupReload();
     ui->dd_group->SetListPosition(0);
     dd_groupChange();
+    findings.Tell(this, open_empathy.FileName);
 }
 
 void TForm1::btn_saveClick()
