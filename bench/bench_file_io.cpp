@@ -1,7 +1,8 @@
 // Load and save speed of empathy.ini files of 250 to 2000 groups.
 //
 // Generates clean files (the program's own layout, values like those of real
-// files), then for each size prints the best of five runs of: a load; the
+// files), then for each size prints the best of five runs of: a load; a load
+// with a listener that keeps every finding, as lint and the window use it; the
 // writer's formatting of the text alone (into a sink that discards it); a whole
 // save, the flush to disk included; and `wc -l` reading the same file. Last, the
 // peak memory of a fresh process that loads the file once, against the budget
@@ -64,6 +65,13 @@ GroupTable Generated(std::uint32_t groups)
     return t;
 }
 
+// Keeps what the reader noticed, as lint and the window do.
+class KeepingListener : public ReadListener {
+public:
+    void Noticed(const Finding &finding) override { findings.push_back(finding); }
+    std::vector<Finding> findings;
+};
+
 class DiscardSink : public TextSink {
 public:
     void Write(std::string_view piece) override { bytes += piece.size(); }
@@ -121,8 +129,9 @@ int main(int argc, char **argv)
         return LoadOnce(argv[2]);
     const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
 
-    std::printf("%6s %8s %7s %7s %9s %7s %9s %7s %9s %8s %8s %9s\n", "groups", "lines", "MB", "load s", "load MB/s",
-                "format s", "format MB/s", "save s", "save MB/s", "wc -l s", "peak MB", "budget MB");
+    std::printf("%6s %8s %7s %7s %9s %9s %8s %7s %9s %7s %9s %8s %8s %9s\n", "groups", "lines", "MB", "load s",
+                "load MB/s", "listen s", "listen +%", "format s", "format MB/s", "save s", "save MB/s", "wc -l s",
+                "peak MB", "budget MB");
     for (std::uint32_t groups : {250u, 500u, 1000u, 2000u}) {
         const std::string file = (folder / ("bench-" + std::to_string(groups) + ".ini")).string();
         const std::string saved = file + ".saved";
@@ -133,6 +142,11 @@ int main(int argc, char **argv)
         const double load = BestOfFive([&] {
             GroupTable t;
             LoadEmpathyFile(file, t);
+        });
+        const double listened = BestOfFive([&] {
+            GroupTable t;
+            KeepingListener listener;
+            ReadEmpathyFile(file, t, &listener);
         });
         GroupTable table;
         LoadEmpathyFile(file, table);
@@ -149,8 +163,9 @@ int main(int argc, char **argv)
         const double peak = static_cast<double>(LoadPeakInFreshProcess(argv[0], file)) / 1e6;
         const double budget = mb + 4.0 * groups * groups / 1e6 + 32.0;
 
-        std::printf("%6u %8.0f %7.1f %7.3f %9.0f %7.3f %9.0f %7.3f %9.0f %8.3f %8.1f %9.1f\n", groups, lines, mb, load,
-                    mb / load, format, mb / format, save, mb / save, wcTime, peak, budget);
+        std::printf("%6u %8.0f %7.1f %7.3f %9.0f %9.3f %8.0f%% %7.3f %9.0f %7.3f %9.0f %8.3f %8.1f %9.1f\n", groups,
+                    lines, mb, load, mb / load, listened, 100.0 * (listened - load) / load, format, mb / format, save,
+                    mb / save, wcTime, peak, budget);
         std::filesystem::remove(file);
         std::filesystem::remove(saved);
     }

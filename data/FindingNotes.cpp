@@ -3,6 +3,8 @@
 #include "LineReader.h"
 #include "NumberText.h"
 
+#include <cstring>
+
 namespace varnoleth {
 
 namespace {
@@ -193,14 +195,30 @@ void FindingNotes::OtherKey(std::uint64_t line, const LineParts &parts)
     groupValue_.assign(parts.value);
 }
 
+bool FindingNotes::SurvivesSave(float value)
+{
+    // Files repeat a handful of values millions of times: remember the answer
+    // for recent ones, keyed by their bits.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    SaveCheck &slot = saveChecks_[(bits * 0x9E3779B1u) >> (32 - SaveCheckBits)];
+    if (slot.known && slot.bits == bits)
+        return slot.survives;
+    char text[MaxValueTextLength];
+    const char *end = FormatValue(text, value);
+    float back = 0.0f;
+    const bool survives = TryTextToValue(std::string_view(text, static_cast<std::size_t>(end - text)), back)
+                          && back == value;
+    slot = SaveCheck{bits, true, survives};
+    return survives;
+}
+
 void FindingNotes::Stored(std::uint64_t line, std::string_view text, float value)
 {
-    const std::string written = ValueToText(value);
-    float back = 0.0f;
-    if (TryTextToValue(written, back) && back == value)
+    if (SurvivesSave(value))
         return;
     Tell(line, FindingKind::Rounded, FindingEffect::Note,
-         Quote(text) + " is more precise than a save keeps: it is saved as " + written);
+         Quote(text) + " is more precise than a save keeps: it is saved as " + ValueToText(value));
 }
 
 } // namespace varnoleth

@@ -49,6 +49,8 @@ public:
 private:
     void Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, std::string message,
               std::uint64_t relatedLine = 0);
+    // True when the six-decimal text of value reads back to value.
+    bool SurvivesSave(float value);
 
     ReadListener &listener_;
     const GroupTable *table_ = nullptr;
@@ -64,6 +66,14 @@ private:
     std::string groupValue_;
     std::vector<std::uint64_t> rateLine_;
     std::vector<std::uint32_t> rateSection_;
+
+    struct SaveCheck {
+        std::uint32_t bits = 0;
+        bool known = false;
+        bool survives = false;
+    };
+    static constexpr int SaveCheckBits = 8;
+    std::array<SaveCheck, std::size_t{1} << SaveCheckBits> saveChecks_{};
 };
 
 } // namespace varnoleth

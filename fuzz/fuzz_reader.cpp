@@ -1,9 +1,11 @@
 // libFuzzer target for the empathy.ini reader, on arbitrary bytes.
 //
-// Checks that a load that fails leaves the table exactly as it was, and that a
-// table that loads can be written, and what is written reads back and writes
-// again to the very same text (when its names are distinct and hold no comma,
-// which the file format cannot carry through a rate line).
+// Checks that a load that fails leaves the table exactly as it was; that a
+// listener changes nothing of a load and hears its findings in line order; and
+// that a table that loads can be written, and what is written reads back
+// without a single finding and writes again to the very same text (when its
+// names are distinct and hold no comma, which the file format cannot carry
+// through a rate line).
 
 #include "FileStructure.h"
 
@@ -54,6 +56,39 @@ bool NamesCarryThrough(const GroupTable &t)
     return true;
 }
 
+class LineOrder : public ReadListener {
+public:
+    void Noticed(const Finding &f) override
+    {
+        if (f.line == 0 || f.line < last_ || f.message.empty())
+            std::abort(); // findings out of line order
+        last_ = f.line;
+        ++count;
+    }
+    std::size_t count = 0;
+
+private:
+    std::uint64_t last_ = 0;
+};
+
+// Loads bytes over a copy of table with a listener; the same outcome, table
+// and error as the load without one.
+void CheckListenerChangesNothing(std::string_view bytes, const GroupTable &before, const GroupTable &after,
+                                 const char *error)
+{
+    GroupTable table = before;
+    LineOrder listener;
+    try {
+        ReadEmpathyText(bytes, table, "fuzz", &listener);
+    } catch (const DataError &e) {
+        if (error == nullptr || std::strcmp(e.what(), error) != 0)
+            std::abort(); // the listener changed the error
+        return;
+    }
+    if (error != nullptr || !Same(table, after))
+        std::abort(); // the listener changed the load
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -63,11 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     GroupTable table = original;
     try {
         LoadEmpathyText(bytes, table, "fuzz");
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
         if (!Same(table, original))
             std::abort(); // a failed load changed the table
+        CheckListenerChangesNothing(bytes, original, table, e.what());
         return 0;
     }
+    CheckListenerChangesNothing(bytes, original, table, nullptr);
 
     const std::string written = EmpathyText(table);
     GroupTable back;
@@ -80,8 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         return 0;
     }
-    if (!written.empty() && !LoadEmpathyText(written, back, "written"))
+    LineOrder heard;
+    if (!written.empty() && ReadEmpathyText(written, back, "written", &heard) == LoadOutcome::NothingToRead)
         std::abort(); // what was written does not read
+    if (heard.count != 0)
+        std::abort(); // what the program wrote is not clean
     if (EmpathyText(back) != written)
         std::abort(); // written, read and written again differs
     return 0;

@@ -126,13 +126,11 @@ TEST(Findings, WrittenFilesAreClean)
     t.SetMissionSuccess(2, 1e20f);
     EXPECT_TRUE(FindingsOf(EmpathyText(t)).empty());
 
-    const std::string folder = VARNOLETH_REAL_FIXTURES;
-    if (!std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "no real files at " << folder;
-    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-        SCOPED_TRACE(entry.path().string());
-        GroupTable real;
-        ASSERT_TRUE(LoadEmpathyFile(entry.path().string(), real));
+    const auto reals = test::RealTables();
+    if (reals.empty())
+        GTEST_SKIP() << "no real files at " << VARNOLETH_REAL_FIXTURES;
+    for (const auto &[path, real] : reals) {
+        SCOPED_TRACE(path);
         EXPECT_TRUE(FindingsOf(EmpathyText(real)).empty());
     }
 }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <random>
 
 using namespace varnoleth;
@@ -237,6 +241,39 @@ TEST(ReaderFiles, NothingToReadGivesFalseAndLeavesTheTable)
     ASSERT_TRUE(LoadEmpathyFile(dir.File("one.ini")));
     EXPECT_EQ(GetGroupName(0), "x");
     ClearGroups();
+}
+
+// A file this user may not read, and one in a folder this user may not enter:
+// open errors that carry the system's reason, not "nothing to read".
+TEST(ReaderFiles, FilesThisUserMayNotReadGiveOpenErrorsWithTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    test::TempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    test::WriteBytes(dir.File("private.ini"), "[RepChangeEffects]\ngroup = x\n");
+    ::chmod(dir.File("private.ini").c_str(), 0600);
+    std::filesystem::create_directory(dir.File("closed"));
+    test::WriteBytes(dir.File("closed/inside.ini"), "[RepChangeEffects]\ngroup = x\n");
+    ::chmod(dir.File("closed").c_str(), 0700);
+
+    std::vector<std::string> whats;
+    constexpr uid_t nobody = 65534;
+    ASSERT_EQ(::seteuid(nobody), 0);
+    for (const std::string &path : {dir.File("private.ini"), dir.File("closed/inside.ini")}) {
+        GroupTable t = Before();
+        try {
+            ReadEmpathyFile(path, t);
+            whats.emplace_back("no error");
+        } catch (const OpenError &e) {
+            whats.emplace_back(e.what());
+        }
+    }
+    ASSERT_EQ(::seteuid(0), 0);
+    const std::string reason = std::strerror(EACCES);
+    EXPECT_EQ(whats, (std::vector<std::string>{
+                         "Unable to open file \"" + dir.File("private.ini") + "\": " + reason,
+                         "Unable to open file \"" + dir.File("closed/inside.ini") + "\": " + reason}));
 }
 
 // Real files published by mod authors, beside the checkout; skipped when absent.

@@ -101,13 +101,11 @@ TEST(TableDiff, RepeatedNamesAreMarkedInBothDirections)
 // A real file and its normalized form are the same.
 TEST(TableDiff, RealFilesAndTheirNormalizedFormsAreTheSame)
 {
-    const std::string folder = VARNOLETH_REAL_FIXTURES;
-    if (!std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "no real files at " << folder;
-    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-        SCOPED_TRACE(entry.path().string());
-        GroupTable real;
-        ASSERT_TRUE(LoadEmpathyFile(entry.path().string(), real));
+    const auto reals = test::RealTables();
+    if (reals.empty())
+        GTEST_SKIP() << "no real files at " << VARNOLETH_REAL_FIXTURES;
+    for (const auto &[path, real] : reals) {
+        SCOPED_TRACE(path);
         EXPECT_TRUE(CompareTables(real, Loaded(EmpathyText(real))).Same());
     }
 }

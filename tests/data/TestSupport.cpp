@@ -64,6 +64,22 @@ bool SameTable(const GroupTable &a, const GroupTable &b)
     return true;
 }
 
+std::vector<std::pair<std::string, GroupTable>> RealTables()
+{
+    std::vector<std::pair<std::string, GroupTable>> tables;
+    const std::filesystem::path folder = VARNOLETH_REAL_FIXTURES;
+    if (!std::filesystem::is_directory(folder))
+        return tables;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".ini")
+            continue;
+        GroupTable table;
+        EXPECT_TRUE(LoadEmpathyFile(entry.path().string(), table)) << entry.path();
+        tables.emplace_back(entry.path().string(), std::move(table));
+    }
+    return tables;
+}
+
 std::string CrLfLines(std::initializer_list<const char *> lines)
 {
     std::string out;

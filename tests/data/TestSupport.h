@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varnoleth::test {
 
@@ -32,6 +34,10 @@ GroupTable Loaded(const std::string &text);
 // Bitwise equality of two tables' groups in use (names, values, rates towards
 // the groups in use), so that -0 and 0 differ.
 bool SameTable(const GroupTable &a, const GroupTable &b);
+
+// The real .ini files beside the checkout (VARNOLETH_REAL_FIXTURES), each with
+// its table; empty when the folder is absent (the caller then skips).
+std::vector<std::pair<std::string, GroupTable>> RealTables();
 
 // Joins lines with CR LF after each, as the writer does.
 std::string CrLfLines(std::initializer_list<const char *> lines);
