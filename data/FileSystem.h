@@ -91,6 +91,7 @@ File CreateExclusive(const std::string &path, std::string &reason, bool &exists)
 // is created or emptied. Not open on failure, with the reason.
 File OpenForWritingInPlace(const std::string &path, std::string &reason);
 
+// Standard input and output, as bytes: no line end is translated on any system.
 File StandardInput();
 File StandardOutput();
 
