@@ -64,7 +64,9 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
 
 void WriteTable(const GroupTable &table, const std::string &out)
 {
-    if (out.empty() || out == "-")
+    // A path that leads to standard output (/dev/stdout) is written as the
+    // stream it is: at its place, appending where the shell appends, never replaced.
+    if (out.empty() || out == "-" || fs::IsStandardOutput(out))
         WriteStandardOutput([&table](TextSink &sink) { WriteEmpathy(table, sink); });
     else
         SaveEmpathyFile(out, table);

@@ -21,7 +21,8 @@ std::string InputName(const std::string &in);
 // which case it was ("no such file", "the file is empty"…). Throws DataError.
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why);
 
-// Writes table in the program's layout to out: "-" or "" is standard output.
+// Writes table in the program's layout to out: "-" or "" is standard output,
+// and so is a path that leads to it (/dev/stdout).
 void WriteTable(const GroupTable &table, const std::string &out);
 
 // Writes text to standard output. Throws WriteError ("Stream write error")

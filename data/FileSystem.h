@@ -91,6 +91,10 @@ File CreateExclusive(const std::string &path, std::string &reason, bool &exists)
 // is created or emptied. Not open on failure, with the reason.
 File OpenForWritingInPlace(const std::string &path, std::string &reason);
 
+// True when path names the very file (or pipe, or terminal) that standard
+// output writes to, as /dev/stdout does.
+bool IsStandardOutput(const std::string &path);
+
 // Standard input and output, as bytes: no line end is translated on any system.
 File StandardInput();
 File StandardOutput();

@@ -185,6 +185,13 @@ File OpenForWritingInPlace(const std::string &path, std::string &reason)
     return File(fd, true);
 }
 
+bool IsStandardOutput(const std::string &path)
+{
+    struct stat target{}, out{};
+    return ::stat(path.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && target.st_dev == out.st_dev
+           && target.st_ino == out.st_ino;
+}
+
 File StandardInput() { return File(STDIN_FILENO, false); }
 
 File StandardOutput() { return File(STDOUT_FILENO, false); }

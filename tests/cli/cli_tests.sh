@@ -119,6 +119,10 @@ ln -s /proc/self/fd/1 "$work/stdout-link" # what /dev/stdout is, made here
 "$cli" normalize "$fixtures/small.ini" -o "$work/stdout-link" | cat >"$work/from-link"
 same "$work/from-link" "$fixtures/small-normalized.ini" "normalize into a link to a pipe"
 is -L "$work/stdout-link" "link kept"
+printf 'kept\n' >"$work/appended"
+"$cli" normalize "$fixtures/small.ini" -o "$work/stdout-link" >>"$work/appended"
+{ printf 'kept\n'; cat "$fixtures/small-normalized.ini"; } >"$work/expected-appended"
+same "$work/appended" "$work/expected-appended" "normalize into a link to a file standard output appends to"
 expect 3 "a FIFO is nothing to read" -- check "$work/fifo"
 contains "$work/err" "not a regular file" "a FIFO is nothing to read"
 if mknod "$work/full" c 1 7 2>/dev/null; then
