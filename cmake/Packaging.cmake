@@ -20,9 +20,11 @@ if(TARGET varnoleth)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${VARNOLETH_PACKAGING_DIR}/icons/${VARNOLETH_APP_ID}.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-  foreach(size 16 22 24 32 48 64 128 256)
-    install(FILES ${VARNOLETH_PACKAGING_DIR}/icons/${size}x${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+  # Each rendered size (icons/16x16.png ...) in the folder of that size.
+  file(GLOB varnoleth_icon_pngs CONFIGURE_DEPENDS ${VARNOLETH_PACKAGING_DIR}/icons/*x*.png)
+  foreach(png ${varnoleth_icon_pngs})
+    get_filename_component(size ${png} NAME_WE)
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps
             RENAME ${VARNOLETH_APP_ID}.png)
   endforeach()
 

@@ -20,12 +20,11 @@ dest=$work/dest
 if DESTDIR=$dest cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then ok; else
   bad "cmake --install"; cat "$work/install.log"; fi
 usr=$dest/usr
-cli_name=varnoleth-cli
 for f in bin/varnoleth-cli share/man/man1/varnoleth-cli.1.gz share/bash-completion/completions/varnoleth-cli \
          share/doc/varnoleth/README.md share/doc/varnoleth/copyright share/doc/varnoleth/changelog.gz; do
   check "installed $f" test -f "$usr/$f"
 done
-check "installed varnoleth-cli is executable" test -x "$usr/bin/$cli_name"
+check "installed varnoleth-cli is executable" test -x "$usr/bin/varnoleth-cli"
 
 # The installed command-line tool runs from where it was installed.
 if out=$("$usr/bin/varnoleth-cli" --version 2>&1) && [ "$out" = "varnoleth-cli $version" ]; then ok; else
