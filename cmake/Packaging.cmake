@@ -54,16 +54,9 @@ add_custom_command(OUTPUT ${VARNOLETH_GENERATED_DIR}/changelog.gz
                    DEPENDS ${VARNOLETH_GENERATED_DIR}/changelog VERBATIM)
 install(FILES ${VARNOLETH_GENERATED_DIR}/changelog.gz DESTINATION ${VARNOLETH_INSTALL_DOCDIR})
 
-# Man pages. varnoleth-cli(1) is generated from the program's own --help
-# (commands and exit codes included), so it follows every new command;
-# varnoleth(1) is written by hand. A cross build cannot run its programs, so
-# it leaves them out unless asked.
-if(CMAKE_CROSSCOMPILING)
-  set(varnoleth_man_default OFF)
-else()
-  set(varnoleth_man_default ON)
-endif()
-option(VARNOLETH_MANPAGES "Generate the man pages (needs help2man)" ${varnoleth_man_default})
+# Man pages (VARNOLETH_MANPAGES, see InstallLayout.cmake). varnoleth-cli(1)
+# is generated from the program's own --help (commands and exit codes
+# included), so it follows every new command; varnoleth(1) is written by hand.
 if(VARNOLETH_MANPAGES)
   find_program(VARNOLETH_HELP2MAN help2man REQUIRED)
   set(man ${VARNOLETH_GENERATED_DIR}/man)
