@@ -1,5 +1,6 @@
 // Varnoleth: starts the editor window and runs until it closes.
 
+#include "DesktopIdentity.h"
 #include "FormAdditional.h"
 #include "FormMain.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     VarnolethApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnoleth"));
     QApplication::setApplicationDisplayName(QStringLiteral("Varnoleth"));
+    varnoleth::ApplyDesktopIdentity();
 
     TForm1 form;
     Form1 = &form;

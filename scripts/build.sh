@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Varnoleth in build/ (after installing what is missing).
+# Configures and builds all of Varnoleth in build/ (after installing what is
+# missing): the editor, varnoleth-cli, the man pages, the tests and benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLETH_TESTS=ON -DVARNOLETH_MANPAGES=ON >/dev/null
 cmake --build build -j"$(nproc)"

@@ -1,20 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Varnoleth need.
+# Installs the Debian packages Varnoleth needs, by need:
+#   setup.sh run      building and running the programs (what scripts/run.sh needs)
+#   setup.sh xvfb     a virtual screen for machines without a display (xvfb-run needs xauth)
+#   setup.sh drive    driving the window and taking screenshots (scripts/screenshot.sh)
+#   setup.sh test     all of the above and what the tests, the fuzz target, the
+#                     benchmarks and the packaging checks need
+#   setup.sh          the same as "setup.sh test"
 # Idempotent: asks apt only for what is missing, and refreshes the package lists
 # once, only when something has to be installed.
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   nlohmann-json3-dev libcli11-dev
+)
+xvfb_packages=(xvfb xauth)
+drive_packages=(xdotool imagemagick)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xdotool imagemagick
+  help2man desktop-file-utils lintian file bash-completion
 )
 
+groups=("$@")
+((${#groups[@]})) || groups=(test)
+packages=()
+for group in "${groups[@]}"; do
+  case $group in
+    run) packages+=("${run_packages[@]}") ;;
+    xvfb) packages+=("${xvfb_packages[@]}") ;;
+    drive) packages+=("${drive_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${xvfb_packages[@]}" "${drive_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "setup: unknown group '$group' (run, xvfb, drive, test)" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | awk '!seen[$0]++'); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

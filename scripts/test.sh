@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#  1. all tests of the normal build (data core, command line);
+#  1. all tests of the normal build (data core, command line, window, install and package);
 #  2. the data core's tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #  3. the reader's fuzz target (clang, libFuzzer) over its regression inputs.
 set -euo pipefail

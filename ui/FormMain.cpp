@@ -14,7 +14,9 @@
 #include "Version.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -71,7 +73,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(new Ui::FormMain)
     ui->page_mass->setEnabled(false);
 
     ui->lbl_help1->setText(HelpText);
-    ui->lbl_made->setText(QStringLiteral("Varnoleth %1, made with Qt").arg(QStringLiteral(VARNOLETH_VERSION)));
+    ui->lbl_made->setText(QStringLiteral("Varnoleth %1, made with Qt %2")
+                              .arg(QStringLiteral(VARNOLETH_VERSION), QString::fromLatin1(qVersion())));
     ui->lbl_link->setText(QStringLiteral("Varnoleth documentation"));
     ui->lbl_link1->setText(QStringLiteral("The Qt toolkit"));
 
@@ -533,9 +536,14 @@ void TForm1::btn_abort_multClick() { MassEdit(4, true); }
 void TForm1::btn_empathy_setClick() { MassEdit(5, false); }
 void TForm1::btn_empathy_multClick() { MassEdit(5, true); }
 
-QString TForm1::DocumentationUrl()
+QString TForm1::DocumentationUrl() { return DocumentationUrl(QCoreApplication::applicationDirPath()); }
+
+QString TForm1::DocumentationUrl(const QString &programDir)
 {
-    return QUrl::fromLocalFile(QStringLiteral(VARNOLETH_DOC_PATH)).toString();
+    const QDir dir(programDir);
+    const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral(VARNOLETH_DOCDIR_FROM_BINDIR "/README.md")));
+    const QString beside = dir.filePath(QStringLiteral("README.md"));
+    return QUrl::fromLocalFile(!QFile::exists(installed) && QFile::exists(beside) ? beside : installed).toString();
 }
 
 QString TForm1::ToolkitUrl() { return QStringLiteral("https://www.qt.io/"); }

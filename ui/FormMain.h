@@ -80,6 +80,10 @@ public:
 
     // The web addresses of the two links on the Help page.
     static QString DocumentationUrl();
+    // The documentation of a program in programDir: the README installed in
+    // its documentation folder when it is there, else the copy beside the
+    // program in the build tree.
+    static QString DocumentationUrl(const QString &programDir);
     static QString ToolkitUrl();
 
     // The standard error report for an error that escaped a handler.

@@ -10,8 +10,10 @@
 #include "WindowTestSupport.h"
 #include "StringGrid.h"
 #include "TableText.h"
+#include "Version.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
@@ -131,7 +133,8 @@ private slots:
                               "CurrentFaction_OtherFaction", "", "", "Example:", "",
                               "Liberty Navy object_destruction = -1", "Liberty Navy empathy to Liberty Rogues = -0.1",
                               "", "RepChange to Rogues = -1 * -0.1 = 0.1"}));
-        QVERIFY(ui().lbl_made->text().startsWith(QStringLiteral("Varnoleth 0.")));
+        QCOMPARE(ui().lbl_made->text(),
+                 QStringLiteral("Varnoleth " VARNOLETH_VERSION ", made with Qt ") + QString::fromLatin1(qVersion()));
         for (QLabel *label : std::initializer_list<QLabel *>{ui().lbl_help1, ui().lbl_made, ui().lbl_link, ui().lbl_link1, ui().lbl_selected})
             QCOMPARE(label->textFormat(), Qt::PlainText);
 
@@ -144,8 +147,19 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.opened.size(), 2);
         QCOMPARE(catcher.opened[0], QUrl(QStringLiteral("https://www.qt.io/")));
-        QVERIFY(catcher.opened[1].isLocalFile());
-        QVERIFY(QFile::exists(catcher.opened[1].toLocalFile()));
+        QCOMPARE(catcher.opened[1], QUrl(TForm1::DocumentationUrl()));
+
+        // The documentation of a program: the installed README when there is
+        // one, else the copy beside the program in a build tree.
+        QTemporaryDir tree;
+        const QString bin = tree.filePath(QStringLiteral("bin"));
+        const QString doc = QDir::cleanPath(bin + QStringLiteral("/" VARNOLETH_DOCDIR_FROM_BINDIR));
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(doc));
+        const auto create = [](const QString &path) { return QFile(path).open(QIODevice::WriteOnly); };
+        QVERIFY(create(bin + QStringLiteral("/README.md")));
+        QCOMPARE(QUrl(TForm1::DocumentationUrl(bin)), QUrl::fromLocalFile(bin + QStringLiteral("/README.md")));
+        QVERIFY(create(doc + QStringLiteral("/README.md")));
+        QCOMPARE(QUrl(TForm1::DocumentationUrl(bin)), QUrl::fromLocalFile(doc + QStringLiteral("/README.md")));
     }
 
     void loadShowsTheFirstGroupAndSaveWritesTheLayout()
