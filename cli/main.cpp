@@ -20,10 +20,12 @@ namespace {
 const char *const Description =
     "Checks, lints, compares, normalises, mass-edits and exports empathy.ini reputation files.\n"
     "A FILE, IN, A or B of \"-\" is standard input; \"-o -\" writes to standard output.\n"
-    "Exit codes: 0 success (lint: nothing found; diff: the same); 1 lint: findings, diff: the\n"
-    "files differ, other commands: the file or a value failed; 2 wrong arguments; 3 nothing to\n"
-    "read (no such file, not a regular file, an empty file, no section); 4 lint and diff: a file\n"
-    "could not be read, or the output could not be written.";
+    "Exit codes:\n"
+    "  0  success; lint: nothing found; diff: the files are the same\n"
+    "  1  lint: findings; diff: the files differ; other commands: the file or a value failed\n"
+    "  2  wrong arguments\n"
+    "  3  nothing to read: no such file, not a regular file, an empty file, no section\n"
+    "  4  lint and diff: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With
 // mustFit, the number must also fit in a single (a value to store).

@@ -44,18 +44,17 @@ for command in $commands; do
   fi
 done
 
-# Exit codes: "Exit codes: 0 success, 1 ..., 2 ..." up to the usage line.
+# Exit codes: the lines "  N  text" under "Exit codes:", up to the usage line.
 codes=$(printf '%s\n' "$help" | awk '
   /^Usage: / { exit }
-  /Exit codes:/ { f = 1; sub(/.*Exit codes: */, "") }
-  f { printf "%s ", $0 }')
+  /^Exit codes:/ { f = 1; next }
+  f && /^ +[0-9]+ / { sub(/^ +/, ""); print }')
 if [ -z "$codes" ]; then
   echo "cli-sections.sh: '$cli --help' lists no 'Exit codes:'" >&2
   exit 1
 fi
 echo '[EXIT STATUS]'
-# One entry per code: split before every ", N " that starts the next code.
-printf '%s\n' "$codes" | sed -e 's/[ .]*$//' -e 's/, \([0-9][0-9]*\) /\n\1 /g' |
+printf '%s\n' "$codes" |
   while read -r code text; do
     printf '.TP\n.B %s\n%s\n' "$code" "$(printf '%s\n' "$text" | roff)"
   done

@@ -43,7 +43,7 @@ for command in $commands; do
   check "varnoleth-cli(1) describes '$command'" grep -q "^ *varnoleth-cli $command " <<<"$cli_page"
 done
 exit_status=$(awk '/^EXIT STATUS/ { f = 1; next } /^[A-Z]/ { f = 0 } f && /^ +[0-9]+ / { print $1 }' <<<"$cli_page" | tr '\n' ' ')
-check "varnoleth-cli(1) lists exit codes 0 to 3, got '$exit_status'" test "$exit_status" = "0 1 2 3 "
+check "varnoleth-cli(1) lists exit codes 0 to 4, got '$exit_status'" test "$exit_status" = "0 1 2 3 4 "
 
 if [ "$editor" != - ]; then
   id=io.github.varnoleth.Varnoleth
