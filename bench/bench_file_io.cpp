@@ -1,5 +1,9 @@
 // Load and save speed of empathy.ini files of 250 to 2000 groups.
 //
+// First, the number path of the reader: nanoseconds per number text turned into
+// its stored single, on the FPU's x87 format (where long double is it), on
+// SoftExtended, and by TextToSingle's integer shortcut, which the reader uses.
+//
 // Generates clean files (the program's own layout, values like those of real
 // files), then for each size prints the best of five runs of: a load; a load
 // with a listener that keeps every finding, as lint and the window use it; the
@@ -9,17 +13,21 @@
 // file + rate table + 32 MB. Best of five, since this machine's timings vary.
 //
 //   bench_file_io [folder]      (default: the system's temporary folder)
+//   bench_file_io --numbers     (the number path only)
 
 #include "FileStructure.h"
+#include "NumberText.h"
 #include "TextFile.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,12 +129,68 @@ int LoadOnce(const std::string &file)
     return 0;
 }
 
+// Nanoseconds per text of turning every text of the set into a single, best of
+// five passes; *sum collects the singles' bits so that the work is not dropped
+// and the paths can be compared.
+template <typename F>
+double NanosecondsPerNumber(const std::vector<std::string> &texts, std::size_t repeat, F &&convert, std::uint64_t *sum)
+{
+    const double best = BestOfFive([&] {
+        std::uint64_t s = 0;
+        for (std::size_t r = 0; r < repeat; ++r) {
+            for (const std::string &t : texts) {
+                const float f = convert(std::string_view(t));
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                s += bits;
+            }
+        }
+        *sum = s;
+    });
+    return best * 1e9 / static_cast<double>(texts.size() * repeat);
+}
+
+void PrintNumberPaths()
+{
+    // Numbers as files hold them, each repeated, then distinct six-decimal
+    // numbers as the writer writes random values.
+    std::vector<std::pair<std::string, std::vector<std::string>>> sets;
+    for (const char *t : {"0", "-0.05", "0.400000", "0.123457"})
+        sets.push_back({std::string("\"") + t + "\"", std::vector<std::string>(1000, t)});
+    std::mt19937 rng(7);
+    std::vector<std::string> distinct;
+    for (int i = 0; i < 1000000; ++i)
+        distinct.push_back(ValueToText(static_cast<float>(static_cast<int>(rng() % 2000001) - 1000000) / 1e6f));
+    sets.push_back({"1,000,000 distinct", std::move(distinct)});
+
+    std::printf("number text to single, ns per number (best of five)\n");
+    std::printf("%-20s %10s %10s %10s %6s\n", "texts", "x87", "software", "shortcut", "same");
+    for (const auto &[name, texts] : sets) {
+        const std::size_t repeat = texts.size() < 2000 ? 1000 : 1;
+        std::uint64_t x87 = 0, software = 0, shortcut = 0;
+        char x87Figure[16] = "n/a";
+#if VARNOLETH_X87_EXTENDED
+        std::snprintf(x87Figure, sizeof x87Figure, "%.1f",
+                      NanosecondsPerNumber(texts, repeat, [](std::string_view t) { return NarrowToSingle(TextToValue(t)); }, &x87));
+#endif
+        const double softwareNs = NanosecondsPerNumber(
+            texts, repeat, [](std::string_view t) { return soft::NarrowToSingle(soft::TextToValue(t)); }, &software);
+        const double shortcutNs = NanosecondsPerNumber(texts, repeat, [](std::string_view t) { return TextToSingle(t); }, &shortcut);
+        const bool same = software == shortcut && (!VARNOLETH_X87_EXTENDED || x87 == software);
+        std::printf("%-20s %10s %10.1f %10.1f %6s\n", name.c_str(), x87Figure, softwareNs, shortcutNs, same ? "yes" : "NO");
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--load-once")
         return LoadOnce(argv[2]);
+    PrintNumberPaths();
+    if (argc == 2 && std::string(argv[1]) == "--numbers")
+        return 0;
     const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
 
     std::printf("%6s %8s %7s %7s %9s %9s %8s %7s %9s %7s %9s %8s %8s %9s\n", "groups", "lines", "MB", "load s",

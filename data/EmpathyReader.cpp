@@ -22,7 +22,7 @@ bool Is(std::string_view text, const char (&literal)[N]) noexcept
     return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
 }
 
-float ReadNumber(std::string_view number) { return NarrowToSingle(TextToValue(number)); }
+float ReadNumber(std::string_view number) { return TextToSingle(number); }
 
 // Copies or compares a short run of bytes with a few fixed-width moves that
 // stay inside both runs, instead of a library call per line: the runs here

@@ -2,18 +2,61 @@
 // The rules that turn reputation values into text and back. Every conversion
 // between a value and its text in the program goes through these.
 //
-// Values are stored as IEEE singles; arithmetic runs in x87 extended precision.
-// The full stop is the only decimal separator, whatever the locale says.
+// Values are stored as IEEE singles; arithmetic runs in the x87 extended format
+// (64-bit significand, rounding to nearest, ties to even). Where the compiler's
+// `long double` is that format the FPU computes it; elsewhere SoftExtended does,
+// with the very same bits. The full stop is the only decimal separator,
+// whatever the locale says.
 
+#include "SoftExtended.h"
+
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
+// VARNOLETH_SOFT_EXTENDED (a build option) takes the software path on x86 too.
+#if !defined(VARNOLETH_SOFT_EXTENDED) && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64 &&               \
+    defined(__LDBL_MAX_EXP__) && __LDBL_MAX_EXP__ == 16384
+#define VARNOLETH_X87_EXTENDED 1
+#else
+#define VARNOLETH_X87_EXTENDED 0
+#endif
+
 namespace varnoleth {
 
+#if VARNOLETH_X87_EXTENDED
 using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended must be the x87 80-bit format with a 64-bit significand");
+
+// The ten bytes of an x87 value.
+inline ExtendedBits BitsOf(long double value) noexcept
+{
+    unsigned char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, raw, 8);
+    std::memcpy(&bits.signExponent, raw + 8, 2);
+    return bits;
+}
+
+inline long double ExtendedFromBits(ExtendedBits bits) noexcept
+{
+    unsigned char raw[sizeof(long double)] = {};
+    std::memcpy(raw, &bits.significand, 8);
+    std::memcpy(raw + 8, &bits.signExponent, 2);
+    long double value;
+    std::memcpy(&value, raw, sizeof value);
+    return value;
+}
+#else
+using Extended = SoftExtended;
+
+inline SoftExtended ExtendedFromBits(ExtendedBits bits) noexcept { return SoftExtended::FromBits(bits); }
+#endif
+
+inline ExtendedBits BitsOf(SoftExtended value) noexcept { return value.Bits(); }
+
 static_assert(std::numeric_limits<float>::is_iec559, "float must be an IEEE single");
 
 // The digit-grouping character of the user's locale. A text holding it is no
@@ -43,6 +86,12 @@ float NarrowToSingle(Extended value);
 // True when NarrowToSingle would throw.
 bool NarrowingOverflows(Extended value) noexcept;
 
+// NarrowToSingle(TextToValue(text)), with the same result and the same errors,
+// computed without extended arithmetic for the numbers files hold: exactly in
+// integers up to 19 significant digits and a net exponent within 27 of zero,
+// and by one correctly rounded double division for plain texts such as -0.05.
+float TextToSingle(std::string_view text);
+
 // The text of a stored value: rounded to six decimals, in the general number
 // form (0.05, -1, 1E-6, 123456.789062). Values too large for six decimals
 // (magnitude above 9223372013568) are written rounded to 15 significant digits,
@@ -60,5 +109,15 @@ constexpr std::size_t MaxValueTextLength = 24;
 // Writes ValueToText(value) at out, which has room for MaxValueTextLength
 // characters, and returns the end of the text.
 char *FormatValue(char *out, float value);
+
+// The same rules computed by SoftExtended whatever `long double` is. The
+// functions above are these where long double is not the x87 format; where it
+// is, tests compare the two paths bit for bit and the benchmark times both.
+namespace soft {
+SoftExtended TextToValue(std::string_view text);
+bool TryTextToValue(std::string_view text, float &value) noexcept;
+float NarrowToSingle(SoftExtended value);
+bool NarrowingOverflows(SoftExtended value) noexcept;
+} // namespace soft
 
 } // namespace varnoleth

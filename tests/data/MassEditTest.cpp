@@ -65,7 +65,7 @@ TEST(MassEdit, EachKindIsSetAndMultipliedForEveryGroupAndPairAlone)
         const std::vector<float> after = ValuesOf(m, kind);
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i)
-            EXPECT_EQ(after[i], static_cast<float>(static_cast<Extended>(before[i]) * 2.5L));
+            EXPECT_EQ(after[i], static_cast<float>(static_cast<Extended>(before[i]) * Extended(2.5)));
 
         // The other kinds did not move.
         for (ValueKind other : AllKinds) {
