@@ -56,13 +56,6 @@ ExtendedBits ValueOrOverflow(F &&convert)
     }
 }
 
-std::string Hex(ExtendedBits b)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04x:%016llx", b.signExponent, static_cast<unsigned long long>(b.significand));
-    return buf;
-}
-
 TEST(NumberPaths, RandomTextsGiveTheSameSingleOnEveryPath)
 {
     test::NumberSamples samples(20240611);
@@ -85,6 +78,13 @@ TEST(NumberPaths, RandomTextsGiveTheSameSingleOnEveryPath)
 }
 
 #if VARNOLETH_X87_EXTENDED
+
+std::string Hex(ExtendedBits b)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04x:%016llx", b.signExponent, static_cast<unsigned long long>(b.significand));
+    return buf;
+}
 
 TEST(NumberPaths, RandomTextsGiveTheSameExtendedValueOnTheFpuAndInSoftware)
 {
@@ -179,9 +179,11 @@ TEST(NumberPaths, LargeValuesGetTheFifteenDigitsPrintfGives)
     int failures = 0;
     for (int i = 0; i < 1000000 / Scale && failures < 10; ++i) {
         float v = samples.Single();
-        if (std::fabs(v) <= 9223372013568.0f)
-            v = std::ldexp(1.0f + static_cast<float>(samples.Below(1 << 23)) / 8388608.0f, 44 + static_cast<int>(samples.Below(84))) *
-                (samples.Below(2) != 0 ? -1.0f : 1.0f);
+        if (std::fabs(v) <= 9223372013568.0f) { // most are: make one of the large ones
+            const float fraction = static_cast<float>(samples.Below(1 << 23)) / 8388608.0f;
+            const int exponent = 44 + static_cast<int>(samples.Below(84));
+            v = std::ldexp(samples.Below(2) != 0 ? -1.0f - fraction : 1.0f + fraction, exponent);
+        }
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.14e", static_cast<double>(v)); // "-d.dddddddddddddde+XX"
         std::string s(buf), expected;

@@ -5,8 +5,9 @@
 // the extended range (subnormal, overflow, vanishing), signs and zeros, and
 // significands with the bit patterns that make roundings tie.
 //
-// Only the engine's raw output is used, never a std distribution, so every
-// platform (native, Wine, qemu) draws the very same samples from a seed.
+// Only the engine's raw output is used, never a std distribution, and at most
+// one draw per expression (the order of evaluating operands is unspecified), so
+// every platform (native, Wine, qemu) draws the very same samples from a seed.
 
 #include "SoftExtended.h"
 
@@ -27,8 +28,10 @@ public:
     std::string Text()
     {
         std::string t;
-        if (Below(16) == 0)
-            t.append(1 + Below(3), Below(2) != 0 ? ' ' : '\t');
+        if (Below(16) == 0) {
+            const auto blanks = 1 + Below(3);
+            t.append(blanks, Below(2) != 0 ? ' ' : '\t');
+        }
         if (const auto s = Below(20); s < 7)
             t += '-';
         else if (s < 10)
@@ -76,8 +79,16 @@ public:
             long written = 0;
             switch (e) {
             case 3: case 4: written = static_cast<long>(Below(61)) - 30; break;
-            case 5: written = places + (Below(2) != 0 ? 1 : -1) * (26 + static_cast<long>(Below(4))); break;
-            case 6: written = (Below(2) != 0 ? 38 : -45) - lead + static_cast<long>(Below(5)) - 2; break;
+            case 5: {
+                const long side = Below(2) != 0 ? 1 : -1;
+                written = places + side * (26 + static_cast<long>(Below(4)));
+                break;
+            }
+            case 6: {
+                const long edge = Below(2) != 0 ? 38 : -45;
+                written = edge - lead + static_cast<long>(Below(5)) - 2;
+                break;
+            }
             case 7: written = 4932 - lead + static_cast<long>(Below(5)) - 2; break;
             case 8: written = -4932 - lead - static_cast<long>(Below(24)); break;
             default: written = places - (4925 + static_cast<long>(Below(15))); break;
@@ -103,7 +114,11 @@ public:
         case 2: case 3: biased = 16383 + static_cast<int>(Below(141)) - 70; break;
         case 4: biased = static_cast<int>(Below(70)); break;
         case 5: biased = 0x7FFE - static_cast<int>(Below(70)); break;
-        default: biased = 16383 + (Below(2) != 0 ? 128 : -126) + static_cast<int>(Below(51)) - 25; break;
+        default: {
+            const int edge = Below(2) != 0 ? 128 : -126;
+            biased = 16383 + edge + static_cast<int>(Below(51)) - 25;
+            break;
+        }
         }
         std::uint64_t significand = rng_();
         if (Below(3) == 0) {
