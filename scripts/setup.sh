@@ -3,6 +3,9 @@
 #   setup.sh run      building and running the programs (what scripts/run.sh needs)
 #   setup.sh xvfb     a virtual screen for machines without a display (xvfb-run needs xauth)
 #   setup.sh drive    driving the window and taking screenshots (scripts/screenshot.sh)
+#   setup.sh cross    the cross builds of the core and the command line for
+#                     Windows and arm64, and Wine and qemu-user to run them
+#                     (scripts/cross-test.sh)
 #   setup.sh test     all of the above and what the tests, the fuzz target, the
 #                     benchmarks and the packaging checks need
 #   setup.sh          the same as "setup.sh test"
@@ -16,6 +19,14 @@ run_packages=(
   nlohmann-json3-dev libcli11-dev
 )
 xvfb_packages=(xvfb xauth)
+# Cross compilers for Windows x86-64 (MinGW-w64, POSIX threads) and arm64
+# Linux, Wine and qemu-user to run their programs here, and GoogleTest's
+# sources to build it for them.
+cross_packages=(
+  g++-mingw-w64-x86-64-posix wine wine64
+  g++-aarch64-linux-gnu qemu-user
+  googletest
+)
 drive_packages=(xdotool imagemagick)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -31,8 +42,10 @@ for group in "${groups[@]}"; do
     run) packages+=("${run_packages[@]}") ;;
     xvfb) packages+=("${xvfb_packages[@]}") ;;
     drive) packages+=("${drive_packages[@]}") ;;
-    test) packages+=("${run_packages[@]}" "${xvfb_packages[@]}" "${drive_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "setup: unknown group '$group' (run, xvfb, drive, test)" >&2; exit 2 ;;
+    cross) packages+=("${cross_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${xvfb_packages[@]}" "${drive_packages[@]}" "${test_packages[@]}"
+                     "${cross_packages[@]}") ;;
+    *) echo "setup: unknown group '$group' (run, xvfb, drive, cross, test)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the data core, varnoleth-cli and their tests for other platforms, runs
+# them there through an emulator, and checks that they give byte for byte what
+# the native build (build/, made first by scripts/test.sh) gives:
+#   arm64 Linux   (toolchain cmake/aarch64-linux-gnu.cmake, run by qemu-user)
+#   and each target named on the command line (default: all of the above).
+# For every target: the core's tests and the command line's tests; the
+# results of the number rules on a fixed stream of random texts and values
+# (number_dump); and `check`, `normalize` and `export-json` (standard output,
+# standard error, exit code, and the file `normalize -o` writes) of every fixture:
+# tests/fixtures, examples and, when present, ../shared/fixtures/real.
+# Prints how long each build and each run took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+native=build
+samples=200000
+
+bash scripts/setup.sh cross
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+fixtures=(tests/fixtures/*.ini examples/*.ini)
+if [ -d ../shared/fixtures/real ]; then
+  fixtures+=(../shared/fixtures/real/*.ini)
+fi
+
+# outputs RUN DIR: every command on every fixture, one file per result.
+outputs() {
+  local run=$1 dir=$2 f name
+  mkdir -p "$dir"
+  for f in "${fixtures[@]}"; do
+    name=$(basename "$(dirname "$f")")-$(basename "$f")
+    for cmd in check normalize export-json; do
+      set +e
+      "$run" "$cmd" "$f" >"$dir/$name.$cmd.out" 2>"$dir/$name.$cmd.err"
+      echo $? >"$dir/$name.$cmd.code"
+      set -e
+    done
+    set +e
+    "$run" normalize "$f" -o "$dir/$name.written" >/dev/null 2>&1
+    set -e
+  done
+}
+
+"$native/tests/data/number_dump" "$samples" "$work/native-numbers.txt"
+outputs "$native/cli/varnoleth-cli" "$work/native"
+
+summary=()
+failed=0
+
+# cross TARGET TOOLCHAIN SUFFIX RUNNER...: builds, tests and compares one target.
+cross() {
+  local target=$1 toolchain=$2 suffix=$3
+  shift 3
+  local runner=("$@")
+  local dir=build-$target start
+  echo "== $target: build"
+  start=$(now)
+  cmake -S . -B "$dir" --no-warn-unused-cli --toolchain "$toolchain" -DVARNOLETH_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+  cmake --build "$dir" -j"$jobs" --target data_tests varnoleth-cli number_dump
+  local built
+  built=$(since "$start")
+
+  echo "== $target: run"
+  start=$(now)
+  local cli="$work/$target-cli" ok=1
+  printf '#!/bin/sh\nexec %s %q "$@"\n' "${runner[*]}" "$PWD/$dir/cli/varnoleth-cli$suffix" >"$cli"
+  chmod +x "$cli"
+  "${runner[@]}" "$dir/tests/data/data_tests$suffix" --gtest_brief=1 || ok=0
+  bash tests/cli/cli_tests.sh "$cli" "$PWD/tests/fixtures" "$PWD/examples/empathy.ini" || ok=0
+  "${runner[@]}" "$dir/tests/data/number_dump$suffix" "$samples" "$work/$target-numbers.txt" || ok=0
+  if cmp "$work/native-numbers.txt" "$work/$target-numbers.txt"; then
+    echo "number rules: the same on $samples random texts, values and singles"
+  else
+    ok=0
+    diff "$work/native-numbers.txt" "$work/$target-numbers.txt" | head -20 || true
+  fi
+  outputs "$cli" "$work/$target"
+  if diff -r "$work/native" "$work/$target"; then
+    echo "fixtures: the same results on ${#fixtures[@]} files"
+  else
+    ok=0
+  fi
+  local ran
+  ran=$(since "$start")
+  summary+=("$(printf '%-8s build %6ss   run %6ss   %s' "$target" "$built" "$ran" "$([ $ok = 1 ] && echo same || echo DIFFERENT)")")
+  [ $ok = 1 ] || failed=1
+}
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(arm64)
+for t in "${targets[@]}"; do
+  case $t in
+    arm64) cross arm64 cmake/aarch64-linux-gnu.cmake "" qemu-aarch64 -L /usr/aarch64-linux-gnu ;;
+    *) echo "cross-test: unknown target $t" >&2; exit 2 ;;
+  esac
+done
+
+echo "== cross builds"
+printf '%s\n' "${summary[@]}"
+exit $failed
