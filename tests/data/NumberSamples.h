@@ -128,7 +128,7 @@ public:
                 significand |= (std::uint64_t{1} << (64 - keep)) - 1;
         }
         if (biased == 0)
-            significand >>= 1 + Below(64); // subnormal: integer bit clear
+            significand >>= 1 + Below(63); // subnormal: integer bit clear
         else
             significand |= std::uint64_t{1} << 63;
         const std::uint16_t sign = Below(2) != 0 ? 0x8000 : 0;
