@@ -2,14 +2,17 @@
 # Builds the data core, varnoleth-cli and their tests for other platforms, runs
 # them there through an emulator, and checks that they give byte for byte what
 # the native build (build/, made first by scripts/test.sh) gives:
-#   arm64 Linux   (toolchain cmake/aarch64-linux-gnu.cmake, run by qemu-user)
-#   and each target named on the command line (default: all of the above).
+#   windows       Windows x86-64 (cmake/x86_64-w64-mingw32.cmake, run by Wine)
+#   arm64         arm64 Linux (cmake/aarch64-linux-gnu.cmake, run by qemu-user)
+# or only the targets named on the command line.
 # For every target: the core's tests and the command line's tests; the
 # results of the number rules on a fixed stream of random texts and values
 # (number_dump); and `check`, `normalize` and `export-json` (standard output,
 # standard error, exit code, and the file `normalize -o` writes) of every fixture:
 # tests/fixtures, examples and, when present, ../shared/fixtures/real.
-# Prints how long each build and each run took.
+# Prints how long each build and each run took, and how long Wine took to
+# prepare its prefix (a fresh one per run, in a temporary folder, made before
+# anything is timed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -19,7 +22,13 @@ samples=200000
 bash scripts/setup.sh cross
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cleanup() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true # this prefix's server only
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
@@ -93,10 +102,22 @@ cross() {
   [ $ok = 1 ] || failed=1
 }
 
+# A Wine prefix of our own, out of the home folder; Wine's first start sets it up.
+wine_prefix() {
+  export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d"
+  local start
+  start=$(now)
+  wine wineboot --init >/dev/null 2>&1
+  wineserver -w          # the first server ends once wineboot is done
+  wineserver -p          # one server for all the runs below, ended by cleanup
+  summary+=("$(printf '%-8s Wine prefix set-up %ss (not in the times above or below)' windows "$(since "$start")")")
+}
+
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(arm64)
 for t in "${targets[@]}"; do
   case $t in
+    windows) wine_prefix; cross windows cmake/x86_64-w64-mingw32.cmake .exe wine ;;
     arm64) cross arm64 cmake/aarch64-linux-gnu.cmake "" qemu-aarch64 -L /usr/aarch64-linux-gnu ;;
     *) echo "cross-test: unknown target $t" >&2; exit 2 ;;
   esac
