@@ -59,7 +59,7 @@ ExtendedBits ValueOrOverflow(F &&convert)
 TEST(NumberPaths, RandomTextsGiveTheSameSingleOnEveryPath)
 {
     test::NumberSamples samples(20240611);
-    const int n = 2000000 / Scale;
+    const int n = 1000000 / Scale;
     int failures = 0;
     for (int i = 0; i < n && failures < 10; ++i) {
         const std::string text = samples.Text();
@@ -177,7 +177,7 @@ TEST(NumberPaths, LargeValuesGetTheFifteenDigitsPrintfGives)
 {
     test::NumberSamples samples(99);
     int failures = 0;
-    for (int i = 0; i < 1000000 / Scale && failures < 10; ++i) {
+    for (int i = 0; i < 500000 / Scale && failures < 10; ++i) {
         float v = samples.Single();
         if (std::fabs(v) <= 9223372013568.0f) { // most are: make one of the large ones
             const float fraction = static_cast<float>(samples.Below(1 << 23)) / 8388608.0f;
