@@ -62,6 +62,9 @@ int main(int argc, char **argv)
 {
     CLI::App app{Description};
     app.name("varnoleth-cli");
+    // On Windows CLI11 would take "/x" for an option: paths starting with a
+    // slash are paths there too. Set before the subcommands, which copy it.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", "varnoleth-cli " VARNOLETH_VERSION);
     app.require_subcommand(1);
     app.failure_message(FailureMessage);

@@ -108,6 +108,10 @@ void Remove(const std::string &path);
 // Makes the latest changes to the folder that holds path durable (best effort).
 void SyncFolderOf(const std::string &path);
 
+// Where the name of the file begins in path: after the last folder separator
+// ("/"; on Windows also "\\" and the colon of a drive), 0 when there is none.
+std::size_t FileNameStart(const std::string &path);
+
 // This process's id, for names of temporary files.
 unsigned long ProcessId();
 

@@ -215,6 +215,12 @@ void SyncFolderOf(const std::string &path)
     }
 }
 
+std::size_t FileNameStart(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 } // namespace varnoleth::fs

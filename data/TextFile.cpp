@@ -12,9 +12,9 @@ namespace {
 std::string TemporaryName(const std::string &target)
 {
     static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::size_t name = fs::FileNameStart(target);
+    const std::string folder = target.substr(0, name);
+    const std::string base = target.substr(name);
     return folder + "." + base + ".varnoleth-" + std::to_string(fs::ProcessId()) + "-"
            + std::to_string(counter.fetch_add(1));
 }
