@@ -39,6 +39,8 @@ if [ -d ../shared/fixtures/real ]; then
 fi
 
 # outputs RUN DIR: every command on every fixture, one file per result.
+# Standard error is text, whose lines a Windows program ends with CR LF: those
+# are compared without the CR. Everything else is compared as bytes.
 outputs() {
   local run=$1 dir=$2 f name
   mkdir -p "$dir"
@@ -46,9 +48,11 @@ outputs() {
     name=$(basename "$(dirname "$f")")-$(basename "$f")
     for cmd in check normalize export-json; do
       set +e
-      "$run" "$cmd" "$f" >"$dir/$name.$cmd.out" 2>"$dir/$name.$cmd.err"
+      "$run" "$cmd" "$f" >"$dir/$name.$cmd.out" 2>"$dir/$name.$cmd.err.crlf"
       echo $? >"$dir/$name.$cmd.code"
       set -e
+      sed 's/\r$//' "$dir/$name.$cmd.err.crlf" >"$dir/$name.$cmd.err"
+      rm "$dir/$name.$cmd.err.crlf"
     done
     set +e
     "$run" normalize "$f" -o "$dir/$name.written" >/dev/null 2>&1
@@ -82,7 +86,8 @@ cross() {
   printf '#!/bin/sh\nexec %s %q "$@"\n' "${runner[*]}" "$PWD/$dir/cli/varnoleth-cli$suffix" >"$cli"
   chmod +x "$cli"
   "${runner[@]}" "$dir/tests/data/data_tests$suffix" --gtest_brief=1 || ok=0
-  bash tests/cli/cli_tests.sh "$cli" "$PWD/tests/fixtures" "$PWD/examples/empathy.ini" || ok=0
+  VARNOLETH_CLI_WINDOWS=$([ "$target" = windows ] && echo 1) \
+    bash tests/cli/cli_tests.sh "$cli" "$PWD/tests/fixtures" "$PWD/examples/empathy.ini" || ok=0
   "${runner[@]}" "$dir/tests/data/number_dump$suffix" "$samples" "$work/$target-numbers.txt" || ok=0
   if cmp "$work/native-numbers.txt" "$work/$target-numbers.txt"; then
     echo "number rules: the same on $samples random texts, values and singles"
@@ -107,14 +112,15 @@ wine_prefix() {
   export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d"
   local start
   start=$(now)
-  wine wineboot --init >/dev/null 2>&1
-  wineserver -w          # the first server ends once wineboot is done
-  wineserver -p          # one server for all the runs below, ended by cleanup
+  wine wineboot --init </dev/null >/dev/null 2>&1
+  wineserver -w # the first server ends once wineboot is done
+  # One server for all the runs below, ended by cleanup; it keeps no pipe of ours open.
+  wineserver -p </dev/null >/dev/null 2>&1
   summary+=("$(printf '%-8s Wine prefix set-up %ss (not in the times above or below)' windows "$(since "$start")")")
 }
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(arm64)
+[ ${#targets[@]} -gt 0 ] || targets=(windows arm64)
 for t in "${targets[@]}"; do
   case $t in
     windows) wine_prefix; cross windows cmake/x86_64-w64-mingw32.cmake .exe wine ;;

@@ -3,6 +3,9 @@
 #   cli_tests.sh CLI FIXTURES SAMPLE
 set -u
 cli=$1 fixtures=$2 sample=$3
+# Set for a Windows build run by Wine (scripts/cross-test.sh): the checks that
+# need a link into /proc or a second POSIX user are skipped there.
+windows=${VARNOLETH_CLI_WINDOWS:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0 failed=0
@@ -115,14 +118,16 @@ expect 0 "normalize into a FIFO" -- normalize "$fixtures/small.ini" -o "$work/fi
 wait
 same "$work/from-fifo" "$fixtures/small-normalized.ini" "normalize into a FIFO"
 is -p "$work/fifo" "FIFO kept"
-ln -s /proc/self/fd/1 "$work/stdout-link" # what /dev/stdout is, made here
-"$cli" normalize "$fixtures/small.ini" -o "$work/stdout-link" | cat >"$work/from-link"
-same "$work/from-link" "$fixtures/small-normalized.ini" "normalize into a link to a pipe"
-is -L "$work/stdout-link" "link kept"
-printf 'kept\n' >"$work/appended"
-"$cli" normalize "$fixtures/small.ini" -o "$work/stdout-link" >>"$work/appended"
-{ printf 'kept\n'; cat "$fixtures/small-normalized.ini"; } >"$work/expected-appended"
-same "$work/appended" "$work/expected-appended" "normalize into a link to a file standard output appends to"
+if [ -z "$windows" ]; then
+  ln -s /proc/self/fd/1 "$work/stdout-link" # what /dev/stdout is, made here
+  "$cli" normalize "$fixtures/small.ini" -o "$work/stdout-link" | cat >"$work/from-link"
+  same "$work/from-link" "$fixtures/small-normalized.ini" "normalize into a link to a pipe"
+  is -L "$work/stdout-link" "link kept"
+  printf 'kept\n' >"$work/appended"
+  "$cli" normalize "$fixtures/small.ini" -o "$work/stdout-link" >>"$work/appended"
+  { printf 'kept\n'; cat "$fixtures/small-normalized.ini"; } >"$work/expected-appended"
+  same "$work/appended" "$work/expected-appended" "normalize into a link to a file standard output appends to"
+fi
 expect 3 "a FIFO is nothing to read" -- check "$work/fifo"
 contains "$work/err" "not a regular file" "a FIFO is nothing to read"
 if mknod "$work/full" c 1 7 2>/dev/null; then
@@ -146,7 +151,9 @@ else
 fi
 
 # A read-only file of root's, in a folder everyone may write to, is not replaced by another user
-if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
+if [ -n "$windows" ]; then
+  echo "skipped: a second user (Windows build under Wine)"
+elif [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
   shared="$work/shared"
   mkdir -m 0777 "$shared"
   chmod 0755 "$work"

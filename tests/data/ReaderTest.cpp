@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <random>
 
 using namespace varnoleth;
@@ -243,6 +245,7 @@ TEST(ReaderFiles, NothingToReadGivesFalseAndLeavesTheTable)
     ClearGroups();
 }
 
+#ifndef _WIN32 // POSIX users and permission bits
 // A file this user may not read, and one in a folder this user may not enter:
 // open errors that carry the system's reason, not "nothing to read".
 TEST(ReaderFiles, FilesThisUserMayNotReadGiveOpenErrorsWithTheReason)
@@ -275,6 +278,7 @@ TEST(ReaderFiles, FilesThisUserMayNotReadGiveOpenErrorsWithTheReason)
                          "Unable to open file \"" + dir.File("private.ini") + "\": " + reason,
                          "Unable to open file \"" + dir.File("closed/inside.ini") + "\": " + reason}));
 }
+#endif
 
 // Real files published by mod authors, beside the checkout; skipped when absent.
 TEST(ReaderFiles, RealFilesLoadAndSurviveARoundTrip)

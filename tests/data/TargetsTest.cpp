@@ -11,10 +11,12 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 using namespace varnoleth;
 
@@ -29,6 +31,7 @@ GroupTable Sample()
     return t;
 }
 
+#ifndef _WIN32 // FIFOs, device nodes, POSIX users and permission bits
 bool IsKind(const std::string &path, mode_t kind)
 {
     struct stat st{};
@@ -117,6 +120,8 @@ TEST(SaveTargets, FileTheUserMayNotWriteIsRefusedAndLeftAsItWas)
         ++files;
     EXPECT_EQ(files, 1u); // no temporary file left behind
 }
+
+#endif
 
 TEST(SaveTargets, FailuresToCreateCarryTheSystemsReason)
 {

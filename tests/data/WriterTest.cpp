@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <csignal>
 #include <set>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 using namespace varnoleth;
 using test::CrLfLines;
@@ -110,18 +112,23 @@ TEST_F(WriterFiles, SaveReplacesTheFileAndKeepsItsPermissions)
 {
     const std::string path = dir.File("empathy.ini");
     test::WriteBytes(path, "old content that is much longer than nothing at all");
+#ifndef _WIN32 // Windows files have no permission bits
     ::chmod(path.c_str(), 0640);
+#endif
     SaveEmpathyFile(path, Sample());
     EXPECT_EQ(test::ReadBytes(path), EmpathyText(Sample()));
+#ifndef _WIN32
     struct stat st{};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 
     SaveEmpathyFile(path, GroupTable()); // an empty table empties the file
     EXPECT_EQ(test::ReadBytes(path), "");
     ExpectOnlyFiles({"empathy.ini"});
 }
 
+#ifndef _WIN32 // symbolic links need a privilege on Windows, and MinGW's library makes none
 TEST_F(WriterFiles, SaveThroughALinkReplacesTheLinkedFile)
 {
     const std::string real = dir.File("real.ini");
@@ -132,6 +139,7 @@ TEST_F(WriterFiles, SaveThroughALinkReplacesTheLinkedFile)
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(test::ReadBytes(real), EmpathyText(Sample()));
 }
+#endif
 
 TEST_F(WriterFiles, ProcessWideTableIsSaved)
 {
@@ -157,6 +165,7 @@ TEST_F(WriterFiles, FileThatCannotBeCreatedIsReportedWithItsPath)
     ExpectOnlyFiles({"folder.ini"});
 }
 
+#ifndef _WIN32 // the size limit that makes the write fail is POSIX's
 TEST_F(WriterFiles, FailedWriteLeavesTheOldFileByteForByte)
 {
     const std::string path = dir.File("empathy.ini");
@@ -185,5 +194,6 @@ TEST_F(WriterFiles, FailedWriteLeavesTheOldFileByteForByte)
     EXPECT_EQ(test::ReadBytes(path), old);
     ExpectOnlyFiles({"empathy.ini"});
 }
+#endif
 
 } // namespace
