@@ -3,8 +3,9 @@
 #   cli_tests.sh CLI FIXTURES SAMPLE
 set -u
 cli=$1 fixtures=$2 sample=$3
-# Set for a Windows build run by Wine (scripts/cross-test.sh): the checks that
-# need a link into /proc or a second POSIX user are skipped there.
+# For a Windows build: "wine" when Wine runs it here (scripts/cross-test.sh),
+# "native" on Windows itself. Both skip the checks that need a link into /proc
+# or a second POSIX user; on Windows itself there are no FIFOs or device nodes.
 windows=${VARNOLETH_CLI_WINDOWS:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -112,6 +113,9 @@ expect 0 "normalize a file with a byte order mark" -- normalize "$work/bom.ini"
 same "$work/out" "$fixtures/small-normalized.ini" "byte order mark"
 
 # Targets that are no regular file are written into, never replaced
+if [ "$windows" = native ]; then
+  echo "skipped: FIFOs and device nodes (Windows)"
+else
 mkfifo "$work/fifo"
 cat "$work/fifo" >"$work/from-fifo" &
 expect 0 "normalize into a FIFO" -- normalize "$fixtures/small.ini" -o "$work/fifo"
@@ -149,10 +153,11 @@ if mknod "$work/full" c 1 7 2>/dev/null; then
 else
   echo "skipped: mknod needs root"
 fi
+fi # FIFOs and device nodes
 
 # A read-only file of root's, in a folder everyone may write to, is not replaced by another user
 if [ -n "$windows" ]; then
-  echo "skipped: a second user (Windows build under Wine)"
+  echo "skipped: a second user (Windows build)"
 elif [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
   shared="$work/shared"
   mkdir -m 0777 "$shared"
