@@ -9,6 +9,9 @@ cli=$1 fixtures=$2 sample=$3
 windows=${VARNOLETH_CLI_WINDOWS:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ "$windows" = native ] && command -v cygpath >/dev/null; then
+  work=$(cygpath -m "$work") # the folder as the Windows program names it in its messages
+fi
 passed=0 failed=0
 
 ok() { passed=$((passed + 1)); }
