@@ -3,9 +3,9 @@
 #include "DesktopIdentity.h"
 #include "FormAdditional.h"
 #include "FormMain.h"
+#include "Prompts.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <exception>
 
@@ -30,12 +30,14 @@ public:
     }
 
 private:
+    // The event may be a grid's, half way through closing a cell editor: the
+    // window reports the error once that is over.
     static void Report(const QString &message)
     {
         if (Form1 != nullptr)
             Form1->ReportError(message);
         else
-            QMessageBox::critical(nullptr, QStringLiteral("Varnoleth"), message);
+            Prompts::Current().ReportError(nullptr, message);
     }
 };
 
@@ -44,8 +46,9 @@ private:
 int main(int argc, char **argv)
 {
     VarnolethApplication app(argc, argv);
+    // The application title. No display name: Qt would append it to every
+    // window's caption ("Form2 — Varnoleth").
     QApplication::setApplicationName(QStringLiteral("Varnoleth"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Varnoleth"));
     varnoleth::ApplyDesktopIdentity();
 
     TForm1 form;

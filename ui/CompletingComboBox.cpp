@@ -1,10 +1,11 @@
 #include "CompletingComboBox.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <utility>
-#include <QSignalBlocker>
 
 CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -12,7 +13,6 @@ CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // completion is done here, to the rules above
     setMaxVisibleItems(32);
-    lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &CompletingComboBox::TextEdited);
     connect(this, &QComboBox::activated, this, &CompletingComboBox::Changed);
 }
@@ -30,13 +30,30 @@ void CompletingComboBox::ClearEntries()
     setEditText(QString());
 }
 
-bool CompletingComboBox::eventFilter(QObject *watched, QEvent *event)
+void CompletingComboBox::keyPressEvent(QKeyEvent *event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        typedCharacter_ = !text.isEmpty() && text.front().isPrint();
+    const QString text = event->text();
+    typedCharacter_ = !text.isEmpty() && text.front().isPrint();
+    QComboBox::keyPressEvent(event);
+    typedCharacter_ = false;
+}
+
+void CompletingComboBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    typedCharacter_ = !event->commitString().isEmpty();
+    QComboBox::inputMethodEvent(event);
+    typedCharacter_ = false;
+}
+
+void CompletingComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    // A text left half typed would name another group than the one shown.
+    const int current = currentIndex();
+    if (event->reason() != Qt::PopupFocusReason && current >= 0 && lineEdit()->text() != itemText(current)) {
+        const QSignalBlocker quiet(this);
+        lineEdit()->setText(itemText(current));
     }
-    return QComboBox::eventFilter(watched, event);
 }
 
 void CompletingComboBox::TextEdited(const QString &text)
@@ -44,27 +61,36 @@ void CompletingComboBox::TextEdited(const QString &text)
     QLineEdit *edit = lineEdit();
     // Only a typed character completes: deleting must not complete again.
     const bool typed = std::exchange(typedCharacter_, false);
+    int entry = -1;
     if (typed && !text.isEmpty() && edit->cursorPosition() == text.size()) {
-        for (int i = 0; i < count(); ++i) {
-            const QString entry = itemText(i);
-            if (entry.startsWith(text, Qt::CaseInsensitive)) {
-                {
-                    const QSignalBlocker quiet(this);
-                    setCurrentIndex(i);
-                }
-                edit->setText(entry);
-                edit->setSelection(static_cast<int>(text.size()), static_cast<int>(entry.size() - text.size()));
-                emit Changed();
-                return;
-            }
+        for (int i = 0; i < count() && entry < 0; ++i) {
+            if (itemText(i).startsWith(text, Qt::CaseInsensitive))
+                entry = i;
         }
     }
+    if (entry >= 0) {
+        const QString full = itemText(entry);
+        const bool changed = entry != currentIndex();
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(entry);
+        }
+        edit->setText(full);
+        edit->setSelection(static_cast<int>(text.size()), static_cast<int>(full.size() - text.size()));
+        if (changed)
+            emit Changed();
+        return;
+    }
+    // No completion: the text stays as typed, and the current entry changes
+    // only to an entry the text names exactly.
     const int exact = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (exact != currentIndex()) {
+    if (exact < 0 || exact == currentIndex())
+        return;
+    {
         const QSignalBlocker quiet(this);
         const int caret = edit->cursorPosition();
         setCurrentIndex(exact);
-        edit->setText(text); // keeps the text as typed, also with no current entry
+        edit->setText(text);
         edit->setCursorPosition(caret);
     }
     emit Changed();

@@ -6,11 +6,13 @@
 // end of the text, the first entry from the top whose text begins with the
 // typed text, case ignored, completes it: the text becomes the entry's own text,
 // the completed part is selected and the entry becomes the current one. When no
-// entry begins so, the text stays as typed and the box has a current entry only
-// if the text equals one exactly.
+// entry begins so, the text stays as typed; the box then changes its current
+// entry only to an entry the text equals exactly, and otherwise keeps the one it
+// had, so the current entry is always the one last picked or completed. When
+// the focus leaves the box, its text goes back to the current entry's.
 //
-// Changed() is raised when the user picks an entry or edits the text, never when
-// the program sets the list position.
+// Changed() is raised when the user picks an entry, or when an edit of the text
+// makes another entry current; never when the program sets the list position.
 
 #include <QComboBox>
 
@@ -29,10 +31,14 @@ signals:
     void Changed();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Keys reach the box itself (its line edit has the box as focus proxy),
+    // which hands them to the line edit directly: they are seen here.
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void TextEdited(const QString &text);
 
-    bool typedCharacter_ = false; // the last key pressed in the text inserts a character
+    bool typedCharacter_ = false; // the key being handled inserts a character
 };

@@ -39,7 +39,8 @@ TForm2::~TForm2()
 template <typename Handler>
 void TForm2::Guarded(Handler &&handler)
 {
-    RunGuarded(this, Form1, std::forward<Handler>(handler));
+    if (Form1 != nullptr)
+        Form1->RunCommand(std::forward<Handler>(handler));
 }
 
 void TForm2::showEvent(QShowEvent *event)
@@ -64,8 +65,13 @@ void TForm2::FormShow()
 
 void TForm2::FormHide()
 {
-    if (Form1 != nullptr)
-        Form1->setEnabled(true);
+    if (Form1 == nullptr)
+        return;
+    Form1->setEnabled(true);
+    // The keyboard goes back to the main window, also where no window
+    // manager hands it back.
+    if (Form1->isVisible())
+        Form1->activateWindow();
 }
 
 std::string TForm2::CleanName(const QString &typed)
@@ -108,26 +114,33 @@ void TForm2::in_nameEditingDone() {}
 
 void TForm2::btn_okClick()
 {
+    // The table changes first, then the dialog hides, and only then does the
+    // main window refresh: a refresh can fail (a product beyond a single), and
+    // by then the change is marked for saving and no second OK can repeat it.
     if (!ui->in_name->isHidden()) {
         AddGroup(ToTable(ui->in_name->text()));
+        Form1->MarkModified();
+        ui->in_name->clear();
+        hide();
         Form1->AddToIndexTable();
         Form1->dd_groupReload();
         Form1->ui->dd_group->SetListPosition(Form1->ui->dd_group->count() - 1);
         Form1->dd_groupChange();
-        Form1->MarkModified();
-        ui->in_name->clear();
-    } else {
-        std::uint32_t group = 0;
-        if (Form1->SelectedGroup(group)) {
-            SetGroupName(group, std::string());
-            Form1->RemoveFromIndexTable(static_cast<std::uint32_t>(Form1->ui->dd_group->ListPosition()));
-            Form1->dd_groupReload();
-            Form1->ui->dd_group->SetListPosition(0);
-            Form1->dd_groupChange();
-            Form1->MarkModified();
-        }
+        return;
     }
+    std::uint32_t group = 0;
+    if (!Form1->SelectedGroup(group)) {
+        hide();
+        return;
+    }
+    const int position = Form1->ui->dd_group->ListPosition();
+    SetGroupName(group, std::string());
+    Form1->MarkModified();
     hide();
+    Form1->RemoveFromIndexTable(static_cast<std::uint32_t>(position));
+    Form1->dd_groupReload();
+    Form1->ui->dd_group->SetListPosition(0);
+    Form1->dd_groupChange();
 }
 
 void TForm2::btn_cancelClick() { hide(); }

@@ -18,6 +18,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
 #include <QUrl>
 
 using namespace varnoleth;
@@ -54,7 +57,8 @@ const QString HelpText = QStringLiteral("Calculation:\n"
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(new Ui::FormMain)
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent), ui(new Ui::FormMain), reports_(this, [this] { CommitPendingEdits(); })
 {
     ui->setupUi(this);
     open_empathy.kind = FileDialog::Kind::Open;
@@ -83,6 +87,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(new Ui::FormMain)
     setWindowModified(false);
     Connect();
     FormCreate();
+    FitLayout();
 }
 
 TForm1::~TForm1()
@@ -91,36 +96,41 @@ TForm1::~TForm1()
     delete ui;
 }
 
-template <typename Handler>
-void TForm1::Guarded(Handler &&handler)
+void TForm1::RunCommand(const std::function<void()> &handler)
 {
-    RunGuarded(this, this, std::forward<Handler>(handler));
+    reports_.RunCommand([&] {
+        CommitPendingEdits();
+        handler();
+    });
 }
 
-void TForm1::ReportError(const QString &message) { ReportHandlerError(this, this, message); }
+void TForm1::ReportError(const QString &message) { reports_.Hold(message); }
 
 void TForm1::Connect()
 {
     auto on = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(sender, signal, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
     };
+    // The grids' handlers run while the item view opens, commits or closes a
+    // cell editor: their errors are held (see ErrorReports).
+    auto inGrid = [this](StringGrid *grid, void (TForm1::*selectCell)(int, int), void (TForm1::*editingDone)()) {
+        connect(grid, &StringGrid::SelectCell, this,
+                [this, selectCell](int col, int row) { reports_.RunInsideGrid([&] { (this->*selectCell)(col, row); }); });
+        connect(grid, &StringGrid::EditingStarted, this, [this, grid](int col, int row) {
+            reports_.RunInsideGrid([&] { RememberEditedCell(grid, col, row); });
+        });
+        connect(grid, &StringGrid::EditingDone, this,
+                [this, editingDone] { reports_.RunInsideGrid([&] { (this->*editingDone)(); }); });
+    };
+    inGrid(ui->editor_single, &TForm1::editor_singleSelectCell, &TForm1::editor_singleEditingDone);
+    inGrid(ui->editor_mass, &TForm1::editor_massSelectCell, &TForm1::editor_massEditingDone);
     on(ui->btn_load, &QPushButton::clicked, &TForm1::btn_loadClick);
     on(ui->btn_save, &QPushButton::clicked, &TForm1::btn_saveClick);
     on(ui->dd_group, &CompletingComboBox::Changed, &TForm1::dd_groupChange);
-    on(ui->editor_single, &StringGrid::EditingDone, &TForm1::editor_singleEditingDone);
     on(ui->lbl_link, &LinkLabel::Clicked, &TForm1::lbl_linkClick);
     on(ui->lbl_link1, &LinkLabel::Clicked, &TForm1::lbl_link1Click);
-    connect(ui->editor_single, &StringGrid::SelectCell, this,
-            [this](int col, int row) { Guarded([&] { editor_singleSelectCell(col, row); }); });
-    connect(ui->editor_single, &StringGrid::EditingStarted, this,
-            [this](int col, int row) { RememberEditedCell(ui->editor_single, col, row); });
     on(ui->btn_add, &QPushButton::clicked, &TForm1::btn_addClick);
     on(ui->btn_delete, &QPushButton::clicked, &TForm1::btn_deleteClick);
-    on(ui->editor_mass, &StringGrid::EditingDone, &TForm1::editor_massEditingDone);
-    connect(ui->editor_mass, &StringGrid::SelectCell, this,
-            [this](int col, int row) { Guarded([&] { editor_massSelectCell(col, row); }); });
-    connect(ui->editor_mass, &StringGrid::EditingStarted, this,
-            [this](int col, int row) { RememberEditedCell(ui->editor_mass, col, row); });
     on(ui->btn_objDest_set, &QPushButton::clicked, &TForm1::btn_objDest_setClick);
     on(ui->btn_objDest_mult, &QPushButton::clicked, &TForm1::btn_objDest_multClick);
     on(ui->btn_success_set, &QPushButton::clicked, &TForm1::btn_success_setClick);
@@ -138,15 +148,67 @@ void TForm1::FormCreate()
     // Numbers always use the full stop (the core knows no other); only the
     // digit-grouping character follows the locale.
     ApplySystemDigitGrouping();
+    // The key columns are 160 wide, or as wide as the longest event key needs
+    // at the toolkit's font; the Mass Edit grid grows by as much, so that its
+    // Value column keeps its width.
     StringGrid *single = ui->editor_single;
-    single->SetColWidth(0, 160);
+    StringGrid *mass = ui->editor_mass;
+    int keyWidth = 160;
+    for (const ValueKindInfo &info : ValueKinds)
+        keyWidth = std::max({keyWidth, single->FittingWidth(KindName(info.kind)), mass->FittingWidth(KindName(info.kind))});
+    mass->resize(mass->width() + keyWidth - 160, mass->height());
+    single->SetColWidth(0, keyWidth);
     single->SetColWidth(1, single->width() - single->ColWidth(0) - 21);
     StringGrid *changes = ui->editor_changes;
     changes->SetColWidth(0, 96);
     changes->SetColWidth(1, changes->width() - changes->ColWidth(0) - 21);
-    StringGrid *mass = ui->editor_mass;
-    mass->SetColWidth(0, 160);
+    mass->SetColWidth(0, keyWidth);
     mass->SetColWidth(1, mass->width() - mass->ColWidth(0));
+}
+
+void TForm1::FitLayout()
+{
+    // The Help text wraps where a line is wider than the page (the formula is,
+    // at the toolkit's font), and its label grows to hold it.
+    QLabel *help = ui->lbl_help1;
+    help->setWordWrap(true);
+    help->resize(help->width(), std::max(help->height(), help->heightForWidth(help->width())));
+
+    AlignMassButtons();
+
+    // Centred on the screen at start, its top never above the screen's. The
+    // frame is not known before the window shows, so the client area is
+    // centred (and with it the frame across).
+    if (const QScreen *screen = this->screen(); screen != nullptr && isWindow()) {
+        const QRect area = screen->availableGeometry();
+        QRect client = geometry();
+        client.moveCenter(area.center());
+        client.moveTop(std::max(client.top(), area.top()));
+        setGeometry(client);
+    }
+}
+
+void TForm1::AlignMassButtons()
+{
+    // Each pair of buttons stands on the row of its key, and the grid is tall
+    // enough for its five rows, whatever height the header takes at the font.
+    StringGrid *grid = ui->editor_mass;
+    QPushButton *const pairs[5][2] = {{ui->btn_objDest_set, ui->btn_objDest_mult},
+                                      {ui->btn_success_set, ui->btn_success_mult},
+                                      {ui->btn_failure_set, ui->btn_failure_mult},
+                                      {ui->btn_abort_set, ui->btn_abort_mult},
+                                      {ui->btn_empathy_set, ui->btn_empathy_mult}};
+    const int top = grid->y() + grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
+    const int rows = grid->RowCount() - 1;
+    const int needed = top - grid->y() + grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) +
+                       grid->frameWidth();
+    grid->resize(grid->width(), std::max(grid->height(), needed));
+    const int left = grid->geometry().right() + 1 + 4;
+    for (int r = 0; r < rows; ++r) {
+        const int y = top + grid->rowViewportPosition(r);
+        pairs[r][0]->setGeometry(left, y, 96, grid->rowHeight(r));
+        pairs[r][1]->setGeometry(left + 96, y, 96, grid->rowHeight(r));
+    }
 }
 
 void TForm1::FormResize()
@@ -183,12 +245,25 @@ void TForm1::resizeEvent(QResizeEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (isHidden()) { // closed already, e.g. a second "End Varnoleth"
+        event->accept();
+        return;
+    }
+    // Closing asks about unsaved work itself, so "End Varnoleth" in a report
+    // shown on the way has nothing more to do.
+    reports_.SetClosing(true);
     CommitPendingEdits();
-    if (!MaybeSave()) {
+    reports_.ReportHeld();
+    const bool close = MaybeSave();
+    reports_.SetClosing(false);
+    if (!close) {
         event->ignore();
         return;
     }
+    if (Form2 != nullptr)
+        Form2->hide(); // nothing may act on the emptied table
     FormClose();
+    SetModified(false);
     event->accept();
 }
 
@@ -226,15 +301,28 @@ bool TForm1::MaybeSave()
     return false;
 }
 
+bool TForm1::AnyNamedGroup()
+{
+    for (std::uint32_t i = 0, n = GetGroupCount(); i < n; ++i) {
+        if (!GetGroupName(i).empty())
+            return true;
+    }
+    return false;
+}
+
 bool TForm1::SaveWithDialog()
 {
     save_empathy.InitialDir = open_empathy.InitialDir;
     if (!save_empathy.Execute(this))
         return false;
-    try {
-        SaveEmpathyFile(QFile::encodeName(save_empathy.FileName).toStdString());
-    } catch (const std::exception &e) {
-        ReportError(QString::fromStdString(e.what()));
+    // A table without named groups is written as an empty file, which the
+    // reader takes for nothing to read: never over a file without asking.
+    const QFileInfo target(save_empathy.FileName);
+    if (!AnyNamedGroup() && target.exists() && !target.isDir() &&
+        !Prompts::Current().AskReplaceWithEmpty(this, save_empathy.FileName))
+        return false;
+    if (const auto message = ErrorOf([&] { SaveEmpathyFile(QFile::encodeName(save_empathy.FileName).toStdString()); })) {
+        reports_.Report(*message);
         return false;
     }
     SetModified(false);
@@ -243,7 +331,6 @@ bool TForm1::SaveWithDialog()
 
 void TForm1::btn_loadClick()
 {
-    CommitPendingEdits();
     if (!MaybeSave())
         return;
     if (!open_empathy.Execute(this))
@@ -266,11 +353,7 @@ void TForm1::btn_loadClick()
     findings.Tell(this, open_empathy.FileName);
 }
 
-void TForm1::btn_saveClick()
-{
-    CommitPendingEdits();
-    SaveWithDialog();
-}
+void TForm1::btn_saveClick() { SaveWithDialog(); }
 
 void TForm1::dd_groupReload()
 {
@@ -298,7 +381,7 @@ void TForm1::dd_groupReload()
 bool TForm1::SelectedGroup(std::uint32_t &group) const
 {
     const int position = ui->dd_group->ListPosition();
-    if (position < 0 || position >= ui->dd_group->count())
+    if (position < 0 || position >= ui->dd_group->count() || static_cast<std::size_t>(position) >= IndexTable.size())
         return false;
     group = IndexTable[static_cast<std::size_t>(position)];
     return true;
@@ -401,10 +484,10 @@ void TForm1::editor_singleSelectCell(int col, int row)
 
 void TForm1::RememberEditedCell(StringGrid *grid, int col, int row)
 {
-    // An editor can open on the grid's current cell after the other grid took
-    // the remembered cell; the commit must concern the cell being edited.
-    if (selectedGrid_ == grid && SelectedCol == col && SelectedRow == row)
-        return;
+    // An editor can open on a cell that was selected before the grid was
+    // refilled (another group picked) or before the other grid took the
+    // remembered cell: the commit concerns the cell being edited, and a bad
+    // text brings back what the cell shows now.
     if (grid == ui->editor_single)
         editor_singleSelectCell(col, row);
     else
@@ -423,8 +506,11 @@ void TForm1::editor_singleEditingDone()
         return;
     }
     std::uint32_t g = 0;
-    if (!SelectedGroup(g))
+    if (!SelectedGroup(g)) {
+        // Nothing is stored, so nothing may look stored.
+        grid->SetCell(SelectedCol, SelectedRow, CellBackup);
         return;
+    }
     bool stored = true;
     switch (SelectedRow) {
     case 1:
@@ -466,9 +552,17 @@ void TForm1::btn_addClick()
     dialog.in_name->setVisible(true);
     dialog.lbl_new->setWordWrap(false);
     dialog.lbl_new->setText(QStringLiteral("New Group Name:"));
-    dialog.lbl_new->move(16, 15);
+    // The label ends left of the edit and stands level with it, however wide
+    // the toolkit's font makes it.
     dialog.lbl_new->adjustSize();
+    const QRect edit = dialog.in_name->geometry();
+    dialog.lbl_new->move(std::max(0, std::min(16, edit.left() - 4 - dialog.lbl_new->width())),
+                         edit.center().y() - dialog.lbl_new->height() / 2);
+    // Typing goes into the name, whichever button had the focus when the
+    // dialog was last left.
+    dialog.in_name->setFocus(Qt::OtherFocusReason);
     Form2->show();
+    Form2->activateWindow();
 }
 
 void TForm1::btn_deleteClick()
@@ -486,6 +580,7 @@ void TForm1::btn_deleteClick()
     dialog.lbl_new->setText(QStringLiteral("Do you really want to delete ") + FromTable(GetGroupName(group)) +
                             QStringLiteral("?"));
     Form2->show();
+    Form2->activateWindow();
 }
 
 void TForm1::editor_massSelectCell(int col, int row)
@@ -511,7 +606,6 @@ void TForm1::editor_massEditingDone()
 
 void TForm1::MassEdit(int row, bool multiply)
 {
-    CommitPendingEdits();
     const auto kind = static_cast<ValueKind>(row - 1);
     const std::string text = ToTable(ui->editor_mass->Cell(1, row));
     // All or nothing: a text that is no number, or a value that would overflow

@@ -6,13 +6,14 @@
 // something and writes every accepted edit back at once. It keeps only view
 // state: IndexTable (list position -> group index) and the remembered cell.
 
+#include "ErrorReports.h"
 #include "Prompts.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
-#include <exception>
+#include <functional>
 #include <vector>
 
 namespace Ui {
@@ -44,6 +45,11 @@ public:
     void MarkModified() { SetModified(true); }
     // The group selected in dd_group, or false when the box has no current entry.
     bool SelectedGroup(std::uint32_t &group) const;
+
+    // Runs a command's handler (a click, a pick in the group list, the name
+    // dialog's handlers): open cell edits are finished and errors held from
+    // them reported first; an error of its own goes to the report.
+    void RunCommand(const std::function<void()> &handler);
 
     // Handlers and reloads.
     void FormCreate();
@@ -86,7 +92,8 @@ public:
     static QString DocumentationUrl(const QString &programDir);
     static QString ToolkitUrl();
 
-    // The standard error report for an error that escaped a handler.
+    // The standard error report, for an error that escaped a handler; held
+    // until the event being handled is over, since it may be a grid's.
     void ReportError(const QString &message);
 
 protected:
@@ -96,24 +103,28 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Runs a handler; any error it raises goes to the error report.
-    template <typename Handler>
-    void Guarded(Handler &&handler);
     void Connect();
+    // Places the window, and sizes what the toolkit's font does not fit into
+    // the layout's pixel sizes.
+    void FitLayout();
+    void AlignMassButtons();
     void SetModified(bool modified);
     // Asks about unsaved changes; false when the user cancelled.
     bool MaybeSave();
     // Runs the save dialog and saves; false when cancelled or failed (reported).
     bool SaveWithDialog();
     void CommitPendingEdits();
-    // Remembers the cell an editor opened on, when it is not the remembered one.
+    // Remembers the cell an editor opened on, with the text it shows now.
     void RememberEditedCell(StringGrid *grid, int col, int row);
+    // True when the table has at least one named group, which a save writes.
+    static bool AnyNamedGroup();
     // "Set All To" (multiply false) or "Multiply All By" with the text of the
     // Mass Edit row of that kind of value.
     void MassEdit(int row, bool multiply);
 
     bool modified_ = false;
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
+    ErrorReports reports_;
 };
 
 // The process-wide main window.

@@ -1,34 +1,25 @@
 #pragma once
-// Runs an event handler so that no error escapes it: any error goes to the
-// standard error report, and the program goes on unless the user ends it there.
+// Helpers for running the windows' event handlers.
 
-#include "Prompts.h"
-
-#include <QPointer>
+#include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <exception>
+#include <optional>
 
-// Shows the report over parent; "End Varnoleth" closes mainWindow, which asks
-// about unsaved work before the program ends.
-inline void ReportHandlerError(QWidget *parent, QWidget *mainWindow, const QString &message)
-{
-    if (Prompts::Current().ReportError(parent, message) && mainWindow != nullptr)
-        QTimer::singleShot(0, mainWindow, &QWidget::close);
-}
-
+// Runs a handler and gives the message of any error it raised.
 template <typename Handler>
-void RunGuarded(QWidget *parent, QWidget *mainWindow, Handler &&handler)
+std::optional<QString> ErrorOf(Handler &&handler)
 {
     try {
         handler();
     } catch (const std::exception &e) {
-        ReportHandlerError(parent, mainWindow, QString::fromStdString(e.what()));
+        return QString::fromStdString(e.what());
     } catch (...) {
-        ReportHandlerError(parent, mainWindow, QStringLiteral("Unknown error"));
+        return QStringLiteral("Unknown error");
     }
+    return std::nullopt;
 }
 
 // Cuts the connections from a window's controls to the window itself, so that

@@ -1,5 +1,6 @@
 #include "Prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -44,6 +45,18 @@ SaveChoice Prompts::AskSaveChanges(QWidget *parent)
     if (answer == QMessageBox::Save)
         return SaveChoice::Save;
     return answer == QMessageBox::Discard ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
+bool Prompts::AskReplaceWithEmpty(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Varnoleth"),
+                    QStringLiteral("The reputation table has no groups, so the file would be empty:\n%1\n"
+                                   "Do you want to replace it with an empty file?")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool Prompts::ReportError(QWidget *parent, const QString &message)

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the editor asks the user through a modal window: the file dialogs,
-// the question about unsaved changes, and the error report. The window goes
+// the questions about unsaved changes and about saving an empty table over a
+// file, and the error report. The window goes
 // through one replaceable instance, so tests answer without blocking.
 
 #include <QString>
@@ -32,6 +33,9 @@ public:
     virtual bool RunFileDialog(QWidget *parent, FileDialog &dialog);
     // Asks what to do with unsaved changes.
     virtual SaveChoice AskSaveChanges(QWidget *parent);
+    // Asks whether a table without groups, written as an empty file, is to
+    // replace the existing file at path. True to replace it.
+    virtual bool AskReplaceWithEmpty(QWidget *parent, const QString &path);
     // The standard error report: shows the message in a box titled "Varnoleth".
     // True when the user chose to end the program.
     virtual bool ReportError(QWidget *parent, const QString &message);

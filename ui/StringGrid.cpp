@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QStyle>
+#include <QTextDocument>
+
+#include <utility>
 
 StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -69,8 +75,15 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
-        return Text(index.column(), index.row()); // the tip shows a text too long for its column
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return Text(index.column(), index.row());
+    if (role == Qt::ToolTipRole) {
+        // The tip shows a text too long for its column. A tooltip that looks
+        // like HTML is shown as HTML, so the text (a name from a file) goes
+        // in escaped.
+        const QString &text = Text(index.column(), index.row());
+        return text.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap));
+    }
     if (index.column() < fixedCols_) {
         // Fixed cells look like the header: button colours, never greyed out.
         if (role == Qt::BackgroundRole)
@@ -121,6 +134,15 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent), model_(new StringG
     setItemDelegate(delegate);
     connect(delegate, &StringGridDelegate::EditorCreated, this, [this](QWidget *editor, const QModelIndex &index) {
         editor_ = editor;
+        edited_ = false;
+        committed_ = false;
+        // Only the user's changes count: textEdited is not raised when the
+        // editor is filled with the cell's text.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            connect(line, &QLineEdit::textEdited, this, [this, editor] {
+                if (editor == editor_.data())
+                    edited_ = true;
+            });
         emit EditingStarted(index.column(), index.row() + 1);
     });
     verticalHeader()->hide();
@@ -131,12 +153,20 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent), model_(new StringG
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(false); // Tab goes on to the next control
+    secondClickEdit_.setSingleShot(true);
+    connect(&secondClickEdit_, &QTimer::timeout, this, [this] {
+        if (!IsEditing() && currentIndex().isValid() && hasFocus())
+            edit(currentIndex());
+    });
 }
 
 void StringGrid::Setup(const QStringList &headerRow, int fixedCols, bool editable)
 {
     model_->Setup(headerRow, fixedCols, editable);
-    setEditTriggers(editable ? (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked) : NoEditTriggers);
+    // The second click on the selected cell is handled here: Qt's own delayed
+    // edit drops the keys typed while it waits (they go to a keyboard search).
+    setEditTriggers(editable ? (DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
 }
 
 void StringGrid::SetRowCount(int rows)
@@ -146,6 +176,14 @@ void StringGrid::SetRowCount(int rows)
     rebuilding_ = true;
     model_->SetDataRows(std::max(rows, 1) - 1);
     rebuilding_ = false;
+}
+
+int StringGrid::FittingWidth(const QString &text) const
+{
+    // A cell's text keeps a margin on either side, and the grid line takes a
+    // pixel of the column.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + (showGrid() ? 1 : 0);
 }
 
 QString StringGrid::Cell(int col, int row) const
@@ -174,20 +212,68 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     // The base commits and closes an editor open on the cell being left, so its
     // EditingDone comes before the SelectCell of the new cell.
     QTableView::currentChanged(current, previous);
+    secondClickEdit_.stop();
     if (!rebuilding_ && current.isValid())
         emit SelectCell(current.column(), current.row() + 1);
 }
 
+void StringGrid::mousePressEvent(QMouseEvent *event)
+{
+    secondClickEdit_.stop();
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressOnCurrentCell_ = event->button() == Qt::LeftButton && at.isValid() && at == currentIndex() &&
+                          selectionModel()->isSelected(at) && !IsEditing() &&
+                          (editTriggers() & EditKeyPressed);
+    QTableView::mousePressEvent(event);
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (std::exchange(pressOnCurrentCell_, false) && indexAt(event->position().toPoint()) == currentIndex() &&
+        !IsEditing())
+        secondClickEdit_.start(QApplication::doubleClickInterval());
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    secondClickEdit_.stop();
+    pressOnCurrentCell_ = false;
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *event)
+{
+    secondClickEdit_.stop();
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent *event)
+{
+    secondClickEdit_.stop();
+    QTableView::focusOutEvent(event);
+}
+
 void StringGrid::commitData(QWidget *editor)
 {
+    // An editor the user did not change stores nothing, so a value is never
+    // rewritten through its rounded text; one that was changed is stored and
+    // reported once, however many ways its closing is announced.
+    if (editor != editor_.data() || !edited_ || committed_)
+        return;
+    committed_ = true;
     QTableView::commitData(editor);
-    if (editor == editor_.data())
-        emit EditingDone();
+    emit EditingDone();
 }
 
 void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (editor == editor_.data())
         editor_.clear();
-    QTableView::closeEditor(editor, hint);
+    // Tab in an editor asks for the editor of the next cell; here it leaves
+    // the grid instead, as Tab does everywhere else in the window.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    if (tab && hasFocus())
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }

@@ -3,19 +3,27 @@
 // against: a fixed header row (row 0) and optional fixed columns, cells read and
 // written by column and row, and two events:
 //   SelectCell(col, row)  a cell becomes the current cell, by mouse or keyboard;
+//   EditingStarted(col, row)  a cell editor opens on that cell, before the user
+//                         has typed anything into it;
 //   EditingDone()         a cell editor closes with its text stored in the cell:
 //                         Enter (the cell stays current), a move to another cell
-//                         (raised before SelectCell of the new cell), or the
+//                         (raised before SelectCell of the new cell), Tab, or the
 //                         focus leaving the editor.
-// EditingDone is raised only when an editor was open: selecting a cell and
-// leaving it without editing commits nothing. Escape closes the editor and
+// EditingDone is raised only for an editor whose text the user changed (typed,
+// pasted, deleted), once per editor, even when the final text equals the first:
+// opening an editor and leaving it changes nothing. Escape closes the editor and
 // keeps the cell's old text, with no EditingDone.
+//
+// Tab and Shift+Tab leave the grid for the next or previous control, from an
+// open editor too (which is then committed); they never walk from cell to cell.
+// A cell's tooltip shows its text as plain text, whatever it looks like.
 
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 #include <vector>
 
@@ -89,6 +97,8 @@ public:
 
     int ColWidth(int col) const { return columnWidth(col); }
     void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    // The narrowest column width that shows the text whole, at the grid's font.
+    int FittingWidth(const QString &text) const;
 
     // Groups many SetCell calls into one update of the view.
     class Batch {
@@ -102,7 +112,7 @@ public:
         StringGridModel &model_;
     };
 
-    // Stores and closes an open cell editor, as leaving it would.
+    // Stores (when edited) and closes an open cell editor, as leaving it would.
     void CommitPendingEdit();
     bool IsEditing() const { return !editor_.isNull(); }
     // The open cell editor, or nullptr.
@@ -118,11 +128,22 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     StringGridModel *model_;
-    QPointer<QWidget> editor_;
+    QPointer<QWidget> editor_; // the open cell editor
+    bool edited_ = false;      // the user changed its text
+    bool committed_ = false;   // its EditingDone was raised
     bool rebuilding_ = false;
+    // A click on the current, selected cell opens its editor once no double
+    // click can follow; anything else the user does first cancels that.
+    QTimer secondClickEdit_;
+    bool pressOnCurrentCell_ = false;
 };

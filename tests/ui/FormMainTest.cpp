@@ -12,14 +12,19 @@
 #include "TableText.h"
 #include "Version.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace varnoleth;
@@ -64,7 +69,19 @@ private:
     void Load(const QString &path)
     {
         prompts->files.push_back(path);
-        ui().btn_load->click();
+        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+    }
+
+    void PickGroup(const QString &name)
+    {
+        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), name);
+        QCOMPARE(ui().dd_group->currentText(), name);
+    }
+
+    void Save(const QString &path)
+    {
+        prompts->files.push_back(path);
+        QTest::mouseClick(ui().btn_save, Qt::LeftButton);
     }
 
     // Three groups A, B, C; A destroys at -1 and rates B at -0.1.
@@ -86,14 +103,20 @@ private slots:
         form = windows->form.get();
         nameDialog = windows->nameDialog.get();
         dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
     void cleanup() { windows.reset(); }
 
-    void startsEmptyWithTheLayoutsColumnWidths()
+    void startsEmptyCentredWithTheLayoutsColumnWidths()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Varnoleth[*]"));
+        QVERIFY(!form->isWindowModified());
+        // Centred on the screen, its top kept on the screen when it is taller.
+        const QRect screen = form->screen()->availableGeometry();
+        const QRect window = form->geometry();
+        QVERIFY(std::abs(window.center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(window.center().y() - screen.center().y()) <= 1 || window.top() == screen.top());
         QCOMPARE(ui().dd_group->count(), 0);
         QVERIFY(!ui().btn_delete->isEnabled());
         QVERIFY(!ui().page_mass->isEnabled());
@@ -105,25 +128,29 @@ private slots:
                  (QStringList{"Key", "object_destruction", "random_mission_success", "random_mission_failure",
                               "random_mission_abortion", "empathy"}));
         QCOMPARE(Column(ui().editor_mass, 1), (QStringList{"Value", "0", "0", "0", "0", "0"}));
-        QCOMPARE(single()->ColWidth(0), 160);
-        QCOMPARE(single()->ColWidth(1), 115);
+        // The key columns are 160 wide unless the font needs more for the
+        // longest key; the other widths follow from the grids' widths.
+        const int keys = single()->ColWidth(0);
+        QVERIFY(keys >= 160);
+        QCOMPARE(keys == 160, single()->FittingWidth(QStringLiteral("random_mission_abortion")) <= 160);
+        QCOMPARE(single()->ColWidth(1), single()->width() - keys - 21);
         QCOMPARE(changes()->ColWidth(0), 96);
         QCOMPARE(changes()->ColWidth(1), 79);
-        QCOMPARE(ui().editor_mass->ColWidth(0), 160);
+        QCOMPARE(ui().editor_mass->ColWidth(0), keys);
         QCOMPARE(ui().editor_mass->ColWidth(1), 96);
-        QCOMPARE(form->IndexTable.size(), 0u);
-        QCOMPARE(form->SelectedRow, 0);
+        QCOMPARE(ui().editor_mass->width(), 256 + keys - 160);
     }
 
     void keepsItsWidthWhileTheGridsFollowTheHeight()
     {
+        const QSize massSize = ui().editor_mass->size();
         form->resize(800, 900);
         QTRY_COMPARE(form->width(), 510);
         QCOMPARE(form->height(), 900);
         const int bottom = ui().page_single->height();
         QTRY_COMPARE(single()->geometry().bottom() + 1, bottom);
         QCOMPARE(changes()->height(), single()->height());
-        QCOMPARE(ui().editor_mass->size(), QSize(256, 136));
+        QCOMPARE(ui().editor_mass->size(), massSize);
     }
 
     void helpPageShowsTheFormulaCreditAndLinks()
@@ -176,11 +203,10 @@ private slots:
         QCOMPARE(Column(single(), 1),
                  (QStringList{"Change", "-0.03", "0.0859", "0", "0", "<<SELF>>", "0.4", "0"}));
         QCOMPARE(Column(changes(), 1), (QStringList{"Change", "-0.03", "-0.012", "0"}));
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->isWindowModified());
 
         const QString saved = dir->filePath(QStringLiteral("out.ini"));
-        prompts->files.push_back(saved);
-        ui().btn_save->click();
+        Save(saved);
         QCOMPARE(prompts->dialogFolders.last(), Fixtures); // opens where the loaded file is
         QCOMPARE(ReadAll(saved), ReadAll(Fixtures + QStringLiteral("/small-normalized.ini")));
     }
@@ -192,7 +218,7 @@ private slots:
         WriteAll(dir->filePath(QStringLiteral("empty.ini")), "");
         WriteAll(dir->filePath(QStringLiteral("none.ini")), "; no section\n[Other]\n");
         prompts->files.push_back(std::nullopt); // cancelled
-        ui().btn_load->click();
+        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
         Load(dir->filePath(QStringLiteral("missing.ini")));
         Load(dir->filePath(QStringLiteral("empty.ini")));
         QCOMPARE(Column(single(), 1), shown);
@@ -211,8 +237,7 @@ private slots:
     void failedLoadIsReportedAndChangesNothing()
     {
         Load(WriteAbc());
-        ui().dd_group->SetListPosition(1);
-        form->dd_groupChange();
+        PickGroup(QStringLiteral("B"));
         const QStringList keys = Column(single(), 0), values = Column(single(), 1), rates = Column(changes(), 1);
 
         Load(Fixtures + QStringLiteral("/bad-number.ini"));
@@ -228,39 +253,83 @@ private slots:
         QVERIFY(form->isVisible()); // the program goes on
     }
 
-    void listSkipsUnnamedGroupsAndTypingCompletes()
+    void listSkipsUnnamedGroups()
     {
         WriteAll(dir->filePath(QStringLiteral("empathy.ini")),
-                 "[RepChangeEffects]\ngroup = Alpha\n[RepChangeEffects]\n"
+                 "[RepChangeEffects]\ngroup = Alpha\n[RepChangeEffects]\nevent = object_destruction, 7\n"
                  "[RepChangeEffects]\ngroup = beta\nevent = object_destruction, 2\n"
-                 "[RepChangeEffects]\ngroup = Bravo\n");
+                 "[RepChangeEffects]\ngroup = beta\nevent = object_destruction, 3\n");
         Load(dir->filePath(QStringLiteral("empathy.ini")));
         QCOMPARE(ui().dd_group->count(), 3);
-        QCOMPARE(form->IndexTable[0], 0u);
-        QCOMPARE(form->IndexTable[1], 2u);
-        QCOMPARE(form->IndexTable[2], 3u);
+        QCOMPARE(Column(single(), 0).mid(5), (QStringList{"Alpha", "beta", "beta"}));
+        // Two groups of one name are listed each at its place: the second shows group 3.
+        QTest::mouseClick(ui().dd_group->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(ui().dd_group, Qt::Key_Down);
+        QTest::keyClick(ui().dd_group, Qt::Key_Down);
+        QCOMPARE(ui().dd_group->currentIndex(), 2);
+        QCOMPARE(single()->Cell(1, 1), QStringLiteral("3"));
+        QCOMPARE(Column(single(), 1).mid(5), (QStringList{"0", "0", "<<SELF>>"}));
+    }
 
-        QLineEdit *edit = ui().dd_group->lineEdit();
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("B"));
+    void typingIntoTheGroupBoxCompletes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("small file") << QString();
+        QTest::newRow("real file") << QStringLiteral(VARNOLETH_REAL_FIXTURES "/stock-55-groups.ini");
+    }
+
+    // Keys go to the box as a user's do: a click into it, Ctrl+A, the letters.
+    void typingIntoTheGroupBoxCompletes()
+    {
+        QFETCH(QString, file);
+        if (file.isEmpty()) {
+            file = dir->filePath(QStringLiteral("empathy.ini"));
+            WriteAll(file, "[RepChangeEffects]\ngroup = li_n_grp\nempathy_rate = co_ni_grp, 0.3\n"
+                           "[RepChangeEffects]\ngroup = co_shi_grp\n"
+                           "[RepChangeEffects]\ngroup = co_ni_grp\nevent = object_destruction, -0.03\n"
+                           "[RepChangeEffects]\ngroup = co_nws_grp\n");
+        } else if (!QFile::exists(file)) {
+            QSKIP("the real files are not beside the checkout");
+        }
+        Load(file);
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("li_n_grp"));
+        const int coNi = ui().dd_group->findText(QStringLiteral("co_ni_grp"));
+        // The values the grid must show for co_ni_grp, read from the file apart.
+        GroupTable apart;
+        QVERIFY(LoadEmpathyFile(QFile::encodeName(file).toStdString(), apart));
+        QStringList coNiEvents;
+        for (std::uint32_t i = 0; i < apart.GetGroupCount(); ++i) {
+            if (apart.GetGroupName(i) == "co_ni_grp")
+                coNiEvents = {FromAscii(ValueToText(apart.GetObjectDestruction(i))),
+                              FromAscii(ValueToText(apart.GetMissionSuccess(i))),
+                              FromAscii(ValueToText(apart.GetMissionFailure(i))),
+                              FromAscii(ValueToText(apart.GetMissionAbortion(i)))};
+        }
+        const QStringList liValues = Column(single(), 1);
+
+        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), QStringLiteral("co_n"));
         // The first entry from the top, in its own case, the completed part selected.
-        QCOMPARE(edit->text(), QStringLiteral("beta"));
-        QCOMPARE(edit->selectedText(), QStringLiteral("eta"));
-        QCOMPARE(ui().dd_group->ListPosition(), 1);
-        QCOMPARE(single()->Cell(1, 1), QStringLiteral("2")); // group 2's values show
+        QLineEdit *text = ui().dd_group->lineEdit();
+        QCOMPARE(text->text(), QStringLiteral("co_ni_grp"));
+        QCOMPARE(text->selectedText(), QStringLiteral("i_grp"));
+        QCOMPARE(ui().dd_group->currentIndex(), coNi);
+        QCOMPARE(Column(single(), 1).mid(1, 4), coNiEvents);
+        QCOMPARE(single()->Cell(1, 5 + coNi), QStringLiteral("<<SELF>>"));
+        QVERIFY(Column(single(), 1) != liValues);
 
-        QTest::keyClick(edit, Qt::Key_End);
-        QTest::keyClick(edit, Qt::Key_Backspace); // deleting does not complete again
-        QCOMPARE(edit->text(), QStringLiteral("bet"));
-        QCOMPARE(ui().dd_group->ListPosition(), -1);
-        QCOMPARE(single()->Cell(1, 1), QStringLiteral("2")); // no current entry: the grids stay
+        QTest::keyClick(ui().dd_group, Qt::Key_Backspace); // deleting does not complete again
+        QCOMPARE(text->text(), QStringLiteral("co_n"));
+        QCOMPARE(ui().dd_group->currentIndex(), coNi); // and the shown group stays selected
+        QTest::keyClicks(ui().dd_group, QStringLiteral("W"));
+        QCOMPARE(text->text(), QStringLiteral("co_nws_grp")); // case ignored, the entry's own case
+        QCOMPARE(text->selectedText(), QStringLiteral("s_grp"));
 
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("br"));
-        QCOMPARE(edit->text(), QStringLiteral("Bravo"));
-        QCOMPARE(ui().dd_group->ListPosition(), 2);
-        QCOMPARE(single()->Cell(1, 5), QStringLiteral("0"));
-        QCOMPARE(single()->Cell(1, 7), QStringLiteral("<<SELF>>"));
+        QTest::keyClick(ui().dd_group, Qt::Key_Home); // with the caret not at the end: no completion
+        QTest::keyClicks(ui().dd_group, QStringLiteral("l"));
+        QCOMPARE(text->text(), QStringLiteral("lco_nws_grp"));
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("lco_nws_grp"));
+        QTest::mouseClick(single()->viewport(), Qt::LeftButton, {}, CellPoint(single(), 1, 1));
+        QCOMPARE(text->text(), QStringLiteral("co_nws_grp")); // left, the box names the shown group
     }
 
     void committedTextsStayAsTypedAndBadOnesAreUndone()
@@ -269,7 +338,7 @@ private slots:
         EditCell(single(), 6, QStringLiteral("1e-1")); // A's rate towards B
         QCOMPARE(GetEmpathy(0, 1), 0.1f);
         QCOMPARE(single()->Cell(1, 6), QStringLiteral("1e-1"));
-        QVERIFY(form->IsModified());
+        QVERIFY(form->isWindowModified());
 
         EditCell(single(), 1, QStringLiteral("0.25"));
         QCOMPARE(GetObjectDestruction(0), 0.25f);
@@ -287,28 +356,32 @@ private slots:
 
         EditCell(single(), 3, QStringLiteral("0.1234567"));
         QCOMPARE(GetMissionFailure(0), 0.1234567f); // stored unrounded
-        form->dd_groupChange();
+        PickGroup(QStringLiteral("B"));
+        PickGroup(QStringLiteral("A"));
         QCOMPARE(single()->Cell(1, 3), QStringLiteral("0.123457"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("0.1"));
     }
 
     void enterKeepsTheCellAndArrowsCommitBeforeMoving()
     {
         Load(WriteAbc());
         EditCell(single(), 6, QStringLiteral("0.5"));
-        QCOMPARE(single()->currentIndex().row() + 1, 6);
+        QCOMPARE(single()->currentIndex(), single()->IndexOf(1, 6));
         QCOMPARE(GetEmpathy(0, 1), 0.5f);
 
         EditCell(single(), 6, QStringLiteral("0.75"), Qt::Key_Down);
         QCOMPARE(GetEmpathy(0, 1), 0.75f);
-        QCOMPARE(form->SelectedRow, 7);
+        QCOMPARE(single()->currentIndex(), single()->IndexOf(1, 7));
         EditCell(single(), 6, QStringLiteral("abc"), Qt::Key_Down);
         QCOMPARE(single()->Cell(1, 6), QStringLiteral("0.75")); // the cell left was checked first
-        QCOMPARE(form->SelectedRow, 7);                        // then the new one remembered
-        QCOMPARE(form->CellBackup, QStringLiteral("0.25"));
+        Type(QStringLiteral("abc"));                           // then the new one remembered
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!single()->IsEditing());
+        QCOMPARE(single()->Cell(1, 7), QStringLiteral("0.25"));
 
         EditCell(single(), 7, QStringLiteral("-2"), Qt::Key_Up);
         QCOMPARE(GetEmpathy(0, 2), -2.0f);
-        QCOMPARE(form->SelectedRow, 6);
+        QCOMPARE(single()->currentIndex(), single()->IndexOf(1, 6));
     }
 
     void mirrorOptionAlsoSetsTheOppositeRate()
@@ -318,32 +391,12 @@ private slots:
         QCOMPARE(GetEmpathy(0, 1), 0.5f);
         QCOMPARE(GetEmpathy(1, 0), 0.3f); // unticked: only A's rate
 
-        ui().cb_syncronize->setChecked(true);
+        QTest::mouseClick(ui().cb_syncronize, Qt::LeftButton);
         EditCell(single(), 6, QStringLiteral("0.75"));
         QCOMPARE(GetEmpathy(0, 1), 0.75f);
         QCOMPARE(GetEmpathy(1, 0), 0.75f);
-        ui().dd_group->SetListPosition(1);
-        form->dd_groupChange();
+        PickGroup(QStringLiteral("B"));
         QCOMPARE(single()->Cell(1, 5), QStringLiteral("0.75"));
-    }
-
-    void selectingAndLeavingACellStoresNothing()
-    {
-        Load(WriteAbc());
-        SetEmpathy(0, 1, 0.1234567f); // shown rounded to 0.123457
-        form->dd_groupChange();
-        ui().cb_syncronize->setChecked(true);
-        const std::string before = EmpathyText(Table());
-
-        QTest::mouseClick(single()->viewport(), Qt::LeftButton, {},
-                          single()->visualRect(single()->IndexOf(1, 6)).center());
-        QCOMPARE(form->SelectedRow, 6);
-        ui().dd_group->setFocus();
-        ui().btn_save->setFocus();
-        QCOMPARE(GetEmpathy(0, 1), 0.1234567f);
-        QCOMPARE(GetEmpathy(1, 0), 0.3f);
-        QCOMPARE(EmpathyText(Table()), before);
-        QVERIFY(!form->IsModified());
     }
 
     void changesColumnRoundsTheProductToASingleFirst()
@@ -367,8 +420,10 @@ private slots:
         QCOMPARE(GetGroupCount(), 0u); // closing empties the table
 
         form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
         Load(WriteAbc());
         EditCell(single(), 1, QStringLiteral("5"));
+        QVERIFY(form->isWindowModified());
         prompts->saveChoices = {SaveChoice::Cancel};
         form->close();
         QVERIFY(form->isVisible());
@@ -378,13 +433,13 @@ private slots:
         const QString saved = dir->filePath(QStringLiteral("kept.ini"));
         prompts->saveChoices = {SaveChoice::Save};
         prompts->files = {saved, WriteAbc()};
-        ui().btn_load->click();
+        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
         QCOMPARE(prompts->saveQuestions, 2);
         GroupTable kept;
         QVERIFY(LoadEmpathyFile(saved.toStdString(), kept));
         QCOMPARE(kept.GetObjectDestruction(0), 5.0f);
         QCOMPARE(GetObjectDestruction(0), -1.0f);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->isWindowModified());
 
         // A save that is cancelled keeps the window open and the edit.
         EditCell(single(), 1, QStringLiteral("7"));
@@ -401,17 +456,49 @@ private slots:
     void editInProgressIsCommittedBeforeClosing()
     {
         Load(WriteAbc());
-        const QModelIndex index = single()->IndexOf(1, 1);
-        single()->setCurrentIndex(index);
-        single()->edit(index);
-        auto *editor = qobject_cast<QLineEdit *>(single()->Editor());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("3"));
+        ClickCell(single(), 1, 1);
+        Type(QStringLiteral("3"));
+        QVERIFY(single()->IsEditing());
         prompts->saveChoices = {SaveChoice::Cancel};
-        form->close();
+        form->close(); // as from the title bar
         QCOMPARE(prompts->saveQuestions, 1);
         QCOMPARE(GetObjectDestruction(0), 3.0f);
+        QVERIFY(form->isVisible());
+    }
+
+    void savingATableWithoutGroupsOverAFileAsksFirst()
+    {
+        const QString existing = dir->filePath(QStringLiteral("empathy.ini"));
+        WriteAll(existing, "[RepChangeEffects]\ngroup = kept\n");
+        const std::string before = ReadAll(existing);
+        // Nothing loaded: saving over the file asks, and "No" leaves it.
+        Save(existing);
+        QCOMPARE(prompts->replaceQuestions, QStringList{existing});
+        QCOMPARE(ReadAll(existing), before);
+        // A new file is written (empty) without a question.
+        const QString fresh = dir->filePath(QStringLiteral("new.ini"));
+        Save(fresh);
+        QCOMPARE(prompts->replaceQuestions.size(), 1);
+        QVERIFY(QFile::exists(fresh));
+        QCOMPARE(ReadAll(fresh), std::string());
+
+        // Every group deleted: closing with "Save" over the file asks too; "No"
+        // cancels the save and so the close.
+        Load(existing);
+        QTest::mouseClick(ui().btn_delete, Qt::LeftButton);
+        QTest::mouseClick(nameDialog->findChild<QPushButton *>(QStringLiteral("btn_ok")), Qt::LeftButton);
+        QCOMPARE(ui().dd_group->count(), 0);
+        prompts->saveChoices = {SaveChoice::Save};
+        prompts->files = {existing};
+        form->close();
+        QCOMPARE(prompts->replaceQuestions.size(), 2);
+        QVERIFY(form->isVisible());
+        QCOMPARE(ReadAll(existing), before);
+        // "Yes" writes the empty table.
+        prompts->replaceWithEmpty = {true};
+        Save(existing);
+        QCOMPARE(ReadAll(existing), std::string());
+        QVERIFY(!form->isWindowModified());
     }
 
     void errorInAHandlerReachesTheReportAndTheProgramGoesOn()
@@ -429,6 +516,71 @@ private slots:
         prompts->endOnError = true; // "End Varnoleth" closes the window
         Load(Fixtures + QStringLiteral("/bad-number.ini"));
         QTRY_VERIFY(!form->isVisible());
+    }
+
+    // At the toolkit's default font every text shows whole and nothing
+    // overlaps, though the layout's pixel sizes were made for a narrower font.
+    void textsFitTheirControlsAtTheToolkitsFont()
+    {
+        QTest::mouseClick(ui().btn_add, Qt::LeftButton); // the dialog as it asks for a name
+        QVERIFY(nameDialog->isVisible());
+        for (QWidget *window : {static_cast<QWidget *>(form), static_cast<QWidget *>(nameDialog)}) {
+            for (QLabel *label : window->findChildren<QLabel *>()) {
+                if (label->text().isEmpty() || label->isHidden())
+                    continue;
+                const QRect needed = label->fontMetrics().boundingRect(
+                    QRect(0, 0, label->width(), 10000), label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+                QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                         qPrintable(label->objectName()));
+            }
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+                if (button->text().isEmpty() || button->objectName().isEmpty())
+                    continue;
+                int needed = button->fontMetrics().horizontalAdvance(button->text()) + 8;
+                if (!button->icon().isNull())
+                    needed += button->iconSize().width() + 4;
+                if (qobject_cast<QCheckBox *>(button))
+                    needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                              button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+                QVERIFY2(needed <= button->width(), qPrintable(button->objectName()));
+            }
+        }
+        // "New Group Name:" ends before its edit and stands level with it.
+        QLabel *newName = nameDialog->findChild<QLabel *>(QStringLiteral("lbl_new"));
+        QLineEdit *name = nameDialog->findChild<QLineEdit *>(QStringLiteral("in_name"));
+        QVERIFY(newName->geometry().right() < name->geometry().left());
+        QVERIFY(std::abs(newName->geometry().center().y() - name->geometry().center().y()) <= 1);
+        // The event keys show whole in both grids' key columns (3 pixels of
+        // margin each side and the grid line).
+        for (StringGrid *grid : {single(), ui().editor_mass}) {
+            for (const char *key : {"object_destruction", "random_mission_success", "random_mission_failure",
+                                    "random_mission_abortion"})
+                QVERIFY2(grid->fontMetrics().horizontalAdvance(QLatin1String(key)) + 7 <= grid->ColWidth(0), key);
+        }
+    }
+
+    // Each pair of Mass Edit buttons stands on the row of its key, and the grid
+    // shows all five rows.
+    void massEditButtonsStandOnTheirRows()
+    {
+        Load(WriteAbc());
+        QTabBar *tabs = ui().pageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        StringGrid *mass = ui().editor_mass;
+        const QList<QPushButton *> pairs[] = {{ui().btn_objDest_set, ui().btn_objDest_mult},
+                                              {ui().btn_success_set, ui().btn_success_mult},
+                                              {ui().btn_failure_set, ui().btn_failure_mult},
+                                              {ui().btn_abort_set, ui().btn_abort_mult},
+                                              {ui().btn_empathy_set, ui().btn_empathy_mult}};
+        for (int row = 1; row <= 5; ++row) {
+            const QRect cell = mass->visualRect(mass->IndexOf(1, row));
+            QVERIFY(cell.top() >= 0 && cell.bottom() < mass->viewport()->height()); // the row shows whole
+            const int centre = mass->viewport()->mapTo(ui().page_mass, cell.center()).y();
+            for (QPushButton *button : pairs[row - 1]) {
+                QVERIFY2(std::abs(button->geometry().center().y() - centre) <= 1, qPrintable(button->objectName()));
+                QVERIFY(button->geometry().left() > mass->geometry().right());
+            }
+        }
     }
 
     void digitGroupingFollowsTheLocaleWhileTheFullStopStaysDecimal()

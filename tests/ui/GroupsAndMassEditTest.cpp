@@ -9,6 +9,9 @@
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -40,17 +43,41 @@ private:
                        "[RepChangeEffects]\ngroup = B\nevent = object_destruction, 2\nempathy_rate = A, 0.3\n"
                        "[RepChangeEffects]\ngroup = C\nevent = object_destruction, -3\n");
         prompts->files.push_back(path);
-        ui().btn_load->click();
+        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
     }
 
-    void Select(int position)
+    void PickGroup(const QString &name)
     {
-        ui().dd_group->SetListPosition(position);
-        form->dd_groupChange();
+        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), name);
+        QCOMPARE(ui().dd_group->currentText(), name);
     }
 
-    // Puts a whole text into the name edit at once, as pasting does.
-    void TypeName(const QString &text) { dialog().in_name->setText(text); }
+    void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void ShowMassEdit()
+    {
+        QTabBar *tabs = ui().pageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(ui().pageControl->currentWidget(), ui().page_mass);
+    }
+
+    // Replaces the whole name at once, as pasting over it does.
+    void TypeName(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(dialog().in_name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dialog().in_name, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // Deletes the group shown through the name dialog.
+    void DeleteShownGroup()
+    {
+        Click(ui().btn_delete);
+        QVERIFY(nameDialog->isVisible());
+        Click(dialog().btn_ok);
+        QVERIFY(nameDialog->isHidden());
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
 
 private slots:
     void init()
@@ -59,7 +86,7 @@ private slots:
         prompts = &windows->prompts;
         form = windows->form.get();
         nameDialog = windows->nameDialog.get();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
     void cleanup() { windows.reset(); }
@@ -70,7 +97,7 @@ private slots:
         QCOMPARE(nameDialog->size(), QSize(248, 86));
         QVERIFY(nameDialog->isHidden());
         auto open = [this] {
-            ui().btn_add->click();
+            Click(ui().btn_add);
             QVERIFY(nameDialog->isVisible());
             QVERIFY(!form->isEnabled());
             QVERIFY(!dialog().btn_ok->isEnabled());
@@ -86,7 +113,7 @@ private slots:
 
         open();
         TypeName(QStringLiteral("kept"));
-        dialog().btn_cancel->click();
+        Click(dialog().btn_cancel);
         QVERIFY(nameDialog->isHidden() && form->isEnabled());
         open(); // the text typed before stays, OK disabled until it changes
         QCOMPARE(dialog().in_name->text(), QStringLiteral("kept"));
@@ -98,8 +125,9 @@ private slots:
     void typedNamesAreCleanedAndCheckedAgainstTheTable()
     {
         LoadAbc();
-        SetGroupName(2, ""); // C deleted: its name is free again
-        ui().btn_add->click();
+        PickGroup(QStringLiteral("C"));
+        DeleteShownGroup(); // C's name is free again
+        Click(ui().btn_add);
         struct Case {
             QString typed;
             QString shown;
@@ -122,18 +150,20 @@ private slots:
             QCOMPARE(dialog().btn_ok->text(), c.caption);
         }
         TypeName(QStringLiteral("A"));
-        dialog().in_name->clear(); // emptied after "Name Used": disabled, caption kept
+        QTest::keyClick(dialog().in_name, Qt::Key_Backspace); // emptied after "Name Used": disabled, caption kept
         QVERIFY(!dialog().btn_ok->isEnabled());
         QCOMPARE(dialog().btn_ok->text(), QStringLiteral("Name Used"));
-        dialog().in_name->setText(QStringLiteral("  pasted text\t"));
+        TypeName(QStringLiteral("  pasted text\t"));
         QCOMPARE(dialog().in_name->text(), QStringLiteral("pasted_text"));
 
         // Key by key: a space typed at the end goes at once, one typed between words stays as "_".
-        dialog().in_name->clear();
+        QTest::keyClick(dialog().in_name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dialog().in_name, Qt::Key_Delete);
         QTest::keyClicks(dialog().in_name, QStringLiteral("my "));
         QCOMPARE(dialog().in_name->text(), QStringLiteral("my"));
         QTest::keyClicks(dialog().in_name, QStringLiteral("group"));
-        dialog().in_name->setCursorPosition(2);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(dialog().in_name, Qt::Key_Left);
         QTest::keyClick(dialog().in_name, Qt::Key_Space);
         QCOMPARE(dialog().in_name->text(), QStringLiteral("my_group"));
     }
@@ -141,7 +171,7 @@ private slots:
     void addingListsSelectsAndShowsTheNewGroup()
     {
         LoadAbc();
-        ui().btn_add->click();
+        Click(ui().btn_add);
         TypeName(QStringLiteral("new grp"));
         QTest::keyClick(dialog().in_name, Qt::Key_Return); // OK is the default button
         QVERIFY(nameDialog->isHidden() && form->isEnabled());
@@ -153,14 +183,14 @@ private slots:
         QCOMPARE(GetEmpathy(0, 3), 0.0f);
         QCOMPARE(GetEmpathy(1, 3), 0.0f);
         QCOMPARE(dialog().in_name->text(), QString());
-        QVERIFY(form->IsModified());
+        QVERIFY(form->isWindowModified());
     }
 
     void addingBeforeAnyLoadMakesTheOnlyGroup()
     {
-        ui().btn_add->click();
+        Click(ui().btn_add);
         TypeName(QStringLiteral("first"));
-        dialog().btn_ok->click();
+        Click(dialog().btn_ok);
         QCOMPARE(ui().dd_group->count(), 1);
         QVERIFY(ui().btn_delete->isEnabled() && ui().page_mass->isEnabled());
         QCOMPARE(Column(single(), 1), (QStringList{"Change", "0", "0", "0", "0", "<<SELF>>"}));
@@ -169,28 +199,25 @@ private slots:
     void deletingAsksThenSelectsTheFirstListedGroup()
     {
         LoadAbc();
-        Select(1);
-        ui().btn_delete->click();
+        PickGroup(QStringLiteral("B"));
+        Click(ui().btn_delete);
         QVERIFY(nameDialog->isVisible() && dialog().in_name->isHidden());
         QCOMPARE(dialog().lbl_new->text(), QStringLiteral("Do you really want to delete B?"));
         QCOMPARE(dialog().lbl_new->textFormat(), Qt::PlainText);
         QCOMPARE(dialog().btn_ok->text(), QStringLiteral("Delete"));
-        dialog().btn_cancel->click();
+        Click(dialog().btn_cancel);
         QCOMPARE(ui().dd_group->count(), 3);
 
-        ui().btn_delete->click();
-        dialog().btn_ok->click();
+        DeleteShownGroup();
         QCOMPARE(GetGroupCount(), 3u); // the group keeps its entry, unnamed
         QCOMPARE(GetGroupName(1), std::string());
         QCOMPARE(ui().dd_group->count(), 2);
         QCOMPARE(ui().dd_group->currentText(), QStringLiteral("A")); // not the neighbour
         QCOMPARE(Column(single(), 0).mid(5), (QStringList{"A", "C"}));
-        QVERIFY(form->IsModified());
+        QVERIFY(form->isWindowModified());
 
-        for (int i = 0; i < 2; ++i) {
-            ui().btn_delete->click();
-            dialog().btn_ok->click();
-        }
+        for (int i = 0; i < 2; ++i)
+            DeleteShownGroup();
         QCOMPARE(ui().dd_group->count(), 0);
         QCOMPARE(single()->RowCount(), 1);
         QCOMPARE(ui().editor_changes->RowCount(), 1);
@@ -200,9 +227,9 @@ private slots:
     void massEditSetsAndMultipliesEveryValueOfAKind()
     {
         LoadAbc();
-        SetGroupName(1, ""); // B deleted: still reached, like each rate towards itself
-        form->dd_groupReload();
-        Select(0);
+        PickGroup(QStringLiteral("B"));
+        DeleteShownGroup(); // B deleted: still reached, like each rate towards itself
+        ShowMassEdit();
         struct Case {
             int row;
             QPushButton *set;
@@ -216,20 +243,20 @@ private slots:
         for (const Case &c : cases) {
             EditCell(mass(), c.row, QStringLiteral(" 1.5")); // a blank in front is a number
             QCOMPARE(mass()->Cell(1, c.row), QStringLiteral(" 1.5"));
-            c.set->click();
+            Click(c.set);
             EditCell(mass(), c.row, QStringLiteral("-2"));
-            c.mult->click();
+            Click(c.mult);
             for (std::uint32_t g = 0; g < 3; ++g)
                 QCOMPARE(c.get(g), -3.0f);
             QCOMPARE(single()->Cell(1, c.row), QStringLiteral("-3")); // the page shows it at once
         }
         EditCell(mass(), 5, QStringLiteral("2"));
-        ui().btn_empathy_mult->click();
+        Click(ui().btn_empathy_mult);
         QCOMPARE(GetEmpathy(0, 0), 1.0f);   // towards itself
         QCOMPARE(GetEmpathy(1, 0), 0.6f);   // of a deleted group
         QCOMPARE(GetEmpathy(0, 1), -0.2f);  // towards a deleted group
         QCOMPARE(single()->Cell(1, 6), QStringLiteral("0")); // C
-        ui().btn_empathy_set->click();
+        Click(ui().btn_empathy_set);
         QCOMPARE(GetEmpathy(2, 1), 2.0f);
         QVERIFY(prompts->errors.isEmpty());
     }
@@ -237,13 +264,13 @@ private slots:
     void multiplyingByTheStartingZeroGivesZerosShownWithoutSign()
     {
         LoadAbc();
-        ui().btn_objDest_mult->click(); // every Value cell starts as "0"
+        ShowMassEdit();
+        Click(ui().btn_objDest_mult); // every Value cell starts as "0"
         QVERIFY(std::signbit(GetObjectDestruction(0)));
         QCOMPARE(single()->Cell(1, 1), QStringLiteral("0"));
-        SetGroupName(0, "A");
         const QString saved = dir.filePath(QStringLiteral("out.ini"));
         prompts->files.push_back(saved);
-        ui().btn_save->click();
+        Click(ui().btn_save);
         GroupTable back;
         QVERIFY(LoadEmpathyFile(saved.toStdString(), back));
         QCOMPARE(back.GetEmpathy(0, 0), 0.0f); // nothing towards itself was written
@@ -252,6 +279,7 @@ private slots:
     void valueCellsKeepOnlyNumbers()
     {
         LoadAbc();
+        ShowMassEdit();
         EditCell(mass(), 1, QStringLiteral("1e3"));
         QCOMPARE(mass()->Cell(1, 1), QStringLiteral("1e3")); // as typed
         for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("5 "), QStringLiteral("1e39")}) {
@@ -260,19 +288,113 @@ private slots:
         }
         EditCell(mass(), 1, QStringLiteral("abc"), Qt::Key_Down);
         QCOMPARE(mass()->Cell(1, 1), QStringLiteral("1e3"));
-        QCOMPARE(form->SelectedRow, 2);
+        QCOMPARE(mass()->currentIndex(), mass()->IndexOf(1, 2)); // row 2 is remembered now:
+        Type(QStringLiteral("x"));                               // a bad text there brings back its own
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!mass()->IsEditing());
+        QCOMPARE(mass()->Cell(1, 2), QStringLiteral("0"));
         QCOMPARE(Column(mass(), 0).first(), QStringLiteral("Key"));
     }
 
-    void selectingAValueCellAndLeavingCommitsNothing()
+    // Remembered cells of the two grids do not mix: after a Value cell was
+    // selected, a bad text typed into a Single Edit cell brings back that
+    // cell's own text, and the other way round.
+    void eachGridPutsBackItsOwnCellsText()
     {
         LoadAbc();
-        ui().pageControl->setCurrentWidget(ui().page_mass);
-        QTest::mouseClick(mass()->viewport(), Qt::LeftButton, {}, mass()->visualRect(mass()->IndexOf(1, 3)).center());
-        QCOMPARE(form->SelectedRow, 3);
-        ui().btn_save->setFocus();
-        QCOMPARE(mass()->Cell(1, 3), QStringLiteral("0"));
-        QVERIFY(!form->IsModified());
+        ShowMassEdit();
+        EditCell(mass(), 1, QStringLiteral("1e3"));
+        ClickCell(mass(), 1, 2);
+        QTabBar *tabs = ui().pageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        EditCell(single(), 6, QStringLiteral("abc")); // A's rate to B
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("-0.1"));
+        ShowMassEdit();
+        ClickCell(mass(), 1, 2); // the current cell of this grid: no new selection
+        Type(QStringLiteral("abc"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!mass()->IsEditing());
+        QCOMPARE(mass()->Cell(1, 2), QStringLiteral("0"));
+        QCOMPARE(mass()->Cell(1, 1), QStringLiteral("1e3"));
+        QCOMPARE(GetEmpathy(0, 1), -0.1f);
+        QVERIFY(!form->isWindowModified());
+    }
+
+    // The dialog hides and the deletion is marked before the window refreshes,
+    // and that refresh fails: the first group's product 1e38 * 10 is beyond a
+    // single.
+    void aFailedRefreshAfterADeletionKeepsTheDeletion_data()
+    {
+        QTest::addColumn<bool>("end");
+        QTest::newRow("OK") << false;
+        QTest::newRow("End Varnoleth") << true;
+    }
+
+    void aFailedRefreshAfterADeletionKeepsTheDeletion()
+    {
+        QFETCH(bool, end);
+        const QString path = dir.filePath(QStringLiteral("empathy.ini"));
+        WriteAll(path, "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1e38\nempathy_rate = C, 10\n"
+                       "[RepChangeEffects]\ngroup = B\n[RepChangeEffects]\ngroup = C\n");
+        prompts->files.push_back(path);
+        Click(ui().btn_load);
+        QCOMPARE(prompts->errors.size(), 1); // showing A fails already
+        PickGroup(QStringLiteral("B"));
+        prompts->errors.clear();
+        prompts->endOnError = end;
+        prompts->saveChoices = {SaveChoice::Cancel};
+        DeleteShownGroup();
+        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QVERIFY(nameDialog->isHidden());
+        QCOMPARE(GetGroupName(1), std::string());
+        if (!end) {
+            QVERIFY(form->isEnabled() && form->isWindowModified());
+            QCOMPARE(ui().dd_group->count(), 2);
+            form->close(); // the deletion is not lost: closing asks
+            QCOMPARE(prompts->saveQuestions, 1);
+            QVERIFY(form->isVisible());
+            return;
+        }
+        // "End Varnoleth" closes the window, which asks about the deletion first.
+        QTRY_COMPARE(prompts->saveQuestions, 1);
+        prompts->saveChoices = {SaveChoice::Discard};
+        form->close();
+        QVERIFY(!form->isVisible() && nameDialog->isHidden());
+        QCOMPARE(GetGroupCount(), 0u);
+        QTest::qWait(50);
+        QCOMPARE(prompts->errors.size(), 1);
+    }
+
+    void addingStartsWithTheFocusInTheName_data()
+    {
+        QTest::addColumn<bool>("deleteFirst");
+        QTest::newRow("after Delete, Cancel") << true;
+        QTest::newRow("after Add, Cancel") << false;
+    }
+
+    // Keys go where the user's keyboard goes: to the dialog's focus widget.
+    void addingStartsWithTheFocusInTheName()
+    {
+        QFETCH(bool, deleteFirst);
+        LoadAbc();
+        if (deleteFirst) {
+            Click(ui().btn_delete);
+        } else {
+            Click(ui().btn_add);
+            TypeName(QStringLiteral("x"));
+        }
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        Click(dialog().btn_cancel);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        Click(ui().btn_add);
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QCOMPARE(Focused(), dialog().in_name);
+        QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+        Type(QStringLiteral("typed"));
+        Press(Qt::Key_Return);
+        QVERIFY(nameDialog->isHidden());
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("typed"));
+        QCOMPARE(GetGroupName(3), std::string("typed"));
     }
 
     void failingOperationsChangeNothing()
@@ -282,19 +404,20 @@ private slots:
         SetMissionSuccess(2, 1e30f);
         const std::string before = EmpathyText(Table());
 
+        ShowMassEdit();
         EditCell(mass(), 2, QStringLiteral("1e10")); // overflows at C only, after A and B
-        ui().btn_success_mult->click();
+        Click(ui().btn_success_mult);
         mass()->SetCell(1, 5, QStringLiteral("abc")); // a text the check never let through
-        ui().btn_empathy_set->click();
+        Click(ui().btn_empathy_set);
         EditCell(mass(), 1, QStringLiteral("1e38"));
         mass()->SetCell(1, 1, QStringLiteral("1e39"));
-        ui().btn_objDest_set->click();
+        Click(ui().btn_objDest_set);
 
         QCOMPARE(prompts->errors, (QStringList{"Floating point overflow", "\"abc\" is an invalid float",
                                               "Floating point overflow"}));
         QCOMPARE(EmpathyText(Table()), before);
         QCOMPARE(GetMissionSuccess(0), 1.0f);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->isWindowModified());
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the window tests.
+// Helpers shared by the window tests: the two windows, files, and input as a
+// user gives it (clicks on cells, keys to whichever widget has the focus).
 
 #include "FileStructure.h"
 #include "FormAdditional.h"
@@ -8,6 +9,7 @@
 #include "ScriptedPrompts.h"
 #include "StringGrid.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -57,16 +59,81 @@ inline QStringList Column(StringGrid *grid, int col)
     return texts;
 }
 
-// Types text into the cell at (1, row) of a grid and ends the edit with key.
+// Where the cell at (col, row) shows on the grid's viewport, scrolled into view.
+inline QPoint CellPoint(StringGrid *grid, int col, int row)
+{
+    grid->scrollTo(grid->IndexOf(col, row));
+    return grid->visualRect(grid->IndexOf(col, row)).center();
+}
+
+// A click into a window that is not the active one makes it active first, as
+// the platform does (events sent to a widget skip that step).
+inline void ActivateForClick(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+}
+
+inline void ClickCell(StringGrid *grid, int col, int row)
+{
+    ActivateForClick(grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellPoint(grid, col, row));
+}
+
+// Press, release, and the second press that the system reports as a double click.
+inline void DoubleClickCell(StringGrid *grid, int col, int row)
+{
+    const QPoint at = CellPoint(grid, col, row);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+// One turn of the event loop, as between two actions of a user: the view
+// tells a click that closed an editor from a later one by it.
+inline void Settle() { QTest::qWait(1); }
+
+// The widget that takes the keyboard now.
+inline QWidget *Focused()
+{
+    QWidget *widget = QApplication::focusWidget();
+    if (widget == nullptr)
+        qFatal("no widget has the keyboard focus");
+    return widget;
+}
+
+// Keys as typed: each goes to whichever widget has the focus at that moment
+// (typing over a cell opens its editor, which takes the following keys).
+inline void Type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(Focused(), c.toLatin1());
+}
+
+inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(Focused(), key, modifiers);
+}
+
+// Clicks the value cell of a row, types text over it and ends the edit with key.
 inline void EditCell(StringGrid *grid, int row, const QString &text, Qt::Key key = Qt::Key_Return)
 {
-    const QModelIndex index = grid->IndexOf(1, row);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto *editor = qobject_cast<QLineEdit *>(grid->Editor());
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
+    ClickCell(grid, 1, row);
+    Type(text);
+    QVERIFY(grid->IsEditing());
+    Press(key);
     QTRY_VERIFY(!grid->IsEditing()); // Enter commits on the next turn of the event loop
+    Settle();
+}
+
+// Picks a group by typing into the group box: a click into it, Ctrl+A, the text.
+inline void TypeIntoGroupBox(QWidget *box, QLineEdit *boxText, const QString &text)
+{
+    QTest::mouseClick(boxText, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
 }

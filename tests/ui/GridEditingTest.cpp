@@ -1,0 +1,394 @@
+// The Single Edit grid and the group box under the keyboard and the mouse:
+// every way of opening and ending a cell edit, Tab, errors while an edit ends,
+// and what the grids show against what the table holds.
+
+#include "FormMain.h"
+#include "ui_FormMain.h"
+
+#include "FileStructure.h"
+#include "NumberText.h"
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <memory>
+
+using namespace varnoleth;
+
+namespace {
+
+// The tooltip on show, if any.
+QLabel *VisibleTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return qobject_cast<QLabel *>(w);
+    }
+    return nullptr;
+}
+
+float Single(const char *text)
+{
+    float value = 0.0f;
+    if (!TryTextToValue(text, value))
+        qFatal("not a number: %s", text);
+    return value;
+}
+
+} // namespace
+
+class GridEditingTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Windows> windows;
+    ScriptedPrompts *prompts = nullptr;
+    TForm1 *form = nullptr;
+    QTemporaryDir dir;
+
+    Ui::FormMain &ui() { return *form->ui; }
+    StringGrid *single() { return ui().editor_single; }
+
+    void Load(const std::string &text)
+    {
+        const QString path = dir.filePath(QStringLiteral("empathy.ini"));
+        WriteAll(path, text);
+        prompts->files.push_back(path);
+        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+    }
+
+    // A, B, C. A's rows: 1 to 4 its events, 5 itself, 6 B (0.1234567, shown
+    // rounded), 7 C. B rates A at 0.3 and C at -0.5.
+    void LoadAbc()
+    {
+        Load("[RepChangeEffects]\ngroup = A\nevent = object_destruction, -1\nempathy_rate = B, 0.1234567\n"
+             "empathy_rate = C, 0.25\n"
+             "[RepChangeEffects]\ngroup = B\nevent = object_destruction, 2\nempathy_rate = A, 0.3\n"
+             "empathy_rate = C, -0.5\n"
+             "[RepChangeEffects]\ngroup = C\n");
+        QCOMPARE(Column(single(), 1), (QStringList{"Change", "-1", "0", "0", "0", "<<SELF>>", "0.123457", "0.25"}));
+    }
+
+    void PickGroup(const QString &name)
+    {
+        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), name);
+        QCOMPARE(ui().dd_group->currentText(), name);
+    }
+
+    // Opens a cell editor on row 6 as a user can; typing opens it with the
+    // first character typed.
+    void OpenEditor(const QString &way, int row = 6)
+    {
+        if (way == QLatin1String("second click")) {
+            ClickCell(single(), 1, row);
+            ClickCell(single(), 1, row); // on the selected cell, slower than a double click
+        } else if (way == QLatin1String("double click")) {
+            DoubleClickCell(single(), 1, row);
+        } else if (way == QLatin1String("F2")) {
+            ClickCell(single(), 1, row);
+            Press(Qt::Key_F2);
+        } else if (way == QLatin1String("Tab into the grid")) {
+            ClickCell(single(), 1, row);
+            QTest::mouseClick(ui().dd_group->lineEdit(), Qt::LeftButton);
+            for (int i = 0; i < 4; ++i) // Add Group, Delete Group, the check box, the grid
+                Press(Qt::Key_Tab);
+            QCOMPARE(Focused(), single());
+            Press(Qt::Key_F2);
+        } else {
+            QFAIL("no such way");
+        }
+        QTRY_VERIFY(single()->IsEditing());
+    }
+
+    // Ends an open edit as a user can.
+    void EndEdit(const QString &way)
+    {
+        if (way == QLatin1String("Return"))
+            Press(Qt::Key_Return);
+        else if (way == QLatin1String("Escape"))
+            Press(Qt::Key_Escape);
+        else if (way == QLatin1String("Tab"))
+            Press(Qt::Key_Tab);
+        else if (way == QLatin1String("Down"))
+            Press(Qt::Key_Down);
+        else if (way == QLatin1String("click on another cell"))
+            ClickCell(single(), 1, 7);
+        else if (way == QLatin1String("click into the group box"))
+            QTest::mouseClick(ui().dd_group->lineEdit(), Qt::LeftButton);
+        else if (way == QLatin1String("click on a button")) {
+            prompts->files.push_back(std::nullopt); // the save dialog, cancelled
+            QTest::mouseClick(ui().btn_save, Qt::LeftButton);
+        } else if (way == QLatin1String("closing the window")) {
+            prompts->saveChoices.push_back(SaveChoice::Cancel);
+            form->close();
+        } else {
+            QFAIL("no such way");
+        }
+        QTRY_VERIFY(!single()->IsEditing());
+        Settle();
+    }
+
+private slots:
+    void init()
+    {
+        windows = std::make_unique<Windows>();
+        prompts = &windows->prompts;
+        form = windows->form.get();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    void cleanup() { windows.reset(); }
+
+    void anErrorWhileAnEditEndsIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char *end : {"Return", "Down", "Tab", "click on another cell", "click into the group box",
+                                "click on a button", "closing the window"})
+            QTest::newRow(end) << QString::fromLatin1(end);
+    }
+
+    // The product 1e38 * 10 in the changes grid overflows a single while the
+    // edit that made it ends. The report, a modal window, takes the focus from
+    // the grid: it must come once, after the editor is closed.
+    void anErrorWhileAnEditEndsIsReportedOnce()
+    {
+        QFETCH(QString, end);
+        LoadAbc();
+        EditCell(single(), 1, QStringLiteral("1e38"));
+        QVERIFY(prompts->errors.isEmpty()); // 1e38 * 0.25 still fits
+        ClickCell(single(), 1, 6);
+        Type(QStringLiteral("10"));
+        EndEdit(end);
+        QTRY_COMPARE(prompts->errors.size(), 1);
+        QTest::qWait(100); // whatever else is queued has run
+        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QVERIFY(form->isVisible() && form->isEnabled());
+        QVERIFY(!single()->IsEditing());
+        QCOMPARE(GetEmpathy(0, 1), 10.0f); // stored before the refresh failed
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("10"));
+        QVERIFY(form->isWindowModified());
+    }
+
+    void openingAndLeavingAnEditorStoresNothing_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("end");
+        for (const char *open : {"second click", "double click", "F2", "Tab into the grid"})
+            for (const char *end : {"Return", "Escape", "Tab", "Down", "click on another cell",
+                                    "click into the group box", "click on a button"})
+                QTest::addRow("%s, %s", open, end) << QString::fromLatin1(open) << QString::fromLatin1(end);
+    }
+
+    // The cell shows 0.123457 for 0.1234567: storing its text again would
+    // round the value and, with the mirror ticked, overwrite B's rate to A.
+    void openingAndLeavingAnEditorStoresNothing()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, end);
+        LoadAbc();
+        QTest::mouseClick(ui().cb_syncronize, Qt::LeftButton);
+        QVERIFY(ui().cb_syncronize->isChecked());
+        const std::string before = EmpathyText(Table());
+        OpenEditor(open);
+        EndEdit(end);
+        QCOMPARE(GetEmpathy(0, 1), Single("0.1234567"));
+        QCOMPARE(GetEmpathy(1, 0), 0.3f);
+        QCOMPARE(EmpathyText(Table()), before);
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("0.123457"));
+        QVERIFY(!form->isWindowModified());
+        QVERIFY(prompts->errors.isEmpty());
+    }
+
+    void anEditIsStoredWhateverOpenedIt_data()
+    {
+        QTest::addColumn<QString>("open");
+        for (const char *open : {"typing", "typing at once after a second click", "second click", "double click",
+                                 "F2", "Tab into the grid"})
+            QTest::newRow(open) << QString::fromLatin1(open);
+    }
+
+    void anEditIsStoredWhateverOpenedIt()
+    {
+        QFETCH(QString, open);
+        LoadAbc();
+        if (open == QLatin1String("typing")) {
+            ClickCell(single(), 1, 7);
+        } else if (open == QLatin1String("typing at once after a second click")) {
+            ClickCell(single(), 1, 7);
+            ClickCell(single(), 1, 7); // no waiting for the editor that click would open
+        } else {
+            OpenEditor(open, 7);
+            Press(Qt::Key_A, Qt::ControlModifier);
+        }
+        Type(QStringLiteral("-0.5"));
+        EndEdit(QStringLiteral("Return"));
+        QCOMPARE(GetEmpathy(0, 2), -0.5f);
+        QCOMPARE(single()->Cell(1, 7), QStringLiteral("-0.5"));
+        QCOMPARE(single()->currentIndex(), single()->IndexOf(1, 7));
+        QVERIFY(form->isWindowModified());
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // no editor opens late
+        QVERIFY(!single()->IsEditing());
+    }
+
+    // A change the user made counts even when it comes back to the first text.
+    void anEditBackToTheFirstTextStillCommits()
+    {
+        LoadAbc();
+        QTest::mouseClick(ui().cb_syncronize, Qt::LeftButton);
+        OpenEditor(QStringLiteral("F2"));
+        Press(Qt::Key_End);
+        Type(QStringLiteral("1"));
+        Press(Qt::Key_Backspace);
+        EndEdit(QStringLiteral("Return"));
+        QCOMPARE(GetEmpathy(0, 1), Single("0.123457"));
+        QCOMPARE(GetEmpathy(1, 0), Single("0.123457"));
+        QVERIFY(form->isWindowModified());
+    }
+
+    void tabLeavesTheGridForTheNextControl_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("typed"); // typed into the cell before the key
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("from a cell") << "editor_single" << "" << false << "editor_changes";
+        QTest::newRow("back from a cell") << "editor_single" << "" << true << "cb_syncronize";
+        QTest::newRow("from an editor") << "editor_single" << "0.5" << false << "editor_changes";
+        QTest::newRow("back from an editor") << "editor_single" << "0.5" << true << "cb_syncronize";
+        QTest::newRow("from the changes grid") << "editor_changes" << "" << false << "btn_load";
+        QTest::newRow("from the Mass Edit grid") << "editor_mass" << "" << false << "btn_objDest_set";
+        QTest::newRow("from a Mass Edit editor") << "editor_mass" << "7" << false << "btn_objDest_set";
+    }
+
+    void tabLeavesTheGridForTheNextControl()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, typed);
+        QFETCH(bool, back);
+        QFETCH(QString, next);
+        LoadAbc();
+        auto *g = form->findChild<StringGrid *>(grid);
+        QVERIFY(g);
+        if (g == ui().editor_mass) {
+            QTabBar *tabs = ui().pageControl->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QCOMPARE(ui().pageControl->currentWidget(), ui().page_mass);
+        }
+        ClickCell(g, 1, 2);
+        Type(typed);
+        if (back)
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            Press(Qt::Key_Tab);
+        QCOMPARE(Focused()->objectName(), next);
+        QVERIFY(!g->IsEditing());
+        QCOMPARE(g->currentIndex(), g->IndexOf(1, 2)); // Tab did not walk the cells
+        if (!typed.isEmpty()) // and the edit was committed
+            QCOMPARE(g->Cell(1, 2), typed);
+        if (g == single())
+            QCOMPARE(GetMissionSuccess(0), typed.isEmpty() ? 0.0f : 0.5f);
+    }
+
+    void aBadTextBringsBackWhatTheCellShowsNow_data()
+    {
+        QTest::addColumn<QString>("open");
+        for (const char *open : {"typing", "second click", "double click", "F2", "Tab into the grid"})
+            QTest::newRow(open) << QString::fromLatin1(open);
+    }
+
+    // Row 6 is remembered with A's rate to B; after picking B it shows B
+    // itself, after picking C, C's rate to B.
+    void aBadTextBringsBackWhatTheCellShowsNow()
+    {
+        QFETCH(QString, open);
+        LoadAbc();
+        ClickCell(single(), 1, 6);
+        const std::string before = EmpathyText(Table());
+        auto typeOver = [&](const QString &text) {
+            if (open == QLatin1String("typing")) {
+                ClickCell(single(), 1, 6);
+                Type(text);
+            } else {
+                OpenEditor(open);
+                Press(Qt::Key_A, Qt::ControlModifier);
+                Type(text);
+            }
+            Press(Qt::Key_Return);
+            QTRY_VERIFY(!single()->IsEditing());
+            Settle();
+        };
+        PickGroup(QStringLiteral("B"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("<<SELF>>"));
+        typeOver(QStringLiteral("abc"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("<<SELF>>"));
+        typeOver(QStringLiteral("0.5"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("<<SELF>>"));
+        PickGroup(QStringLiteral("C"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("0"));
+        typeOver(QStringLiteral("abc"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("0"));
+        QCOMPARE(EmpathyText(Table()), before);
+        QVERIFY(!form->isWindowModified());
+    }
+
+    void theGridsEditTheGroupTheyShow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("backspace");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a text no group begins with") << "zz" << false << "A";
+        QTest::newRow("a picked name deleted") << "B" << true << "B";
+    }
+
+    // Typing into the group box without naming another group keeps the group
+    // the grids show selected, and an edit changes that group.
+    void theGridsEditTheGroupTheyShow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, backspace);
+        QFETCH(QString, shown);
+        LoadAbc();
+        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), typed);
+        if (backspace)
+            QTest::keyClick(ui().dd_group, Qt::Key_Backspace);
+        const std::uint32_t g = shown == QLatin1String("A") ? 0 : 1;
+        QCOMPARE(single()->Cell(1, 1), shown == QLatin1String("A") ? QStringLiteral("-1") : QStringLiteral("2"));
+        EditCell(single(), 7, QStringLiteral("-9")); // the rate towards C
+        QCOMPARE(single()->Cell(1, 7), QStringLiteral("-9"));
+        QCOMPARE(GetEmpathy(g, 2), -9.0f);
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(ui().dd_group->currentText(), shown); // the box names it again once left
+    }
+
+    // A name from a file that looks like HTML is shown as it is, in the cells
+    // and in the tooltip that shows a cell's whole text.
+    void fileTextShowsAsPlainText()
+    {
+        const QString name = QStringLiteral("<font size=40>x");
+        Load("[RepChangeEffects]\ngroup = <font size=40>x\n[RepChangeEffects]\ngroup = B\n");
+        QCOMPARE(ui().dd_group->itemText(0), name);
+        for (StringGrid *grid : {single(), ui().editor_changes}) {
+            const int row = grid == single() ? 5 : 1;
+            QCOMPARE(grid->Cell(0, row), name);
+            QTest::mouseMove(grid->viewport(), CellPoint(grid, 0, row));
+            QTRY_VERIFY(VisibleTip() != nullptr);
+            QLabel *tip = VisibleTip();
+            const QString tipText = tip->text();
+            QTextDocument shownText;
+            if (Qt::mightBeRichText(tipText))
+                shownText.setHtml(tipText);
+            else
+                shownText.setPlainText(tipText);
+            QCOMPARE(shownText.toPlainText(), name);
+            QTest::mouseMove(ui().btn_load);
+            QTRY_VERIFY(!tip->isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(GridEditingTest)
+#include "GridEditingTest.moc"
