@@ -1,13 +1,14 @@
 #include "StringGrid.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
-#include <QTextDocument>
 
+#include <cmath>
 #include <utility>
 
 StringGridModel::StringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -80,9 +81,11 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ToolTipRole) {
         // The tip shows a text too long for its column. A tooltip that looks
         // like HTML is shown as HTML, so the text (a name from a file) goes
-        // in escaped.
+        // in escaped, on one line with its blanks kept.
         const QString &text = Text(index.column(), index.row());
-        return text.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap));
+        if (text.isEmpty())
+            return {};
+        return QString(QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>"));
     }
     if (index.column() < fixedCols_) {
         // Fixed cells look like the header: button colours, never greyed out.
@@ -181,9 +184,10 @@ void StringGrid::SetRowCount(int rows)
 int StringGrid::FittingWidth(const QString &text) const
 {
     // A cell's text keeps a margin on either side, and the grid line takes a
-    // pixel of the column.
+    // pixel of the column; the text is laid out at fractional widths.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return fontMetrics().horizontalAdvance(text) + 2 * margin + (showGrid() ? 1 : 0);
+    const auto advance = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+    return advance + 2 * margin + (showGrid() ? 1 : 0);
 }
 
 QString StringGrid::Cell(int col, int row) const
@@ -246,6 +250,16 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
 {
     secondClickEdit_.stop();
     QTableView::keyPressEvent(event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // Qt starts at the top left cell, which is fixed here and so never
+    // becomes current: without this, the keyboard alone could not reach a cell.
+    if (event->reason() != Qt::MouseFocusReason && !currentIndex().isValid() && model_->DataRows() > 0 &&
+        model_->FixedCols() < model_->columnCount())
+        setCurrentIndex(model_->index(0, model_->FixedCols()));
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event)

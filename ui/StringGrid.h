@@ -16,6 +16,8 @@
 //
 // Tab and Shift+Tab leave the grid for the next or previous control, from an
 // open editor too (which is then committed); they never walk from cell to cell.
+// Reached by the keyboard with no current cell, the grid makes its first cell
+// that can be selected the current one.
 // A cell's tooltip shows its text as plain text, whatever it looks like.
 
 #include <QAbstractTableModel>
@@ -34,6 +36,7 @@ public:
 
     void Setup(const QStringList &headerRow, int fixedCols, bool editable);
     int DataRows() const { return rows_; }
+    int FixedCols() const { return fixedCols_; }
     void SetDataRows(int rows);
     const QString &Text(int col, int dataRow) const { return cells_[Index(col, dataRow)]; }
     // Stores a text; while a batch is open the views hear of it when it closes.
@@ -132,6 +135,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
@@ -536,7 +537,7 @@ private slots:
             for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
                 if (button->text().isEmpty() || button->objectName().isEmpty())
                     continue;
-                int needed = button->fontMetrics().horizontalAdvance(button->text()) + 8;
+                auto needed = static_cast<int>(std::ceil(QFontMetricsF(button->font()).horizontalAdvance(button->text()))) + 8;
                 if (!button->icon().isNull())
                     needed += button->iconSize().width() + 4;
                 if (qobject_cast<QCheckBox *>(button))
@@ -555,7 +556,8 @@ private slots:
         for (StringGrid *grid : {single(), ui().editor_mass}) {
             for (const char *key : {"object_destruction", "random_mission_success", "random_mission_failure",
                                     "random_mission_abortion"})
-                QVERIFY2(grid->fontMetrics().horizontalAdvance(QLatin1String(key)) + 7 <= grid->ColWidth(0), key);
+                QVERIFY2(std::ceil(QFontMetricsF(grid->font()).horizontalAdvance(QLatin1String(key))) + 7 <=
+                             grid->ColWidth(0), key);
         }
     }
 

@@ -293,6 +293,21 @@ private slots:
             QCOMPARE(GetMissionSuccess(0), typed.isEmpty() ? 0.0f : 0.5f);
     }
 
+    // With no cell ever clicked, Tab brings the keyboard to the first value.
+    void theKeyboardAloneReachesTheFirstValue()
+    {
+        LoadAbc();
+        QTest::mouseClick(ui().dd_group->lineEdit(), Qt::LeftButton);
+        for (int i = 0; i < 4; ++i)
+            Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), single());
+        Type(QStringLiteral("5"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!single()->IsEditing());
+        QCOMPARE(GetObjectDestruction(0), 5.0f);
+        QCOMPARE(single()->Cell(0, 0), QStringLiteral("Key"));
+    }
+
     void aBadTextBringsBackWhatTheCellShowsNow_data()
     {
         QTest::addColumn<QString>("open");

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The real editor on a virtual X display, driven with xdotool as a user drives
+# it: its caption and place at start, a cell edit whose changes overflow (one
+# report, no crash, the edit kept), and the name dialog's caption.
+#   real_window_test.sh PATH/TO/varnoleth FILE.ini
+# Exits 77 (skipped) without Xvfb or xdotool.
+set -uo pipefail
+app=$1
+file=$2
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+fail() { echo "FAIL: $*"; exit 1; }
+# Polls a command for up to $1 tenths of a second.
+until_true() { local n=$1; shift; for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.1; done; return 1; }
+
+dfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
+xvfb=$!
+app_pid=
+trap '[[ -n $app_pid ]] && kill $app_pid 2>/dev/null; kill $xvfb 2>/dev/null; rm -f "$dfile"' EXIT
+until_true 100 test -s "$dfile" || fail "no X display"
+export DISPLAY=":$(head -n 1 "$dfile")"
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+"$app" >/dev/null 2>&1 &
+app_pid=$!
+main=
+find_main() { main=$(visible '^Varnoleth' | head -n 1); [[ -n $main ]]; }
+until_true 200 find_main || fail "no main window"
+sleep 0.5
+alive() { kill -0 "$app_pid" 2>/dev/null; }
+reports() { visible '^Varnoleth$' | grep -v -x "$main"; }
+name() { xdotool getwindowname "$1"; }
+
+# Caption "Varnoleth", nothing appended; centred on the 1280 x 1024 screen.
+[[ $(name "$main") == Varnoleth ]] || fail "caption is '$(name "$main")'"
+read -r x y < <(xdotool getwindowgeometry "$main" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
+read -r width height < <(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+near() { (( $1 >= $2 - 1 && $1 <= $2 + 1 )); }
+near "$x" $(((1280 - width) / 2)) || fail "not centred across: left $x, width $width"
+near "$y" $(((1024 - height) / 2)) || fail "not centred down: top $y, height $height"
+
+# Load through the open dialog.
+xdotool mousemove --window "$main" 60 20 click 1
+dialog=
+find_dialog() { dialog=$(visible '^Open Empathy.ini$' | head -n 1); [[ -n $dialog ]]; }
+until_true 100 find_dialog || fail "no open dialog"
+sleep 0.5
+xdotool type --delay 10 -- "$file"
+xdotool key Return
+dialog_gone() { [[ -z $(visible '^Open Empathy.ini$') ]]; }
+until_true 100 dialog_gone || fail "the open dialog stays"
+sleep 0.5
+
+# Into the grid by keys: a click into the group box, Tab to the grid, whose
+# first cell is object_destruction's value. 1e38 there, then 10 as the rate
+# towards the second listed group: 1e38 * 10 overflows in the changes grid.
+xdotool mousemove --window "$main" 40 78 click 1
+sleep 0.2
+xdotool key Tab Tab Tab Tab
+sleep 0.2
+xdotool type --delay 30 1e38
+xdotool key Return
+sleep 0.3
+[[ -z $(reports) ]] || fail "a report after 1e38"
+xdotool key Down Down Down Down Down
+sleep 0.2
+xdotool type --delay 30 10
+xdotool key Return
+some_report() { [[ -n $(reports) ]]; }
+until_true 50 some_report || fail "no report of the overflow"
+sleep 1
+count=$(reports | wc -l)
+(( count == 1 )) || fail "$count reports of one overflow"
+xdotool key Return # OK, the box's default button
+no_report() { [[ -z $(reports) ]]; }
+until_true 50 no_report || fail "the report stays"
+sleep 1
+alive || fail "the editor died after the report"
+[[ -z $(reports) ]] || fail "a second report"
+[[ $(name "$main") == 'Varnoleth*' ]] || fail "caption after the edit is '$(name "$main")'"
+
+# The name dialog's caption is its own.
+xdotool mousemove --window "$main" 188 78 click 1
+form2=
+find_form2() { form2=$(visible '^Form2' | head -n 1); [[ -n $form2 ]]; }
+until_true 50 find_form2 || fail "no name dialog"
+[[ $(name "$form2") == Form2 ]] || fail "dialog caption is '$(name "$form2")'"
+alive || fail "the editor died"
+echo "PASS"
