@@ -133,7 +133,9 @@ private slots:
         // longest key; the other widths follow from the grids' widths.
         const int keys = single()->ColWidth(0);
         QVERIFY(keys >= 160);
-        QCOMPARE(keys == 160, single()->FittingWidth(QStringLiteral("random_mission_abortion")) <= 160);
+        QCOMPARE(keys == 160,
+                 std::ceil(QFontMetricsF(single()->font()).horizontalAdvance(QStringLiteral("random_mission_abortion"))) +
+                         7 <= 160);
         QCOMPARE(single()->ColWidth(1), single()->width() - keys - 21);
         QCOMPARE(changes()->ColWidth(0), 96);
         QCOMPARE(changes()->ColWidth(1), 79);

@@ -284,6 +284,7 @@ private slots:
             Press(Qt::Key_Backtab, Qt::ShiftModifier);
         else
             Press(Qt::Key_Tab);
+        QVERIFY(Focused() != nullptr);
         QCOMPARE(Focused()->objectName(), next);
         QVERIFY(!g->IsEditing());
         QCOMPARE(g->currentIndex(), g->IndexOf(1, 2)); // Tab did not walk the cells

@@ -110,6 +110,7 @@ private slots:
         QTest::keyClick(nameDialog, Qt::Key_Escape);
         QVERIFY(nameDialog->isHidden());
         QVERIFY(form->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(form)); // the keyboard is back in the main window
 
         open();
         TypeName(QStringLiteral("kept"));
@@ -385,11 +386,11 @@ private slots:
         }
         QVERIFY(QTest::qWaitForWindowActive(nameDialog));
         Click(dialog().btn_cancel);
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::qWait(50); // the user's next click comes later
         Click(ui().btn_add);
         QVERIFY(QTest::qWaitForWindowActive(nameDialog));
         QCOMPARE(Focused(), dialog().in_name);
-        QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+        Press(Qt::Key_A, Qt::ControlModifier);
         Type(QStringLiteral("typed"));
         Press(Qt::Key_Return);
         QVERIFY(nameDialog->isHidden());

@@ -97,26 +97,25 @@ inline void DoubleClickCell(StringGrid *grid, int col, int row)
 // tells a click that closed an editor from a later one by it.
 inline void Settle() { QTest::qWait(1); }
 
-// The widget that takes the keyboard now.
-inline QWidget *Focused()
-{
-    QWidget *widget = QApplication::focusWidget();
-    if (widget == nullptr)
-        qFatal("no widget has the keyboard focus");
-    return widget;
-}
+// The widget that takes the keyboard now, if any.
+inline QWidget *Focused() { return QApplication::focusWidget(); }
 
 // Keys as typed: each goes to whichever widget has the focus at that moment
 // (typing over a cell opens its editor, which takes the following keys).
 inline void Type(const QString &text)
 {
-    for (const QChar c : text)
-        QTest::keyClick(Focused(), c.toLatin1());
+    for (const QChar c : text) {
+        QWidget *widget = Focused();
+        QVERIFY2(widget != nullptr, "no widget has the keyboard focus");
+        QTest::keyClick(widget, c.toLatin1());
+    }
 }
 
 inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(Focused(), key, modifiers);
+    QWidget *widget = Focused();
+    QVERIFY2(widget != nullptr, "no widget has the keyboard focus");
+    QTest::keyClick(widget, key, modifiers);
 }
 
 // Clicks the value cell of a row, types text over it and ends the edit with key.
