@@ -73,11 +73,7 @@ private:
         QTest::mouseClick(ui().btn_load, Qt::LeftButton);
     }
 
-    void PickGroup(const QString &name)
-    {
-        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), name);
-        QCOMPARE(ui().dd_group->currentText(), name);
-    }
+    void PickGroup(const QString &name) { ::PickGroup(ui().dd_group, name); }
 
     void Save(const QString &path)
     {
@@ -310,7 +306,7 @@ private slots:
         }
         const QStringList liValues = Column(single(), 1);
 
-        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), QStringLiteral("co_n"));
+        TypeIntoGroupBox(ui().dd_group, QStringLiteral("co_n"));
         // The first entry from the top, in its own case, the completed part selected.
         QLineEdit *text = ui().dd_group->lineEdit();
         QCOMPARE(text->text(), QStringLiteral("co_ni_grp"));
@@ -568,8 +564,7 @@ private slots:
     void massEditButtonsStandOnTheirRows()
     {
         Load(WriteAbc());
-        QTabBar *tabs = ui().pageControl->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        ShowPage(ui().pageControl, 1);
         StringGrid *mass = ui().editor_mass;
         const QList<QPushButton *> pairs[] = {{ui().btn_objDest_set, ui().btn_objDest_mult},
                                               {ui().btn_success_set, ui().btn_success_mult},

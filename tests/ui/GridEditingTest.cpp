@@ -73,11 +73,7 @@ private:
         QCOMPARE(Column(single(), 1), (QStringList{"Change", "-1", "0", "0", "0", "<<SELF>>", "0.123457", "0.25"}));
     }
 
-    void PickGroup(const QString &name)
-    {
-        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), name);
-        QCOMPARE(ui().dd_group->currentText(), name);
-    }
+    void PickGroup(const QString &name) { ::PickGroup(ui().dd_group, name); }
 
     // Opens a cell editor on row 6 as a user can; typing opens it with the
     // first character typed.
@@ -274,9 +270,7 @@ private slots:
         auto *g = form->findChild<StringGrid *>(grid);
         QVERIFY(g);
         if (g == ui().editor_mass) {
-            QTabBar *tabs = ui().pageControl->tabBar();
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            QCOMPARE(ui().pageControl->currentWidget(), ui().page_mass);
+            ShowPage(ui().pageControl, 1);
         }
         ClickCell(g, 1, 2);
         Type(typed);
@@ -368,7 +362,7 @@ private slots:
         QFETCH(bool, backspace);
         QFETCH(QString, shown);
         LoadAbc();
-        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), typed);
+        TypeIntoGroupBox(ui().dd_group, typed);
         if (backspace)
             QTest::keyClick(ui().dd_group, Qt::Key_Backspace);
         const std::uint32_t g = shown == QLatin1String("A") ? 0 : 1;

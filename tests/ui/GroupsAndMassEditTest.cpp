@@ -46,20 +46,11 @@ private:
         QTest::mouseClick(ui().btn_load, Qt::LeftButton);
     }
 
-    void PickGroup(const QString &name)
-    {
-        TypeIntoGroupBox(ui().dd_group, ui().dd_group->lineEdit(), name);
-        QCOMPARE(ui().dd_group->currentText(), name);
-    }
+    void PickGroup(const QString &name) { ::PickGroup(ui().dd_group, name); }
 
     void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    void ShowMassEdit()
-    {
-        QTabBar *tabs = ui().pageControl->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        QCOMPARE(ui().pageControl->currentWidget(), ui().page_mass);
-    }
+    void ShowMassEdit() { ShowPage(ui().pageControl, 1); }
 
     // Replaces the whole name at once, as pasting over it does.
     void TypeName(const QString &text)
@@ -306,8 +297,7 @@ private slots:
         ShowMassEdit();
         EditCell(mass(), 1, QStringLiteral("1e3"));
         ClickCell(mass(), 1, 2);
-        QTabBar *tabs = ui().pageControl->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        ShowPage(ui().pageControl, 0);
         EditCell(single(), 6, QStringLiteral("abc")); // A's rate to B
         QCOMPARE(single()->Cell(1, 6), QStringLiteral("-0.1"));
         ShowMassEdit();

@@ -10,8 +10,11 @@
 #include "StringGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -129,10 +132,25 @@ inline void EditCell(StringGrid *grid, int row, const QString &text, Qt::Key key
     Settle();
 }
 
-// Picks a group by typing into the group box: a click into it, Ctrl+A, the text.
-inline void TypeIntoGroupBox(QWidget *box, QLineEdit *boxText, const QString &text)
+// Types into the group box as a user does: a click into it, Ctrl+A, the text.
+inline void TypeIntoGroupBox(QComboBox *box, const QString &text)
 {
-    QTest::mouseClick(boxText, Qt::LeftButton);
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
+}
+
+// Picks a group by typing its name (completion does the rest).
+inline void PickGroup(QComboBox *box, const QString &name)
+{
+    TypeIntoGroupBox(box, name);
+    QCOMPARE(box->currentText(), name);
+}
+
+// Shows a page by a click on its tab.
+inline void ShowPage(QTabWidget *pages, int index)
+{
+    QTabBar *tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QCOMPARE(pages->currentIndex(), index);
 }
