@@ -60,6 +60,8 @@ void LoadFindings::Tell(QWidget *window, const QString &fileName) const
     box->setDetailedText(Details());
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Nor does it take the keyboard: typing goes on in the window.
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
     // Beside the window where the screen has room, so it covers none of the work.
     box->adjustSize();
     const QRect frame = window->frameGeometry();

@@ -69,8 +69,7 @@ private:
     // Loads a file through the open dialog.
     void Load(const QString &path)
     {
-        prompts->files.push_back(path);
-        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+        LoadThroughDialog(form, *prompts, path);
     }
 
     void PickGroup(const QString &name) { ::PickGroup(ui().dd_group, name); }

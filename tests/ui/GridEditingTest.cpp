@@ -57,8 +57,7 @@ private:
     {
         const QString path = dir.filePath(QStringLiteral("empathy.ini"));
         WriteAll(path, text);
-        prompts->files.push_back(path);
-        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+        LoadThroughDialog(form, *prompts, path);
     }
 
     // A, B, C. A's rows: 1 to 4 its events, 5 itself, 6 B (0.1234567, shown

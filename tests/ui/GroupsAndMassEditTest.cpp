@@ -42,8 +42,7 @@ private:
                        "empathy_rate = A, 0.5\n"
                        "[RepChangeEffects]\ngroup = B\nevent = object_destruction, 2\nempathy_rate = A, 0.3\n"
                        "[RepChangeEffects]\ngroup = C\nevent = object_destruction, -3\n");
-        prompts->files.push_back(path);
-        QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+        LoadThroughDialog(form, *prompts, path);
     }
 
     void PickGroup(const QString &name) { ::PickGroup(ui().dd_group, name); }
@@ -327,8 +326,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("empathy.ini"));
         WriteAll(path, "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1e38\nempathy_rate = C, 10\n"
                        "[RepChangeEffects]\ngroup = B\n[RepChangeEffects]\ngroup = C\n");
-        prompts->files.push_back(path);
-        Click(ui().btn_load);
+        LoadThroughDialog(form, *prompts, path);
         QCOMPARE(prompts->errors.size(), 1); // showing A fails already
         PickGroup(QStringLiteral("B"));
         prompts->errors.clear();

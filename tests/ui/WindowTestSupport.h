@@ -7,12 +7,15 @@
 #include "FormMain.h"
 #include "NumberText.h"
 #include "ScriptedPrompts.h"
+#include "LoadFindings.h"
 #include "StringGrid.h"
+#include "ui_FormMain.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -74,9 +77,9 @@ inline QPoint CellPoint(StringGrid *grid, int col, int row)
 inline void ActivateForClick(QWidget *widget)
 {
     QWidget *window = widget->window();
-    if (!window->isActiveWindow()) {
+    if (QApplication::activeWindow() != window) {
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(QApplication::activeWindow(), window);
     }
 }
 
@@ -135,9 +138,23 @@ inline void EditCell(StringGrid *grid, int row, const QString &text, Qt::Key key
 // Types into the group box as a user does: a click into it, Ctrl+A, the text.
 inline void TypeIntoGroupBox(QComboBox *box, const QString &text)
 {
+    ActivateForClick(box);
     QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
+}
+
+// Loads a file as "Load Empathy.ini" and its dialog do. A box telling what
+// the reader noticed may show beside the window: the user reads it and closes
+// it, and works on in the main window.
+inline void LoadThroughDialog(TForm1 *form, ScriptedPrompts &prompts, const QString &path)
+{
+    prompts.files.push_back(path);
+    QTest::mouseClick(form->ui->btn_load, Qt::LeftButton);
+    Settle();
+    if (auto *box = form->findChild<QMessageBox *>(LoadFindings::BoxName))
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    ActivateForClick(form);
 }
 
 // Picks a group by typing its name (completion does the rest).
