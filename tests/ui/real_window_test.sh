@@ -31,7 +31,10 @@ find_main() { main=$(visible '^Varnoleth' | head -n 1); [[ -n $main ]]; }
 until_true 200 find_main || fail "no main window"
 sleep 0.5
 alive() { kill -0 "$app_pid" 2>/dev/null; }
-reports() { visible '^Varnoleth$' | grep -v -x "$main"; }
+# Boxes titled "Varnoleth" besides the main window, but for those already up
+# after the load (what the reader noticed in the file).
+shown_after_load=
+reports() { visible '^Varnoleth$' | grep -v -x -e "$main" ${shown_after_load:+-e "$shown_after_load"}; }
 name() { xdotool getwindowname "$1"; }
 
 # Caption "Varnoleth", nothing appended; centred on the 1280 x 1024 screen.
@@ -53,6 +56,7 @@ xdotool key Return
 dialog_gone() { [[ -z $(visible '^Open Empathy.ini$') ]]; }
 until_true 100 dialog_gone || fail "the open dialog stays"
 sleep 0.5
+shown_after_load=$(reports | head -n 1)
 
 # Into the grid by keys: a click into the group box, Tab to the grid, whose
 # first cell is object_destruction's value. 1e38 there, then 10 as the rate
