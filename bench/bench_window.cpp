@@ -1,5 +1,6 @@
 // Speed of the editor window with a large file: loading a 2000-group file into
-// the window (dialog answered at once), switching the selected group,
+// the window (dialog answered at once), switching the selected group, typing
+// group names into the group box,
 // "Multiply All By" on every empathy rate with the refresh after it, and adding
 // a group through the name dialog.
 // Runs offscreen:  QT_QPA_PLATFORM=offscreen bench_window [groups]
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -95,6 +97,35 @@ int main(int argc, char **argv)
     std::printf("groups %u: load into the window %.0f ms (best of 3); switch group median %.2f ms, "
                 "95th percentile %.2f ms, worst %.2f ms (%d switches)\n",
                 groups, bestLoad, times[times.size() / 2], times[times.size() * 95 / 100], times.back(), switches);
+
+    // Picking a group by typing its name into the box, key by key as the
+    // keyboard sends them: each key completes over the whole list and shows
+    // the group it completed to.
+    auto key = [&](int code, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(form.ui->dd_group, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(form.ui->dd_group, &release);
+    };
+    std::vector<double> keyTimes;
+    int picked = 0;
+    for (int i = 0; i < 50; ++i) {
+        const QString name = QStringLiteral("fc_grp_%1").arg(rng() % groups);
+        key(Qt::Key_A, Qt::ControlModifier, QString());
+        for (const QChar c : name) {
+            QElapsedTimer timer;
+            timer.start();
+            key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::processEvents();
+            keyTimes.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        picked += form.ui->dd_group->currentText() == name ? 1 : 0;
+    }
+    std::sort(keyTimes.begin(), keyTimes.end());
+    std::printf("typing names into the group box: per key median %.2f ms, 95th percentile %.2f ms, worst %.2f ms "
+                "(%zu keys; %d of 50 names picked)\n",
+                keyTimes[keyTimes.size() / 2], keyTimes[keyTimes.size() * 95 / 100], keyTimes.back(), keyTimes.size(),
+                picked);
 
     form.ui->editor_mass->SetCell(1, 5, QStringLiteral("1.01"));
     double bestMultiply = 1e300;
