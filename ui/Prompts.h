@@ -1,8 +1,8 @@
 #pragma once
 // Everything the editor asks the user through a modal window: the file dialogs,
 // the questions about unsaved changes and about saving an empty table over a
-// file, and the error report. The window goes
-// through one replaceable instance, so tests answer without blocking.
+// file, and the error report. The window goes through one replaceable
+// instance, so tests answer without blocking.
 
 #include <QString>
 

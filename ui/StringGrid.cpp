@@ -226,8 +226,7 @@ void StringGrid::mousePressEvent(QMouseEvent *event)
     secondClickEdit_.stop();
     const QModelIndex at = indexAt(event->position().toPoint());
     pressOnCurrentCell_ = event->button() == Qt::LeftButton && at.isValid() && at == currentIndex() &&
-                          selectionModel()->isSelected(at) && !IsEditing() &&
-                          (editTriggers() & EditKeyPressed);
+                          selectionModel()->isSelected(at) && !IsEditing() && editTriggers() != NoEditTriggers;
     QTableView::mousePressEvent(event);
 }
 

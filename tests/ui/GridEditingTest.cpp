@@ -141,9 +141,11 @@ private slots:
     void anErrorWhileAnEditEndsIsReportedOnce_data()
     {
         QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("endVarnoleth"); // the answer to the report
         for (const char *end : {"Return", "Down", "Tab", "click on another cell", "click into the group box",
                                 "click on a button", "closing the window"})
-            QTest::newRow(end) << QString::fromLatin1(end);
+            QTest::newRow(end) << QString::fromLatin1(end) << false;
+        QTest::newRow("Return, then End Varnoleth") << QStringLiteral("Return") << true;
     }
 
     // The product 1e38 * 10 in the changes grid overflows a single while the
@@ -152,13 +154,19 @@ private slots:
     void anErrorWhileAnEditEndsIsReportedOnce()
     {
         QFETCH(QString, end);
+        QFETCH(bool, endVarnoleth);
         LoadAbc();
         EditCell(single(), 1, QStringLiteral("1e38"));
         QVERIFY(prompts->errors.isEmpty()); // 1e38 * 0.25 still fits
         ClickCell(single(), 1, 6);
         Type(QStringLiteral("10"));
+        prompts->endOnError = endVarnoleth;
         EndEdit(end);
         QTRY_COMPARE(prompts->errors.size(), 1);
+        if (endVarnoleth) { // the window closes, asking about the edit first (Cancel here)
+            QTRY_COMPARE(prompts->saveQuestions, 1);
+            QVERIFY(form->isVisible());
+        }
         QTest::qWait(100); // whatever else is queued has run
         QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
         QVERIFY(form->isVisible() && form->isEnabled());
