@@ -29,6 +29,16 @@ void GroupTable::AddGroup(const std::string &name)
     }
 }
 
+void GroupTable::RemoveLastGroup()
+{
+    if (GroupCount == 0)
+        return;
+    --GroupCount;
+    TGroup &removed = Groups[GroupCount];
+    removed.Name = std::string();
+    removed.ObjectDestruction = removed.MissionSuccess = removed.MissionFailure = removed.MissionAbortion = 0.0f;
+}
+
 void GroupTable::Reset(std::uint32_t n)
 {
     Groups.clear();
@@ -113,6 +123,7 @@ GroupTable &Table()
 void ClearGroups() { Table().ClearGroups(); }
 std::uint32_t GetGroupCount() { return Table().GetGroupCount(); }
 void AddGroup(const std::string &name) { Table().AddGroup(name); }
+void RemoveLastGroup() { Table().RemoveLastGroup(); }
 
 std::string GetGroupName(std::uint32_t index) { return Table().GetGroupName(index); }
 float GetObjectDestruction(std::uint32_t index) { return Table().GetObjectDestruction(index); }

@@ -40,6 +40,10 @@ public:
     // every group, the new one included, gets a rate of 0.0 towards it.
     // Storage grows to twice the needed count whenever it runs short.
     void AddGroup(const std::string &name);
+    // Takes back the group added last (the inverse of AddGroup, for undoing
+    // it): the count drops by one and the group's name and values go; the
+    // storage stays for the next AddGroup, which sets everything anew.
+    void RemoveLastGroup();
 
     std::string GetGroupName(std::uint32_t index) const;
     float GetObjectDestruction(std::uint32_t index) const;
@@ -67,6 +71,7 @@ GroupTable &Table();
 void ClearGroups();
 std::uint32_t GetGroupCount();
 void AddGroup(const std::string &name);
+void RemoveLastGroup();
 
 std::string GetGroupName(std::uint32_t index);
 float GetObjectDestruction(std::uint32_t index);

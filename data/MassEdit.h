@@ -6,6 +6,7 @@
 #include "ValueKinds.h"
 
 #include <string_view>
+#include <vector>
 
 namespace varnoleth {
 
@@ -20,5 +21,16 @@ void SetAll(GroupTable &table, ValueKind kind, std::string_view text);
 // narrows the product. All or nothing: when any product would overflow a single,
 // OverflowError is thrown and no value has changed.
 void MultiplyAll(GroupTable &table, ValueKind kind, std::string_view text);
+
+// Every value of the kind, in the order SetAll and MultiplyAll visit them: one
+// per group, or for Empathy the rates row by row (group r's rate towards every
+// group). What an undo of a mass edit keeps.
+std::vector<float> ValuesOfKind(const GroupTable &table, ValueKind kind);
+
+// Exchanges every value of the kind with values, in the same order, bit for bit:
+// a second call puts the first call's values back. values must hold as many
+// values as ValuesOfKind gives for this table; otherwise nothing changes and
+// false is returned.
+bool SwapValuesOfKind(GroupTable &table, ValueKind kind, std::vector<float> &values);
 
 } // namespace varnoleth

@@ -79,4 +79,18 @@ inline void SetEvent(GroupTable &table, ValueKind kind, std::uint32_t index, flo
         table.Groups[index].*Info(kind).field = value;
 }
 
+// Any value by kind: an event value of group, or for Empathy the group's rate
+// towards the group towards (ignored for events). The same range rules.
+inline float GetValue(const GroupTable &table, ValueKind kind, std::uint32_t group, std::uint32_t towards)
+{
+    return kind == ValueKind::Empathy ? table.GetEmpathy(group, towards) : GetEvent(table, kind, group);
+}
+inline void SetValue(GroupTable &table, ValueKind kind, std::uint32_t group, std::uint32_t towards, float value)
+{
+    if (kind == ValueKind::Empathy)
+        table.SetEmpathy(group, towards, value);
+    else
+        SetEvent(table, kind, group, value);
+}
+
 } // namespace varnoleth

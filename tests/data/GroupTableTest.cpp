@@ -89,6 +89,37 @@ TEST(GroupTable, DeletedGroupKeepsItsIndexAndNamesMayRepeat)
     EXPECT_EQ(t.GetEmpathy(2, 0), -0.5f);
 }
 
+TEST(GroupTable, RemoveLastGroupTakesBackTheGroupAddedLast)
+{
+    GroupTable t;
+    t.AddGroup("a");
+    t.AddGroup("b");
+    t.SetObjectDestruction(1, -0.0f);
+    t.SetEmpathy(0, 1, 0.1234567f);
+    t.SetEmpathy(1, 0, -1.0f);
+    const GroupTable before = t;
+    t.AddGroup("c"); // the storage grows: two groups had room for two
+    t.SetMissionFailure(2, 5.0f);
+    t.SetEmpathy(2, 0, 3.0f);
+    t.SetEmpathy(0, 2, 4.0f);
+    t.RemoveLastGroup();
+    EXPECT_EQ(t.GetGroupCount(), 2u);
+    EXPECT_TRUE(test::SameTable(t, before));
+    EXPECT_EQ(t.GetGroupName(2), "");
+    EXPECT_EQ(t.GetEmpathy(0, 2), 0.0f);
+
+    // Added again, the group is a new one: nothing of the removed one is left.
+    t.AddGroup("d");
+    EXPECT_EQ(t.GetGroupName(2), "d");
+    EXPECT_EQ(t.GetMissionFailure(2), 0.0f);
+    EXPECT_EQ(t.GetEmpathy(2, 0), 0.0f);
+    EXPECT_EQ(t.GetEmpathy(0, 2), 0.0f);
+
+    GroupTable empty;
+    empty.RemoveLastGroup();
+    EXPECT_EQ(empty.GetGroupCount(), 0u);
+}
+
 TEST(GroupTable, ProcessWideTableClears)
 {
     AddGroup("x");

@@ -127,6 +127,33 @@ TEST(MassEdit, FailuresChangeNothing)
     }
 }
 
+// What an undo of a mass edit keeps, and how it puts it back.
+TEST(MassEdit, SwappingTheValuesOfAKindPutsBackEveryBit)
+{
+    for (ValueKind kind : AllKinds) {
+        SCOPED_TRACE(std::string(Info(kind).name));
+        GroupTable t = Sample();
+        // Values a six-decimal text would not bring back, and both zeros.
+        SetValue(t, kind, 0, 0, -0.0f);
+        SetValue(t, kind, 1, 2, 0.1234567f);
+        SetValue(t, kind, 2, 1, 1e-45f);
+        const GroupTable before = t;
+        std::vector<float> kept = ValuesOfKind(t, kind);
+        ASSERT_EQ(kept, ValuesOf(t, kind)); // in the order the mass edits visit them
+
+        MultiplyAll(t, kind, "0");
+        const GroupTable multiplied = t;
+        ASSERT_TRUE(SwapValuesOfKind(t, kind, kept)); // undo
+        EXPECT_TRUE(test::SameTable(t, before));
+        ASSERT_TRUE(SwapValuesOfKind(t, kind, kept)); // redo
+        EXPECT_TRUE(test::SameTable(t, multiplied));
+
+        std::vector<float> tooFew(kept.size() - 1, 9.0f);
+        EXPECT_FALSE(SwapValuesOfKind(t, kind, tooFew));
+        EXPECT_TRUE(test::SameTable(t, multiplied));
+    }
+}
+
 TEST(MassEdit, EmptyTableReadsNoNumber)
 {
     GroupTable t;
