@@ -2,13 +2,14 @@
 
 #include "ui_FormAdditional.h"
 
-#include "FileStructure.h"
+#include "GroupTable.h"
 #include "FormMain.h"
 #include "HandlerGuard.h"
 #include "TableText.h"
-#include "ui_FormMain.h"
 
 #include <QStyle>
+
+#include <algorithm>
 
 using namespace varnoleth;
 
@@ -114,33 +115,51 @@ void TForm2::in_nameEditingDone() {}
 
 void TForm2::btn_okClick()
 {
-    // The table changes first, then the dialog hides, and only then does the
-    // main window refresh: a refresh can fail (a product beyond a single), and
-    // by then the change is marked for saving and no second OK can repeat it.
+    // The dialog hides before the main window applies the answer: the
+    // window's refresh can fail (a product beyond a single), and no second
+    // OK may repeat the change meanwhile.
     if (!ui->in_name->isHidden()) {
-        AddGroup(ToTable(ui->in_name->text()));
-        Form1->MarkModified();
+        const QString name = ui->in_name->text();
         ui->in_name->clear();
         hide();
-        Form1->AddToIndexTable();
-        Form1->dd_groupReload();
-        Form1->ui->dd_group->SetListPosition(Form1->ui->dd_group->count() - 1);
-        Form1->dd_groupChange();
+        emit NameConfirmed(name);
         return;
     }
-    std::uint32_t group = 0;
-    if (!Form1->SelectedGroup(group)) {
-        hide();
-        return;
-    }
-    const int position = Form1->ui->dd_group->ListPosition();
-    SetGroupName(group, std::string());
-    Form1->MarkModified();
     hide();
-    Form1->RemoveFromIndexTable(static_cast<std::uint32_t>(position));
-    Form1->dd_groupReload();
-    Form1->ui->dd_group->SetListPosition(0);
-    Form1->dd_groupChange();
+    emit DeleteConfirmed();
+}
+
+void TForm2::AskNewName()
+{
+    ui->btn_ok->setEnabled(false);
+    ui->btn_ok->setText(QStringLiteral("Create"));
+    ui->in_name->setVisible(true);
+    ui->lbl_new->setWordWrap(false);
+    ui->lbl_new->setText(QStringLiteral("New Group Name:"));
+    // The label ends left of the edit and stands level with it, however wide
+    // the toolkit's font makes it.
+    ui->lbl_new->adjustSize();
+    const QRect edit = ui->in_name->geometry();
+    ui->lbl_new->move(std::max(0, std::min(16, edit.left() - 4 - ui->lbl_new->width())),
+                      edit.center().y() - ui->lbl_new->height() / 2);
+    // Typing goes into the name, whichever button had the focus when the
+    // dialog was last left.
+    ui->in_name->setFocus(Qt::OtherFocusReason);
+    show();
+    activateWindow();
+}
+
+void TForm2::AskDelete(const QString &name)
+{
+    ui->in_name->setVisible(false);
+    ui->btn_ok->setEnabled(true);
+    ui->btn_ok->setText(QStringLiteral("Delete"));
+    // The dialog keeps its size: a long question wraps within it.
+    ui->lbl_new->setWordWrap(true);
+    ui->lbl_new->setGeometry(16, 2, width() - 32, 36);
+    ui->lbl_new->setText(QStringLiteral("Do you really want to delete ") + name + QStringLiteral("?"));
+    show();
+    activateWindow();
 }
 
 void TForm2::btn_cancelClick() { hide(); }

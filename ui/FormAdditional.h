@@ -3,6 +3,8 @@
 // is typed, or asks whether the selected group is to be deleted. Which of the
 // two it does is told by the visibility of the name edit. It is shown and
 // hidden, never destroyed, and the main window takes no input while it shows.
+// It changes nothing itself: OK hides it and tells the answer, which the main
+// window applies.
 
 #include <QDialog>
 
@@ -25,9 +27,20 @@ public:
     void btn_okClick();
     void btn_cancelClick();
 
+    // Shows the dialog asking for the name of a new group.
+    void AskNewName();
+    // Shows the dialog asking whether the group named name is to be deleted.
+    void AskDelete(const QString &name);
+
     // The cleaned form of a typed name: trimmed, in the 8-bit code page, and
     // every byte other than a digit, an ASCII letter or '_' turned into '_'.
     static std::string CleanName(const QString &typed);
+
+signals:
+    // OK was pressed: a new group is to bear name (already cleaned).
+    void NameConfirmed(const QString &name);
+    // OK was pressed: the group asked about is to be deleted.
+    void DeleteConfirmed();
 
 protected:
     void showEvent(QShowEvent *event) override;

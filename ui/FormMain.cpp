@@ -10,17 +10,25 @@
 #include "MassEdit.h"
 #include "Locale.h"
 #include "StringGrid.h"
+#include "TableCommands.h"
 #include "TableText.h"
 #include "Version.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 using namespace varnoleth;
@@ -41,6 +49,25 @@ const QString Self = QStringLiteral("<<SELF>>");
 constexpr int FixedWidth = 510;
 
 QString ValueText(float value) { return FromAscii(ValueToText(value)); }
+
+QString GroupText(std::uint32_t group) { return FromTable(GetGroupName(group)); }
+
+// The one local file a drag carries, or an empty text.
+QString DraggedFile(const QMimeData *data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return {};
+    return data->urls().constFirst().toLocalFile();
+}
+
+// The keys of a shortcut as the platform writes them: "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z".
+QString KeysText(const QList<QKeySequence> &keys)
+{
+    QStringList texts;
+    for (const QKeySequence &key : keys)
+        texts << key.toString(QKeySequence::NativeText);
+    return texts.join(QStringLiteral(", "));
+}
 
 // The help text: the reputation change formula and an example.
 const QString HelpText = QStringLiteral("Calculation:\n"
@@ -63,7 +90,8 @@ TForm1::TForm1(QWidget *parent)
     ui->setupUi(this);
     open_empathy.kind = FileDialog::Kind::Open;
     open_empathy.Title = QStringLiteral("Open Empathy.ini");
-    open_empathy.Filter = QStringLiteral("Empathy.ini (empathy.ini)");
+    // Mods keep copies under other names (empathy_backup.ini, mymod.ini).
+    open_empathy.Filter = QStringLiteral("Empathy.ini (empathy.ini);;INI files (*.ini);;All files (*)");
     save_empathy.kind = FileDialog::Kind::Save;
 
     ui->editor_single->Setup({QStringLiteral("Key"), QStringLiteral("Change")}, 1, true);
@@ -84,7 +112,13 @@ TForm1::TForm1(QWidget *parent)
 
     setFixedWidth(FixedWidth); // the height stays free
     ui->page_single->installEventFilter(this);
-    setWindowModified(false);
+    // A file dropped anywhere on the window is opened, also over the group
+    // box, whose text would otherwise take the file's address.
+    setAcceptDrops(true);
+    ui->dd_group->lineEdit()->setAcceptDrops(false);
+    CreateShortcuts();
+    UpdateTitle();
+    UpdateHistoryButtons();
     Connect();
     FormCreate();
     FitLayout();
@@ -126,6 +160,8 @@ void TForm1::Connect()
     inGrid(ui->editor_mass, &TForm1::editor_massSelectCell, &TForm1::editor_massEditingDone);
     on(ui->btn_load, &QPushButton::clicked, &TForm1::btn_loadClick);
     on(ui->btn_save, &QPushButton::clicked, &TForm1::btn_saveClick);
+    on(ui->btn_undo, &QPushButton::clicked, &TForm1::btn_undoClick);
+    on(ui->btn_redo, &QPushButton::clicked, &TForm1::btn_redoClick);
     on(ui->dd_group, &CompletingComboBox::Changed, &TForm1::dd_groupChange);
     on(ui->lbl_link, &LinkLabel::Clicked, &TForm1::lbl_linkClick);
     on(ui->lbl_link1, &LinkLabel::Clicked, &TForm1::lbl_link1Click);
@@ -141,6 +177,86 @@ void TForm1::Connect()
     on(ui->btn_abort_mult, &QPushButton::clicked, &TForm1::btn_abort_multClick);
     on(ui->btn_empathy_set, &QPushButton::clicked, &TForm1::btn_empathy_setClick);
     on(ui->btn_empathy_mult, &QPushButton::clicked, &TForm1::btn_empathy_multClick);
+    connect(&history_, &UndoHistory::changed, this, &TForm1::UpdateHistoryButtons);
+}
+
+void TForm1::CreateShortcuts()
+{
+    // Window-wide keys, each a command like a click. A text field with the
+    // keyboard (a cell editor, the group box) keeps its own undo and redo:
+    // Qt hands it Ctrl+Z and Ctrl+Shift+Z before any shortcut, and Ctrl+Y,
+    // which Qt's text fields do not take on every platform, is passed to it.
+    auto shortcut = [this](const QList<QKeySequence> &keys, auto run) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    auto command = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
+    };
+    auto history = [this, command](void (TForm1::*handler)(), void (QLineEdit::*inText)()) {
+        return [this, handler, inText, run = command(handler)] {
+            if (QLineEdit *text = FocusedText())
+                (text->*inText)();
+            else
+                run();
+        };
+    };
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!redoKeys.contains(ctrlY))
+        redoKeys.prepend(ctrlY);
+    const QAction *load = shortcut(QKeySequence::keyBindings(QKeySequence::Open), command(&TForm1::btn_loadClick));
+    const QAction *save = shortcut(QKeySequence::keyBindings(QKeySequence::Save), command(&TForm1::btn_saveClick));
+    undoAction_ = shortcut(QKeySequence::keyBindings(QKeySequence::Undo), history(&TForm1::btn_undoClick, &QLineEdit::undo));
+    redoAction_ = shortcut(redoKeys, history(&TForm1::btn_redoClick, &QLineEdit::redo));
+    const QAction *help = shortcut({QKeySequence(Qt::Key_F1)}, command(&TForm1::ShowHelpPage));
+    // Closing asks about unsaved changes itself.
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+
+    ui->btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
+    ui->btn_save->setToolTip(QStringLiteral("Save Empathy.ini (%1)").arg(KeysText(save->shortcuts())));
+    ui->pageControl->setTabToolTip(ui->pageControl->indexOf(ui->page_help),
+                                   QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
+}
+
+QLineEdit *TForm1::FocusedText() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != this)
+        return nullptr;
+    // The group box takes the focus for its line edit.
+    if (auto *box = qobject_cast<QComboBox *>(focus))
+        return box->lineEdit();
+    return qobject_cast<QLineEdit *>(focus);
+}
+
+void TForm1::UpdateTitle()
+{
+    // "[*]" shows "*" while modified; one in the file's name stays as it is.
+    QString name = QFileInfo(fileName_).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(fileName_.isEmpty() ? QStringLiteral("Varnoleth[*]")
+                                       : name + QStringLiteral("[*] \u2014 Varnoleth"));
+    setWindowFilePath(fileName_);
+    setWindowModified(IsModified());
+}
+
+void TForm1::UpdateHistoryButtons()
+{
+    // "Undo multiply all empathy rates by 2 (Ctrl+Z)"; the text may hold a
+    // group's name, shown as plain text.
+    auto tip = [](const QString &verb, const QString &what, const QAction *action) {
+        return PlainTextTip((what.isEmpty() ? verb : verb + QLatin1Char(' ') + what) + QStringLiteral(" (") +
+                            KeysText(action->shortcuts()) + QLatin1Char(')'));
+    };
+    ui->btn_undo->setEnabled(history_.canUndo());
+    ui->btn_redo->setEnabled(history_.canRedo());
+    ui->btn_undo->setToolTip(tip(QStringLiteral("Undo"), history_.undoText(), undoAction_));
+    ui->btn_redo->setToolTip(tip(QStringLiteral("Redo"), history_.redoText(), redoAction_));
+    setWindowModified(IsModified());
 }
 
 void TForm1::FormCreate()
@@ -235,6 +351,11 @@ void TForm1::FormClose()
 {
     ClearGroups();
     IndexTable.clear();
+    // Nothing is loaded any more: no step to undo, no file to name.
+    history_.clear();
+    fileName_.clear();
+    UpdateTitle();
+    emit TableChanged();
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
@@ -263,7 +384,6 @@ void TForm1::closeEvent(QCloseEvent *event)
     if (Form2 != nullptr)
         Form2->hide(); // nothing may act on the emptied table
     FormClose();
-    SetModified(false);
     event->accept();
 }
 
@@ -274,12 +394,6 @@ void TForm1::changeEvent(QEvent *event)
         ApplySystemDigitGrouping();
 }
 
-void TForm1::SetModified(bool modified)
-{
-    modified_ = modified;
-    setWindowModified(modified);
-}
-
 void TForm1::CommitPendingEdits()
 {
     ui->editor_single->CommitPendingEdit();
@@ -288,7 +402,7 @@ void TForm1::CommitPendingEdits()
 
 bool TForm1::MaybeSave()
 {
-    if (!modified_)
+    if (!IsModified())
         return true;
     switch (Prompts::Current().AskSaveChanges(this)) {
     case SaveChoice::Save:
@@ -325,7 +439,10 @@ bool TForm1::SaveWithDialog()
         reports_.Report(*message);
         return false;
     }
-    SetModified(false);
+    // The file now holds this step of the history, under this name.
+    history_.setClean();
+    fileName_ = QFileInfo(save_empathy.FileName).absoluteFilePath();
+    UpdateTitle();
     return true;
 }
 
@@ -335,25 +452,203 @@ void TForm1::btn_loadClick()
         return;
     if (!open_empathy.Execute(this))
         return;
+    LoadFile(open_empathy.FileName);
+}
+
+void TForm1::OpenFile(const QString &path)
+{
+    RunCommand([&] {
+        if (MaybeSave())
+            LoadFile(path);
+    });
+}
+
+void TForm1::LoadFile(const QString &path)
+{
+    // The save dialog opens where the file is, however it was opened.
+    open_empathy.InitialDir = QFileInfo(path).absolutePath();
     // A load that fails throws and leaves the table as it was, so the window
-    // still shows it; only a replaced table is rebuilt as a fresh, saved state.
+    // still shows it; only a replaced table is rebuilt as a fresh, saved state
+    // with no history.
     LoadFindings findings;
-    switch (ReadEmpathyFile(QFile::encodeName(open_empathy.FileName).toStdString(), Table(), &findings)) {
+    bool replaced = false;
+    switch (ReadEmpathyFile(QFile::encodeName(path).toStdString(), Table(), &findings)) {
     case LoadOutcome::NothingToRead:
         return;
     case LoadOutcome::Replaced:
-        SetModified(false);
+        replaced = true;
+        history_.clear();
+        fileName_ = QFileInfo(path).absoluteFilePath();
+        UpdateTitle();
         break;
     case LoadOutcome::NoSection:
         break;
     }
-    dd_groupReload();
-    ui->dd_group->SetListPosition(0);
-    dd_groupChange();
-    findings.Tell(this, open_empathy.FileName);
+    auto show = [&] {
+        dd_groupReload();
+        ui->dd_group->SetListPosition(0);
+        dd_groupChange();
+    };
+    if (replaced)
+        ShowAndAnnounce(show);
+    else
+        show();
+    findings.Tell(this, path);
 }
 
 void TForm1::btn_saveClick() { SaveWithDialog(); }
+
+template <typename Refresh>
+void TForm1::ShowAndAnnounce(Refresh &&refresh)
+{
+    try {
+        refresh();
+    } catch (...) {
+        emit TableChanged();
+        throw;
+    }
+    emit TableChanged();
+}
+
+template <typename Refresh>
+void TForm1::Apply(std::unique_ptr<QUndoCommand> command, Refresh &&refresh)
+{
+    history_.push(std::move(command)); // a throw changed nothing
+    ShowAndAnnounce(std::forward<Refresh>(refresh));
+}
+
+ChangedPlace TForm1::PlaceOf(const QUndoCommand &command, bool undone)
+{
+    if (const auto *table = dynamic_cast<const TableCommand *>(&command))
+        return table->Place(undone);
+    // A command that does not tell may have changed anything.
+    ChangedPlace place;
+    place.groups = true;
+    return place;
+}
+
+void TForm1::StepHistory(bool undo)
+{
+    const QUndoCommand *command = undo ? history_.undoCommand() : history_.redoCommand();
+    if (command == nullptr)
+        return;
+    // The window shows the table as it now stands even when the command
+    // failed half way.
+    ShowAndAnnounce([&] {
+        try {
+            undo ? history_.undo() : history_.redo();
+        } catch (...) {
+            ShowChange(PlaceOf(*command, undo));
+            throw;
+        }
+        ShowChange(PlaceOf(*command, undo));
+    });
+}
+
+void TForm1::btn_undoClick() { StepHistory(true); }
+
+void TForm1::btn_redoClick() { StepHistory(false); }
+
+int TForm1::ListPositionOf(std::uint32_t group) const
+{
+    const int n = ui->dd_group->count();
+    for (int p = 0; p < n && static_cast<std::size_t>(p) < IndexTable.size(); ++p) {
+        if (IndexTable[static_cast<std::size_t>(p)] == group)
+            return p;
+    }
+    return -1;
+}
+
+void TForm1::ShowChange(const ChangedPlace &place)
+{
+    if (place.groups) {
+        std::optional<std::uint32_t> show = place.group;
+        if (std::uint32_t selected = 0; !show && place.keepSelection && SelectedGroup(selected))
+            show = selected;
+        dd_groupReload();
+        const int position = show ? ListPositionOf(*show) : -1;
+        ui->dd_group->SetListPosition(position >= 0 ? position : 0);
+    } else if (place.group) {
+        if (const int position = ListPositionOf(*place.group); position >= 0)
+            ui->dd_group->SetListPosition(position);
+    }
+    // A change of one group shows on the Single Edit page; a Mass Edit's
+    // page stays.
+    if (place.group)
+        ui->pageControl->setCurrentWidget(ui->page_single);
+    dd_groupChange();
+    if (!place.kind)
+        return;
+    int row = -1;
+    if (*place.kind != ValueKind::Empathy)
+        row = 1 + static_cast<int>(*place.kind);
+    else if (const int position = ListPositionOf(place.towards); position >= 0)
+        row = 5 + position;
+    StringGrid *grid = ui->editor_single;
+    if (row > 0 && grid->ValidCell(1, row)) {
+        grid->setCurrentIndex(grid->IndexOf(1, row));
+        grid->scrollTo(grid->IndexOf(1, row));
+    }
+}
+
+void TForm1::ShowHelpPage() { ui->pageControl->setCurrentWidget(ui->page_help); }
+
+bool TForm1::EditRate(std::uint32_t row, std::uint32_t col, float value)
+{
+    // A rate towards itself is not edited, as in the grid.
+    if (row == col || !Table().InRange(row) || !Table().InRange(col))
+        return false;
+    const auto message = ErrorOf([&] {
+        CommitPendingEdits();
+        Apply(RateEdit(row, col, value, ValueText(value)), [&] { dd_groupChange(); });
+    });
+    if (message)
+        ReportError(*message);
+    return !message;
+}
+
+bool TForm1::PushCommand(std::unique_ptr<QUndoCommand> command)
+{
+    const auto message = ErrorOf([&] {
+        CommitPendingEdits();
+        const QUndoCommand &step = *command;
+        Apply(std::move(command), [&] { ShowChange(PlaceOf(step, false)); });
+    });
+    if (message)
+        ReportError(*message);
+    return !message;
+}
+
+bool TForm1::SelectGroup(std::uint32_t group)
+{
+    bool listed = false;
+    RunCommand([&] {
+        const int position = ListPositionOf(group);
+        if (position < 0)
+            return;
+        listed = true;
+        ui->dd_group->SetListPosition(position);
+        dd_groupChange();
+    });
+    return listed;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The question about unsaved changes and the load's reports are modal:
+    // they wait until the drop is over, so the dragging program is not held.
+    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
+}
 
 void TForm1::dd_groupReload()
 {
@@ -446,10 +741,8 @@ void TForm1::Editor_SingleValuesReload(std::uint32_t g)
         return;
     StringGrid *grid = ui->editor_single;
     StringGrid::Batch batch(*grid);
-    grid->SetCell(1, 1, ValueText(GetObjectDestruction(g)));
-    grid->SetCell(1, 2, ValueText(GetMissionSuccess(g)));
-    grid->SetCell(1, 3, ValueText(GetMissionFailure(g)));
-    grid->SetCell(1, 4, ValueText(GetMissionAbortion(g)));
+    for (std::size_t k = 0; k < EventKindCount; ++k)
+        grid->SetCell(1, 1 + static_cast<int>(k), ValueText(GetEvent(Table(), ValueKinds[k].kind, g)));
     for (int p = 0; p < n; ++p) {
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
         grid->SetCell(1, 5 + p, other == g ? Self : ValueText(GetEmpathy(g, other)));
@@ -511,58 +804,57 @@ void TForm1::editor_singleEditingDone()
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
         return;
     }
-    bool stored = true;
-    switch (SelectedRow) {
-    case 1:
-        SetObjectDestruction(g, value);
-        break;
-    case 2:
-        SetMissionSuccess(g, value);
-        break;
-    case 3:
-        SetMissionFailure(g, value);
-        break;
-    case 4:
-        SetMissionAbortion(g, value);
-        break;
-    default: {
-        const std::uint32_t other = IndexTable[static_cast<std::size_t>(SelectedRow - 5)];
-        if (other == g) { // a rate towards itself is not edited here
-            grid->SetCell(SelectedCol, SelectedRow, CellBackup);
-            stored = false;
-            break;
-        }
-        if (ui->cb_syncronize->isChecked())
-            SetEmpathy(other, g, value);
-        SetEmpathy(g, other, value);
-        break;
+    std::unique_ptr<TableCommand> edit;
+    const QString number = text.trimmed();
+    if (SelectedRow <= static_cast<int>(EventKindCount)) {
+        const ValueKind kind = ValueKinds[static_cast<std::size_t>(SelectedRow - 1)].kind;
+        ChangedPlace place;
+        place.group = g;
+        place.kind = kind;
+        edit = std::make_unique<ValueEdit>(QStringLiteral("set %1 of %2 to %3").arg(KindName(kind), GroupText(g), number),
+                                           std::vector<ValueEdit::Value>{{kind, g, 0, value}}, place);
+    } else if (const std::uint32_t other = IndexTable[static_cast<std::size_t>(SelectedRow - 5)]; other != g) {
+        edit = RateEdit(g, other, value, number);
+    } else {
+        // A rate towards itself is not edited here.
+        grid->SetCell(SelectedCol, SelectedRow, CellBackup);
     }
-    }
-    if (stored)
-        SetModified(true);
-    Editor_ChangesValuesReload(g);
-    CellBackup = grid->Cell(SelectedCol, SelectedRow);
+    // Only the changes column is recomputed: the cell keeps the text as typed.
+    auto refresh = [&] {
+        Editor_ChangesValuesReload(g);
+        CellBackup = grid->Cell(SelectedCol, SelectedRow);
+    };
+    if (edit)
+        Apply(std::move(edit), refresh);
+    else
+        refresh();
+}
+
+std::unique_ptr<TableCommand> TForm1::RateEdit(std::uint32_t group, std::uint32_t other, float value,
+                                               const QString &number) const
+{
+    // With the mirror, the rate of the other group towards this one first,
+    // then this group's: one step.
+    std::vector<ValueEdit::Value> values;
+    const bool mirror = ui->cb_syncronize->isChecked();
+    if (mirror)
+        values.push_back({ValueKind::Empathy, other, group, value});
+    values.push_back({ValueKind::Empathy, group, other, value});
+    ChangedPlace place;
+    place.group = group;
+    place.kind = ValueKind::Empathy;
+    place.towards = other;
+    const QString text = mirror ? QStringLiteral("set the empathy rates between %1 and %2 to %3")
+                                      .arg(GroupText(group), GroupText(other), number)
+                                : QStringLiteral("set the empathy rate of %1 towards %2 to %3")
+                                      .arg(GroupText(group), GroupText(other), number);
+    return std::make_unique<ValueEdit>(text, std::move(values), place);
 }
 
 void TForm1::btn_addClick()
 {
-    Ui::FormAdditional &dialog = *Form2->ui;
-    dialog.btn_ok->setEnabled(false);
-    dialog.btn_ok->setText(QStringLiteral("Create"));
-    dialog.in_name->setVisible(true);
-    dialog.lbl_new->setWordWrap(false);
-    dialog.lbl_new->setText(QStringLiteral("New Group Name:"));
-    // The label ends left of the edit and stands level with it, however wide
-    // the toolkit's font makes it.
-    dialog.lbl_new->adjustSize();
-    const QRect edit = dialog.in_name->geometry();
-    dialog.lbl_new->move(std::max(0, std::min(16, edit.left() - 4 - dialog.lbl_new->width())),
-                         edit.center().y() - dialog.lbl_new->height() / 2);
-    // Typing goes into the name, whichever button had the focus when the
-    // dialog was last left.
-    dialog.in_name->setFocus(Qt::OtherFocusReason);
-    Form2->show();
-    Form2->activateWindow();
+    ConnectNameDialog();
+    Form2->AskNewName();
 }
 
 void TForm1::btn_deleteClick()
@@ -570,17 +862,46 @@ void TForm1::btn_deleteClick()
     std::uint32_t group = 0;
     if (!SelectedGroup(group))
         return;
-    Ui::FormAdditional &dialog = *Form2->ui;
-    dialog.in_name->setVisible(false);
-    dialog.btn_ok->setEnabled(true);
-    dialog.btn_ok->setText(QStringLiteral("Delete"));
-    // The dialog keeps its size: a long question wraps within it.
-    dialog.lbl_new->setWordWrap(true);
-    dialog.lbl_new->setGeometry(16, 2, Form2->width() - 32, 36);
-    dialog.lbl_new->setText(QStringLiteral("Do you really want to delete ") + FromTable(GetGroupName(group)) +
-                            QStringLiteral("?"));
-    Form2->show();
-    Form2->activateWindow();
+    ConnectNameDialog();
+    Form2->AskDelete(GroupText(group));
+}
+
+void TForm1::ConnectNameDialog()
+{
+    if (nameDialog_ == Form2)
+        return;
+    nameDialog_ = Form2;
+    // The dialog's OK runs as a command of its own (errors reported).
+    connect(Form2, &TForm2::NameConfirmed, this,
+            [this](const QString &name) { RunCommand([&] { AddGroupNamed(ToTable(name)); }); });
+    connect(Form2, &TForm2::DeleteConfirmed, this, [this] { RunCommand([&] { DeleteSelectedGroup(); }); });
+}
+
+void TForm1::AddGroupNamed(const std::string &name)
+{
+    std::optional<std::uint32_t> shown;
+    if (std::uint32_t group = 0; SelectedGroup(group))
+        shown = group;
+    auto command = std::make_unique<AddGroupStep>(name, shown);
+    const TableCommand &step = *command;
+    Apply(std::move(command), [&] {
+        AddToIndexTable();
+        ShowChange(step.Place(false));
+    });
+}
+
+void TForm1::DeleteSelectedGroup()
+{
+    std::uint32_t group = 0;
+    if (!SelectedGroup(group))
+        return;
+    const int position = ui->dd_group->ListPosition();
+    auto command = std::make_unique<DeleteGroupStep>(group);
+    const TableCommand &step = *command;
+    Apply(std::move(command), [&] {
+        RemoveFromIndexTable(static_cast<std::uint32_t>(position));
+        ShowChange(step.Place(false));
+    });
 }
 
 void TForm1::editor_massSelectCell(int col, int row)
@@ -606,17 +927,13 @@ void TForm1::editor_massEditingDone()
 
 void TForm1::MassEdit(int row, bool multiply)
 {
-    const auto kind = static_cast<ValueKind>(row - 1);
-    const std::string text = ToTable(ui->editor_mass->Cell(1, row));
+    if (GetGroupCount() == 0)
+        return; // nothing to change (the page is disabled then anyway)
+    const ValueKind kind = ValueKinds[static_cast<std::size_t>(row - 1)].kind;
     // All or nothing: a text that is no number, or a value that would overflow
-    // for any group, throws before anything changed.
-    if (multiply)
-        MultiplyAll(Table(), kind, text);
-    else
-        SetAll(Table(), kind, text);
-    if (GetGroupCount() > 0)
-        SetModified(true);
-    dd_groupChange();
+    // for any group, throws before anything changed. The selection stays.
+    Apply(std::make_unique<MassEditStep>(kind, multiply, ToTable(ui->editor_mass->Cell(1, row))),
+          [&] { dd_groupChange(); });
 }
 
 void TForm1::btn_objDest_setClick() { MassEdit(1, false); }

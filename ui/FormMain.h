@@ -3,23 +3,33 @@
 // its two grids, the Mass Edit page and the Help page.
 //
 // The window holds no copy of any value: it reads the group table when it shows
-// something and writes every accepted edit back at once. It keeps only view
-// state: IndexTable (list position -> group index) and the remembered cell.
+// something. Every change it makes to the table is a command (TableCommands.h)
+// that it applies as the newest step of its history, so that it can be
+// undone and redone. It keeps view state: IndexTable (list position -> group
+// index), the remembered cell, and the file last loaded or saved.
 
 #include "ErrorReports.h"
 #include "Prompts.h"
+#include "TableCommand.h"
+#include "UndoHistory.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Ui {
 class FormMain;
 }
+class QAction;
+class QLineEdit;
 class StringGrid;
+class TForm2;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -40,11 +50,36 @@ public:
     FileDialog open_empathy;
     FileDialog save_empathy;
 
-    // True while the table has changes not written by a save since the last load.
-    bool IsModified() const { return modified_; }
-    void MarkModified() { SetModified(true); }
+    // True while the table differs from what the last load read or the last
+    // save wrote: the history stands elsewhere than at that step (see UndoHistory).
+    bool IsModified() const { return !history_.isClean(); }
+    // The file last loaded or saved (absolute), empty before any.
+    QString FileName() const { return fileName_; }
     // The group selected in dd_group, or false when the box has no current entry.
     bool SelectedGroup(std::uint32_t &group) const;
+
+    // Opens a file without the open dialog (named on the command line,
+    // dropped on the window): asks about unsaved changes, then loads it as
+    // "Load Empathy.ini" does. Errors go to the report.
+    void OpenFile(const QString &path);
+
+    // The history of the table's changes, and its memory budget in bytes.
+    const UndoHistory &History() const { return history_; }
+    void SetHistoryBudget(std::size_t bytes) { history_.setByteBudget(bytes); }
+
+    // For other windows. Each finishes open cell edits first, like any
+    // command; an error is held and reported once the event being handled is
+    // over (see ReportError), and false returned.
+    //
+    // Sets the rate of group row towards group col as a committed Single Edit
+    // cell does, with "change opposite group to same value" honoured: one step.
+    bool EditRate(std::uint32_t row, std::uint32_t col, float value);
+    // Applies any change of the table as the newest step of the history and
+    // shows it (see TableCommand for what a command may tell the window).
+    bool PushCommand(std::unique_ptr<QUndoCommand> command);
+    // Selects a group in dd_group as a pick from the list does; false when it
+    // is not listed (deleted, or no such index).
+    bool SelectGroup(std::uint32_t group);
 
     // Runs a command's handler (a click, a pick in the group list, the name
     // dialog's handlers): open cell edits are finished and errors held from
@@ -57,6 +92,8 @@ public:
     void FormClose();
     void btn_loadClick();
     void btn_saveClick();
+    void btn_undoClick();
+    void btn_redoClick();
     void dd_groupReload();
     void dd_groupChange();
     void AddToIndexTable();
@@ -83,6 +120,8 @@ public:
     void btn_empathy_multClick();
     void lbl_linkClick();
     void lbl_link1Click();
+    // F1: the Help page.
+    void ShowHelpPage();
 
     // The web addresses of the two links on the Help page.
     static QString DocumentationUrl();
@@ -96,19 +135,34 @@ public:
     // until the event being handled is over, since it may be a grid's.
     void ReportError(const QString &message);
 
+signals:
+    // The table changed: a command was applied, undone or redone, a file was
+    // loaded, or the table was emptied as the window closed. Raised after the
+    // window has shown the change (or failed to).
+    void TableChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A single local file dragged over the window can be dropped; it is
+    // opened as by OpenFile.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void Connect();
+    // The keyboard shortcuts, and the tooltips that name them.
+    void CreateShortcuts();
     // Places the window, and sizes what the toolkit's font does not fit into
     // the layout's pixel sizes.
     void FitLayout();
     void AlignMassButtons();
-    void SetModified(bool modified);
+    // The caption: "Varnoleth" or the file's name, with "*" while modified.
+    void UpdateTitle();
+    // The Undo and Redo buttons: enabled, and what their tooltips name.
+    void UpdateHistoryButtons();
     // Asks about unsaved changes; false when the user cancelled.
     bool MaybeSave();
     // Runs the save dialog and saves; false when cancelled or failed (reported).
@@ -121,9 +175,40 @@ private:
     // "Set All To" (multiply false) or "Multiply All By" with the text of the
     // Mass Edit row of that kind of value.
     void MassEdit(int row, bool multiply);
+    // Reads a file into the table and shows it; the unsaved question is the caller's.
+    void LoadFile(const QString &path);
 
-    bool modified_ = false;
+    // Applies a command as the newest step, then shows it with refresh;
+    // TableChanged follows whether the refresh succeeds or not.
+    template <typename Refresh>
+    void Apply(std::unique_ptr<QUndoCommand> command, Refresh &&refresh);
+    template <typename Refresh>
+    void ShowAndAnnounce(Refresh &&refresh);
+    // Shows what a command changed: the list rebuilt, the group selected,
+    // the Single Edit page with the changed value's row.
+    void ShowChange(const ChangedPlace &place);
+    // What the window shows after the command was applied (undone false) or undone.
+    static ChangedPlace PlaceOf(const QUndoCommand &command, bool undone);
+    // Undoes or redoes one step and shows it.
+    void StepHistory(bool undo);
+    // The list position of a group, or -1 when it is not listed.
+    int ListPositionOf(std::uint32_t group) const;
+    // A rate edit as a committed cell makes it; number is the value as typed.
+    std::unique_ptr<TableCommand> RateEdit(std::uint32_t group, std::uint32_t other, float value,
+                                           const QString &number) const;
+    // The name dialog's answers.
+    void ConnectNameDialog();
+    void AddGroupNamed(const std::string &name);
+    void DeleteSelectedGroup();
+    // The text field that has the keyboard (a cell editor, the group box), if any.
+    QLineEdit *FocusedText() const;
+
+    UndoHistory history_;
+    QString fileName_;
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
+    QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
+    QAction *undoAction_ = nullptr;
+    QAction *redoAction_ = nullptr;
     ErrorReports reports_;
 };
 

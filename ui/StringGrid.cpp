@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "TableText.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -79,13 +81,11 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return Text(index.column(), index.row());
     if (role == Qt::ToolTipRole) {
-        // The tip shows a text too long for its column. A tooltip that looks
-        // like HTML is shown as HTML, so the text (a name from a file) goes
-        // in escaped, on one line with its blanks kept.
+        // The tip shows a text too long for its column, as plain text.
         const QString &text = Text(index.column(), index.row());
         if (text.isEmpty())
             return {};
-        return QString(QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>"));
+        return PlainTextTip(text);
     }
     if (index.column() < fixedCols_) {
         // Fixed cells look like the header: button colours, never greyed out.

@@ -5,3 +5,8 @@
 QString FromTable(const std::string &bytes) { return QString::fromStdString(varnoleth::Cp1252ToUtf8(bytes)); }
 
 std::string ToTable(const QString &text) { return varnoleth::Utf8ToCp1252(text.toStdString()); }
+
+QString PlainTextTip(const QString &text)
+{
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}

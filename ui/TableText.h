@@ -10,3 +10,8 @@ std::string ToTable(const QString &text);
 
 // The core's number texts are plain ASCII.
 inline QString FromAscii(const std::string &text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A tooltip that shows text as it is. Qt shows a tooltip that looks like HTML
+// as HTML, so the text (which may hold a name from a file) goes in escaped, on
+// one line with its blanks kept.
+QString PlainTextTip(const QString &text);

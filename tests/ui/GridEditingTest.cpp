@@ -401,7 +401,7 @@ private slots:
             else
                 shownText.setPlainText(tipText);
             QCOMPARE(shownText.toPlainText(), name);
-            QTest::mouseMove(ui().btn_load);
+            QTest::mouseMove(ui().lbl_selected); // a control without a tooltip
             QTRY_VERIFY(!tip->isVisible());
         }
     }

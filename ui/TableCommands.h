@@ -1,0 +1,95 @@
+#pragma once
+// The changes the main window makes to the process-wide group table, each one
+// step of its history: single values set (a committed cell, with its mirrored
+// rate), a Mass Edit, a group added, a group deleted.
+
+#include "TableCommand.h"
+#include "ValueKinds.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Sets single values: the event value of a group, or the rate of a group
+// towards another. Applying and taking back exchange the values with the
+// table's, so each way restores every bit.
+class ValueEdit : public TableCommand {
+public:
+    struct Value {
+        varnoleth::ValueKind kind;
+        std::uint32_t group;
+        std::uint32_t towards; // for Empathy: the rate of group towards this one
+        float value;
+    };
+
+    // The values are set in their order (and taken back in the reverse one).
+    ValueEdit(const QString &text, std::vector<Value> values, const ChangedPlace &place);
+
+    void redo() override;
+    void undo() override;
+    std::size_t Bytes() const override;
+    ChangedPlace Place(bool) const override { return place_; }
+
+private:
+    void Exchange(Value &v);
+
+    std::vector<Value> values_; // the values not in the table: new ones before redo, old ones after
+    ChangedPlace place_;
+};
+
+// "Set All To" or "Multiply All By" for one kind of value of every group. It
+// keeps every old value of the kind (for the empathy rates at 2000 groups,
+// 4 million of them); undo and redo exchange them with the table's.
+class MassEditStep : public TableCommand {
+public:
+    // Keeps the current values; number is the Mass Edit cell's text.
+    MassEditStep(varnoleth::ValueKind kind, bool multiply, const std::string &number);
+
+    // The first redo() runs the operation, all or nothing: a text that is no
+    // number or a result beyond a single throws and changes nothing.
+    void redo() override;
+    void undo() override;
+    std::size_t Bytes() const override;
+
+private:
+    varnoleth::ValueKind kind_;
+    bool multiply_;
+    std::string number_;
+    bool done_ = false;
+    std::vector<float> values_; // the values not in the table
+};
+
+// Appends a group; undone, the group goes again.
+class AddGroupStep : public TableCommand {
+public:
+    // shownBefore: the group selected before, selected again by the undo.
+    AddGroupStep(const std::string &name, std::optional<std::uint32_t> shownBefore);
+
+    void redo() override;
+    void undo() override;
+    std::size_t Bytes() const override;
+    ChangedPlace Place(bool undone) const override;
+
+private:
+    std::string name_;
+    std::optional<std::uint32_t> shownBefore_;
+    std::uint32_t index_ = 0; // the new group's
+};
+
+// Deletes a group by emptying its name; undone, the name comes back.
+class DeleteGroupStep : public TableCommand {
+public:
+    explicit DeleteGroupStep(std::uint32_t group);
+
+    void redo() override;
+    void undo() override;
+    std::size_t Bytes() const override;
+    ChangedPlace Place(bool undone) const override;
+
+private:
+    std::uint32_t group_;
+    std::string name_;
+};
