@@ -1,12 +1,16 @@
 // Varnoleth: starts the editor window and runs until it closes.
 
+#include "CommandLine.h"
 #include "DesktopIdentity.h"
 #include "FormAdditional.h"
 #include "FormMain.h"
 #include "Prompts.h"
+#include "Version.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -43,12 +47,37 @@ private:
 
 } // namespace
 
+// The application title. No display name: Qt would append it to every
+// window's caption ("Form2 — Varnoleth").
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Varnoleth"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNOLETH_VERSION));
+}
+
+// Prints what the command line answered; its exit code.
+int Answer(const CommandLine &line)
+{
+    const QByteArray text = line.output.toLocal8Bit();
+    std::fputs(text.constData(), *line.exitCode == 0 ? stdout : stderr);
+    return *line.exitCode;
+}
+
 int main(int argc, char **argv)
 {
+    {
+        // --help and --version need no display: answered before the window
+        // system is reached.
+        const QCoreApplication core(argc, argv);
+        NameApplication();
+        if (const CommandLine line = ReadInformationOptions(QCoreApplication::arguments()); line.exitCode)
+            return Answer(line);
+    }
     VarnolethApplication app(argc, argv);
-    // The application title. No display name: Qt would append it to every
-    // window's caption ("Form2 — Varnoleth").
-    QApplication::setApplicationName(QStringLiteral("Varnoleth"));
+    NameApplication();
+    const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
+    if (line.exitCode)
+        return Answer(line);
     varnoleth::ApplyDesktopIdentity();
 
     TForm1 form;
@@ -56,6 +85,7 @@ int main(int argc, char **argv)
     TForm2 nameDialog; // hidden until "Add Group" or "Delete Group" shows it
     Form2 = &nameDialog;
     form.show();
+    OpenStartFile(form, line.file);
     const int result = QApplication::exec();
     Form2 = nullptr;
     Form1 = nullptr;
