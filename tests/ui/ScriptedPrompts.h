@@ -25,12 +25,14 @@ public:
 
     QStringList errors;
     QStringList dialogFolders; // InitialDir of every file dialog shown
+    QStringList dialogFilters; // and its Filter
     QStringList replaceQuestions; // the path of every such question
     int saveQuestions = 0;
 
     bool RunFileDialog(QWidget *, FileDialog &dialog) override
     {
         dialogFolders << dialog.InitialDir;
+        dialogFilters << dialog.Filter;
         if (files.empty() || !files.front()) {
             if (!files.empty())
                 files.pop_front();

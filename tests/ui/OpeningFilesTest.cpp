@@ -1,0 +1,171 @@
+// Opening files without the dialog (the command line, a drop), the file's
+// name in the title, and the window's keyboard shortcuts.
+
+#include "FormMain.h"
+#include "ui_FormMain.h"
+
+#include "CommandLine.h"
+#include "FileStructure.h"
+#include "ScriptedPrompts.h"
+#include "WindowTestSupport.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+using namespace varnoleth;
+
+class OpeningFilesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Windows> windows;
+    ScriptedPrompts *prompts = nullptr;
+    TForm1 *form = nullptr;
+    QTemporaryDir dir;
+
+    Ui::FormMain &ui() { return *form->ui; }
+
+    // A file of one group named name.
+    QString WriteFile(const QString &fileName, const char *name)
+    {
+        const QString path = dir.filePath(fileName);
+        WriteAll(path, std::string("[RepChangeEffects]\ngroup = ") + name + "\nevent = object_destruction, -1\n");
+        return path;
+    }
+
+    // Drags the file over the window and drops it; whether the drag was taken.
+    bool Drop(const QString &path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = ui().editor_single->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &drop);
+        return drop.isAccepted();
+    }
+
+    void MakeAChange()
+    {
+        ClickCell(ui().editor_single, 1, 1);
+        Type(QStringLiteral("5"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(form->isWindowModified());
+    }
+
+private slots:
+    void init()
+    {
+        windows = std::make_unique<Windows>();
+        prompts = &windows->prompts;
+        form = windows->form.get();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    void cleanup() { windows.reset(); }
+
+    // "Varnoleth" until a file is loaded or saved, then the file's name, with
+    // "*" while there are unsaved changes.
+    void theTitleNamesTheFile()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Varnoleth[*]"));
+        LoadThroughDialog(form, *prompts, WriteFile(QStringLiteral("mymod.ini"), "a"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("mymod.ini[*] \u2014 Varnoleth"));
+        QVERIFY(!form->isWindowModified());
+        MakeAChange();
+        prompts->files.push_back(dir.filePath(QStringLiteral("empathy_backup.ini")));
+        QTest::mouseClick(ui().btn_save, Qt::LeftButton);
+        QCOMPARE(form->windowTitle(), QStringLiteral("empathy_backup.ini[*] \u2014 Varnoleth"));
+        QVERIFY(!form->isWindowModified());
+        // The open dialog offers other names than empathy.ini too.
+        QCOMPARE(prompts->dialogFilters.constFirst(),
+                 QStringLiteral("Empathy.ini (empathy.ini);;INI files (*.ini);;All files (*)"));
+    }
+
+    // varnoleth FILE: the file is open once the window runs, and a file that
+    // fails is reported as from "Load Empathy.ini".
+    void theFileNamedAtStartIsOpened()
+    {
+        const QString path = WriteFile(QStringLiteral("mymod.ini"), "from_start");
+        const CommandLine line = ReadCommandLine({QStringLiteral("varnoleth"), path});
+        QVERIFY(!line.exitCode);
+        OpenStartFile(*form, line.file);
+        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("from_start"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("mymod.ini[*] \u2014 Varnoleth"));
+
+        OpenStartFile(*form, QStringLiteral(VARNOLETH_FIXTURES "/bad-number.ini"));
+        QTRY_COMPARE(prompts->errors.size(), 1);
+        QVERIFY(prompts->errors[0].startsWith(QStringLiteral("\"0,5\" is an invalid float")));
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("from_start"));
+
+        QCOMPARE(*ReadCommandLine({QStringLiteral("varnoleth"), path, path}).exitCode, 2);
+        QCOMPARE(*ReadCommandLine({QStringLiteral("varnoleth"), QStringLiteral("--nope")}).exitCode, 2);
+    }
+
+    // A dropped file is loaded, after the question about unsaved changes.
+    void aDroppedFileIsLoadedAfterTheQuestion()
+    {
+        LoadThroughDialog(form, *prompts, WriteFile(QStringLiteral("first.ini"), "first"));
+        MakeAChange();
+        const QString second = WriteFile(QStringLiteral("second.ini"), "second");
+        prompts->saveChoices = {SaveChoice::Cancel};
+        QVERIFY(Drop(second));
+        QTRY_COMPARE(prompts->saveQuestions, 1);
+        Settle();
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("first"));
+        QVERIFY(form->isWindowModified());
+
+        prompts->saveChoices = {SaveChoice::Discard};
+        QVERIFY(Drop(second));
+        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("second"));
+        QCOMPARE(prompts->saveQuestions, 2);
+        QCOMPARE(form->windowTitle(), QStringLiteral("second.ini[*] \u2014 Varnoleth"));
+
+        // Two files, or something that is no file, are not taken.
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(second), QUrl::fromLocalFile(second)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!Drop(QString()));
+    }
+
+    // Ctrl+O, Ctrl+S, F1 and Ctrl+Q act as their buttons; the tooltips say so.
+    void shortcutsActAsTheirButtons()
+    {
+        QVERIFY(ui().btn_load->toolTip().contains(QStringLiteral("Ctrl+O")));
+        QVERIFY(ui().btn_save->toolTip().contains(QStringLiteral("Ctrl+S")));
+        QVERIFY(ui().pageControl->tabToolTip(2).contains(QStringLiteral("F1")));
+        ClickCell(ui().editor_single, 1, 0); // the keys go to whatever has the focus
+        prompts->files.push_back(WriteFile(QStringLiteral("mymod.ini"), "by_key"));
+        Press(Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("by_key"));
+        MakeAChange();
+        const QString saved = dir.filePath(QStringLiteral("saved.ini"));
+        prompts->files.push_back(saved);
+        Press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!form->isWindowModified());
+        Press(Qt::Key_F1);
+        QCOMPARE(ui().pageControl->currentWidget(), ui().page_help);
+        ShowPage(ui().pageControl, 0);
+        MakeAChange();
+        prompts->saveChoices = {SaveChoice::Cancel};
+        Press(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(prompts->saveQuestions, 1);
+        QVERIFY(form->isVisible());
+        prompts->saveChoices = {SaveChoice::Discard};
+        Press(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+    }
+};
+
+QTEST_MAIN(OpeningFilesTest)
+#include "OpeningFilesTest.moc"

@@ -1,0 +1,331 @@
+// Undo and redo of every change the window makes to the table, driven by keys
+// and clicks; the unsaved mark, the buttons and the history's memory budget.
+
+#include "FormAdditional.h"
+#include "FormMain.h"
+#include "ui_FormAdditional.h"
+#include "ui_FormMain.h"
+
+#include "FileStructure.h"
+#include "ScriptedPrompts.h"
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace varnoleth;
+
+namespace {
+
+// The table bit for bit: every group's name, event values and rates.
+QByteArray Snapshot()
+{
+    const GroupTable &t = Table();
+    QByteArray bytes;
+    auto floats = [&bytes](const float *values, std::size_t n) {
+        bytes.append(reinterpret_cast<const char *>(values), static_cast<qsizetype>(n * sizeof(float)));
+    };
+    for (std::uint32_t i = 0; i < t.GroupCount; ++i) {
+        const TGroup &g = t.Groups[i];
+        bytes.append(g.Name.data(), static_cast<qsizetype>(g.Name.size())).append('\0');
+        const float events[] = {g.ObjectDestruction, g.MissionSuccess, g.MissionFailure, g.MissionAbortion};
+        floats(events, 4);
+        floats(g.Empathy.data(), t.GroupCount);
+    }
+    return bytes;
+}
+
+// What a tooltip shows (tooltips are rich text when they look like it).
+QString ShownTip(const QWidget *widget)
+{
+    QTextDocument shown;
+    shown.setHtml(widget->toolTip());
+    return shown.toPlainText();
+}
+
+} // namespace
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Windows> windows;
+    ScriptedPrompts *prompts = nullptr;
+    TForm1 *form = nullptr;
+    TForm2 *nameDialog = nullptr;
+    QTemporaryDir dir;
+
+    Ui::FormMain &ui() { return *form->ui; }
+    StringGrid *single() { return ui().editor_single; }
+    StringGrid *mass() { return ui().editor_mass; }
+    void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void PickGroup(const QString &name) { ::PickGroup(ui().dd_group, name); }
+    QString Selected() { return ui().dd_group->currentText(); }
+
+    // A: object_destruction 0.1234567 (more than six decimals), rates towards
+    // B -0.1 and C 1e-7; B: object_destruction -0 (a signed zero); C.
+    void LoadAbc()
+    {
+        const QString path = dir.filePath(QStringLiteral("mymod.ini"));
+        WriteAll(path, "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 0.1234567\n"
+                       "empathy_rate = B, -0.1\nempathy_rate = C, 0.0000001\n"
+                       "[RepChangeEffects]\ngroup = B\nevent = object_destruction, -0\nempathy_rate = A, 0.3\n"
+                       "[RepChangeEffects]\ngroup = C\nevent = object_destruction, -3\n");
+        LoadThroughDialog(form, *prompts, path);
+        QCOMPARE(ui().dd_group->count(), 3);
+    }
+
+    // The keys go to whichever widget has the focus, as a user's do.
+    void CtrlZ() { Press(Qt::Key_Z, Qt::ControlModifier); }
+    void CtrlY() { Press(Qt::Key_Y, Qt::ControlModifier); }
+
+    void MultiplyAllRates(const QString &factor)
+    {
+        ShowPage(ui().pageControl, 1);
+        EditCell(mass(), 5, factor);
+        Click(ui().btn_empathy_mult);
+    }
+
+private slots:
+    void init()
+    {
+        windows = std::make_unique<Windows>();
+        prompts = &windows->prompts;
+        form = windows->form.get();
+        nameDialog = windows->nameDialog.get();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    void cleanup() { windows.reset(); }
+
+    // Each kind of change is one step: undone, the table is bit for bit as
+    // before it and the group it changed is selected; redone, as after it.
+    void everyKindOfChangeIsOneStepUndoneBitForBit()
+    {
+        LoadAbc();
+        struct Step {
+            const char *what;
+            std::function<void()> input;
+            QString selectedAfterUndo;
+        };
+        const Step steps[] = {
+            {"event value", [&] { PickGroup(QStringLiteral("B")); EditCell(single(), 1, QStringLiteral("5")); },
+             QStringLiteral("B")},
+            // The rate and its mirror: one step.
+            {"mirrored rate",
+             [&] {
+                 Click(ui().cb_syncronize);
+                 PickGroup(QStringLiteral("A"));
+                 EditCell(single(), 6, QStringLiteral("0.5")); // A towards B, and B towards A
+                 QCOMPARE(GetEmpathy(1, 0), 0.5f);
+             },
+             QStringLiteral("A")},
+            {"added group",
+             [&] {
+                 Click(ui().btn_add);
+                 QTest::keyClicks(nameDialog->ui->in_name, QStringLiteral("D"));
+                 Click(nameDialog->ui->btn_ok);
+                 QVERIFY(QTest::qWaitForWindowActive(form));
+                 QCOMPARE(Selected(), QStringLiteral("D"));
+             },
+             QStringLiteral("A")}, // the group shown before
+            {"deleted group",
+             [&] {
+                 PickGroup(QStringLiteral("B"));
+                 Click(ui().btn_delete);
+                 Click(nameDialog->ui->btn_ok);
+                 QVERIFY(QTest::qWaitForWindowActive(form));
+                 QCOMPARE(ui().dd_group->count(), 3);
+             },
+             QStringLiteral("B")},
+            {"mass edit",
+             [&] {
+                 MultiplyAllRates(QStringLiteral("2"));
+                 QCOMPARE(GetEmpathy(0, 2), 2e-7f);
+                 ShowPage(ui().pageControl, 0);
+                 PickGroup(QStringLiteral("C")); // the selection a Mass Edit's undo keeps
+             },
+             QStringLiteral("C")},
+        };
+        constexpr int count = static_cast<int>(std::size(steps));
+        QByteArray states[count + 1] = {Snapshot()};
+        for (int i = 0; i < count; ++i) {
+            steps[i].input();
+            states[i + 1] = Snapshot();
+            QVERIFY2(states[i + 1] != states[i], steps[i].what);
+        }
+        // The keys go to a grid: the group box would take them for its text.
+        ClickCell(ui().editor_changes, 1, 1);
+        for (int i = count - 1; i >= 0; --i) {
+            CtrlZ();
+            QVERIFY2(Snapshot() == states[i], steps[i].what);
+            QCOMPARE(Selected(), steps[i].selectedAfterUndo);
+        }
+        QVERIFY(std::signbit(GetObjectDestruction(1)));
+        QVERIFY(!ui().btn_undo->isEnabled());
+        for (int i = 0; i < count; ++i) {
+            CtrlY();
+            QVERIFY2(Snapshot() == states[i + 1], steps[i].what);
+        }
+        QVERIFY(!ui().btn_redo->isEnabled());
+        // The grids show the table as it stands: the deleted B is not listed,
+        // A's rate towards C is doubled.
+        PickGroup(QStringLiteral("A"));
+        QCOMPARE(Column(single(), 0).mid(5), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("0"));
+        QVERIFY(prompts->errors.isEmpty());
+    }
+
+    // Undoing back to what was loaded or saved clears the mark; redo sets it.
+    void unsavedMarkFollowsTheHistory()
+    {
+        LoadAbc();
+        QVERIFY(!form->isWindowModified());
+        EditCell(single(), 1, QStringLiteral("7"));
+        QVERIFY(form->isWindowModified());
+        Click(ui().btn_undo);
+        QVERIFY(!form->isWindowModified());
+        Click(ui().btn_redo);
+        QVERIFY(form->isWindowModified());
+        prompts->files.push_back(dir.filePath(QStringLiteral("saved.ini")));
+        Click(ui().btn_save);
+        QVERIFY(!form->isWindowModified());
+        Click(ui().btn_undo); // before what the file now holds
+        QVERIFY(form->isWindowModified());
+        Click(ui().btn_redo);
+        QVERIFY(!form->isWindowModified());
+        // A new step after undoing past the saved state leaves no way back to it.
+        Click(ui().btn_undo);
+        EditCell(single(), 2, QStringLiteral("8"));
+        Click(ui().btn_undo);
+        QVERIFY(form->isWindowModified());
+    }
+
+    // The buttons are enabled only when there is something to do, and name it.
+    void buttonsNameTheStepAndItsKeys()
+    {
+        QVERIFY(!ui().btn_undo->isEnabled() && !ui().btn_redo->isEnabled());
+        LoadAbc();
+        QVERIFY(!ui().btn_undo->isEnabled());
+        MultiplyAllRates(QStringLiteral("2"));
+        QVERIFY(ui().btn_undo->isEnabled() && !ui().btn_redo->isEnabled());
+        QVERIFY2(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo multiply all empathy rates by 2 (Ctrl+Z")),
+                 qPrintable(ShownTip(ui().btn_undo)));
+        Click(ui().btn_undo);
+        QVERIFY(!ui().btn_undo->isEnabled() && ui().btn_redo->isEnabled());
+        QVERIFY(ShownTip(ui().btn_redo).startsWith(QStringLiteral("Redo multiply all empathy rates by 2 (")));
+        QVERIFY(ShownTip(ui().btn_redo).contains(QStringLiteral("Ctrl+Y")));
+
+        // A name from the file is shown as it is.
+        ShowPage(ui().pageControl, 0);
+        Click(ui().btn_add);
+        QTest::keyClicks(nameDialog->ui->in_name, QStringLiteral("b_x"));
+        Click(nameDialog->ui->btn_ok);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo add group b_x (")));
+        QVERIFY(!ui().btn_redo->isEnabled()); // the new step replaced the undone one
+    }
+
+    // A load and the emptying on close start a history of their own; every
+    // change of the table is announced.
+    void loadAndCloseClearTheHistory()
+    {
+        QSignalSpy changed(form, &TForm1::TableChanged);
+        LoadAbc();
+        QCOMPARE(changed.size(), 1);
+        EditCell(single(), 1, QStringLiteral("7"));
+        QCOMPARE(changed.size(), 2);
+        CtrlZ();
+        CtrlY();
+        QCOMPARE(changed.size(), 4);
+        prompts->saveChoices = {SaveChoice::Discard};
+        LoadAbc();
+        QCOMPARE(changed.size(), 5);
+        QVERIFY(!ui().btn_undo->isEnabled());
+        CtrlZ();
+        QCOMPARE(GetObjectDestruction(0), 0.1234567f); // as loaded, nothing undone
+        EditCell(single(), 1, QStringLiteral("7"));
+        prompts->saveChoices = {SaveChoice::Discard};
+        QVERIFY(form->close());
+        QCOMPARE(changed.size(), 7);
+        QCOMPARE(GetGroupCount(), 0u);
+        QVERIFY(!ui().btn_undo->isEnabled() && !form->isWindowModified());
+    }
+
+    // While a cell editor is open, Ctrl+Z belongs to its text.
+    void anOpenEditorKeepsItsOwnUndo()
+    {
+        LoadAbc();
+        EditCell(single(), 1, QStringLiteral("7")); // one step in the history
+        ClickCell(single(), 1, 2);
+        Type(QStringLiteral("12"));
+        QVERIFY(single()->IsEditing());
+        CtrlZ();
+        QVERIFY(single()->IsEditing());
+        QCOMPARE(GetObjectDestruction(0), 7.0f); // the table's step is not undone
+        QVERIFY(ui().btn_undo->isEnabled());
+        Press(Qt::Key_Escape);
+        CtrlZ(); // the editor is closed: now the table's
+        QCOMPARE(GetObjectDestruction(0), 0.1234567f);
+    }
+
+    // The oldest steps go once the history holds more than its budget; the
+    // newest always stays, and the loaded state is then out of reach.
+    void theBudgetDropsTheOldestSteps()
+    {
+        LoadAbc();
+        const QByteArray loaded = Snapshot();
+        MultiplyAllRates(QStringLiteral("2"));
+        const QByteArray doubled = Snapshot();
+        const std::size_t step = form->History().bytes();
+        QVERIFY(step > 0);
+        form->SetHistoryBudget(step * 5 / 2); // two such steps fit, three do not
+        MultiplyAllRates(QStringLiteral("3"));
+        MultiplyAllRates(QStringLiteral("5"));
+        QCOMPARE(form->History().count(), 2);
+        QVERIFY(form->History().bytes() <= form->History().byteBudget());
+        Click(ui().btn_undo);
+        Click(ui().btn_undo);
+        QCOMPARE(Snapshot(), doubled);
+        QVERIFY(!ui().btn_undo->isEnabled());
+        QVERIFY(form->isWindowModified());
+        QVERIFY(Snapshot() != loaded);
+
+        // A budget smaller than one step keeps the newest.
+        Click(ui().btn_redo);
+        form->SetHistoryBudget(1);
+        QCOMPARE(form->History().count(), 2); // the step to redo stays too
+        Click(ui().btn_undo);
+        QCOMPARE(Snapshot(), doubled);
+        QVERIFY(!ui().btn_undo->isEnabled());
+        Click(ui().btn_redo);
+        Click(ui().btn_redo);
+        QCOMPARE(GetEmpathy(0, 1), -0.1f * 2 * 3 * 5);
+        QVERIFY(prompts->errors.isEmpty());
+    }
+
+    // A Mass Edit that fails is no step: nothing changed.
+    void aFailedMassEditLeavesNoStep()
+    {
+        LoadAbc();
+        ShowPage(ui().pageControl, 1);
+        EditCell(mass(), 1, QStringLiteral("1e38"));
+        Click(ui().btn_objDest_set);
+        EditCell(mass(), 1, QStringLiteral("10"));
+        Click(ui().btn_objDest_mult); // 1e38 * 10 is beyond a single
+        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QCOMPARE(GetObjectDestruction(0), 1e38f);
+        QVERIFY(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo set all object_destruction values to 1e38")));
+        Click(ui().btn_undo);
+        QCOMPARE(GetObjectDestruction(0), 0.1234567f);
+    }
+};
+
+QTEST_MAIN(UndoTest)
+#include "UndoTest.moc"
