@@ -1,8 +1,9 @@
 // Speed of the editor window with a large file: loading a 2000-group file into
 // the window (dialog answered at once), switching the selected group, typing
 // group names into the group box,
-// "Multiply All By" on every empathy rate with the refresh after it, and adding
-// a group through the name dialog.
+// "Multiply All By" on every empathy rate with the refresh after it, its undo
+// and redo (with the refresh) and the memory the history keeps for it, and
+// adding a group through the name dialog.
 // Runs offscreen:  QT_QPA_PLATFORM=offscreen bench_window [groups]
 
 #include "FileStructure.h"
@@ -136,6 +137,25 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         bestMultiply = std::min(bestMultiply, timer.nsecsElapsed() / 1e6);
     }
+
+    // Undo and redo of the last "Multiply All By", each with the refresh.
+    double bestUndo = 1e300, bestRedo = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        form.ui->btn_undo->click();
+        QApplication::processEvents();
+        bestUndo = std::min(bestUndo, timer.nsecsElapsed() / 1e6);
+        timer.start();
+        form.ui->btn_redo->click();
+        QApplication::processEvents();
+        bestRedo = std::min(bestRedo, timer.nsecsElapsed() / 1e6);
+    }
+    const UndoHistory &history = form.History();
+    std::printf("undo of \"Multiply All By\" with the refresh: %.0f ms, redo %.0f ms (best of 3); "
+                "the history keeps %.1f MiB for its %d steps, %.1f MiB a step (budget %.0f MiB)\n",
+                bestUndo, bestRedo, history.bytes() / 1048576.0, history.count(),
+                history.bytes() / 1048576.0 / std::max(history.count(), 1), history.byteBudget() / 1048576.0);
 
     TForm2 nameDialog;
     Form2 = &nameDialog;
