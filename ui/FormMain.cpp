@@ -60,12 +60,19 @@ QString DraggedFile(const QMimeData *data)
     return data->urls().constFirst().toLocalFile();
 }
 
-// The keys of a shortcut as the platform writes them: "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z".
+// The keys of a shortcut as a tooltip names them, the way the platform writes
+// them: "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z". Keys without a modifier other than
+// a function key the window binds itself are left out: the platform adds keys
+// of special keyboards (F14 for Undo on X11) that would only puzzle.
 QString KeysText(const QList<QKeySequence> &keys)
 {
     QStringList texts;
-    for (const QKeySequence &key : keys)
+    for (const QKeySequence &key : keys) {
+        const QKeyCombination first = key[0];
+        if (first.keyboardModifiers() == Qt::NoModifier && first.key() != Qt::Key_F1)
+            continue;
         texts << key.toString(QKeySequence::NativeText);
+    }
     return texts.join(QStringLiteral(", "));
 }
 
