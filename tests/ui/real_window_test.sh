@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real editor on a virtual X display, driven with xdotool as a user drives
 # it: its caption and place at start, a cell edit whose changes overflow (one
-# report, no crash, the edit kept), and the name dialog's caption.
+# report, no crash, the edit kept), the file's name in the caption and undo by
+# keys, and the name dialog's caption.
 #   real_window_test.sh PATH/TO/varnoleth FILE.ini
 # Exits 77 (skipped) without Xvfb or xdotool.
 set -uo pipefail
@@ -84,7 +85,14 @@ until_true 50 no_report || fail "the report stays"
 sleep 1
 alive || fail "the editor died after the report"
 [[ -z $(reports) ]] || fail "a second report"
-[[ $(name "$main") == 'Varnoleth*' ]] || fail "caption after the edit is '$(name "$main")'"
+base=$(basename "$file")
+[[ $(name "$main") == "$base* — Varnoleth" ]] || fail "caption after the edit is '$(name "$main")'"
+
+# Both edits undone by keys: the file's values are back, the caption loses its mark.
+xdotool key ctrl+z ctrl+z
+sleep 0.5
+[[ -z $(reports) ]] || fail "a report after undoing"
+[[ $(name "$main") == "$base — Varnoleth" ]] || fail "caption after undoing is '$(name "$main")'"
 
 # The name dialog's caption is its own.
 xdotool mousemove --window "$main" 188 78 click 1
