@@ -273,6 +273,8 @@ private slots:
         Press(Qt::Key_Escape);
         CtrlZ(); // the editor is closed: now the table's
         QCOMPARE(GetObjectDestruction(0), 0.1234567f);
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // the platform's other redo key
+        QCOMPARE(GetObjectDestruction(0), 7.0f);
     }
 
     // The oldest steps go once the history holds more than its budget; the
