@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 
 using namespace varnoleth;
@@ -48,6 +49,33 @@ QString ShownTip(const QWidget *widget)
     shown.setHtml(widget->toolTip());
     return shown.toPlainText();
 }
+
+// A change of another window, no TableCommand: renames a group.
+class Rename : public QUndoCommand {
+public:
+    Rename(std::uint32_t group, std::string name, bool fails = false)
+        : QUndoCommand(QStringLiteral("rename")), group_(group), name_(std::move(name)), fails_(fails)
+    {
+    }
+    void redo() override
+    {
+        if (fails_)
+            throw std::runtime_error("no such name");
+        Swap();
+    }
+    void undo() override { Swap(); }
+
+private:
+    void Swap()
+    {
+        std::string old = GetGroupName(group_);
+        SetGroupName(group_, name_);
+        name_ = std::move(old);
+    }
+    std::uint32_t group_;
+    std::string name_;
+    bool fails_;
+};
 
 } // namespace
 
@@ -310,6 +338,43 @@ private slots:
         Click(ui().btn_redo);
         QCOMPARE(GetEmpathy(0, 1), -0.1f * 2 * 3 * 5);
         QVERIFY(prompts->errors.isEmpty());
+    }
+
+    // What another window uses: each change one step of the same history,
+    // shown and announced as the window's own.
+    void otherWindowsChangeTheTableThroughTheHistory()
+    {
+        LoadAbc();
+        QSignalSpy changed(form, &TForm1::TableChanged);
+        QVERIFY(form->SelectGroup(2));
+        QCOMPARE(Selected(), QStringLiteral("C"));
+        QVERIFY(!form->SelectGroup(7));
+        QCOMPARE(Selected(), QStringLiteral("C"));
+
+        Click(ui().cb_syncronize);
+        QVERIFY(form->EditRate(0, 1, 0.75f)); // A towards B, mirrored
+        QCOMPARE(GetEmpathy(1, 0), 0.75f);
+        QVERIFY(!form->EditRate(1, 1, 0.5f)); // towards itself: no
+        QCOMPARE(changed.size(), 1);
+        Click(ui().btn_undo);
+        QCOMPARE(GetEmpathy(0, 1), -0.1f);
+        QCOMPARE(GetEmpathy(1, 0), 0.3f);
+        QCOMPARE(Selected(), QStringLiteral("A")); // the group whose rate it was
+
+        QVERIFY(form->SelectGroup(2));
+        QVERIFY(form->PushCommand(std::make_unique<Rename>(2, "Z")));
+        QCOMPARE(ui().dd_group->itemText(2), QStringLiteral("Z"));
+        QCOMPARE(Selected(), QStringLiteral("Z")); // the selection stays
+        QVERIFY(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo rename (")));
+        Click(ui().btn_undo);
+        QCOMPARE(ui().dd_group->itemText(2), QStringLiteral("C"));
+        QCOMPARE(changed.size(), 4);
+
+        // A command that fails is reported once and leaves no step.
+        QVERIFY(!form->PushCommand(std::make_unique<Rename>(2, "Y", true)));
+        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("no such name")});
+        QCOMPARE(GetGroupName(2), "C");
+        QVERIFY(ShownTip(ui().btn_redo).startsWith(QStringLiteral("Redo rename (")));
     }
 
     // A Mass Edit that fails is no step: nothing changed.
