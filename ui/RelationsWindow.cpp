@@ -1,0 +1,145 @@
+#include "RelationsWindow.h"
+
+#include "ui_RelationsWindow.h"
+
+#include "FileStructure.h"
+#include "HandlerGuard.h"
+#include "MatrixOrder.h"
+#include "Prompts.h"
+#include "TableText.h"
+#include "TextFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QKeySequence>
+#include <QShortcut>
+
+using namespace varnoleth;
+
+namespace {
+
+std::string LocalPath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+} // namespace
+
+RelationsWindow::RelationsWindow(QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Window), ui(new Ui::RelationsWindow), mainWindow_(mainWindow)
+{
+    ui->setupUi(this);
+    ui->heatMap->SetTable(&Table());
+    ui->dd_order->addItem(QStringLiteral("File order"));
+    ui->dd_order->addItem(QStringLiteral("By name"));
+    ui->dd_order->addItem(QStringLiteral("By row of the selected group"));
+    ui->btn_zoomIn->setToolTip(QStringLiteral("Zoom in (Ctrl++, Ctrl+wheel)"));
+    ui->btn_zoomOut->setToolTip(QStringLiteral("Zoom out (Ctrl+-, Ctrl+wheel)"));
+    ui->btn_fit->setToolTip(QStringLiteral("The whole matrix in the window (Ctrl+0)"));
+
+    connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(); });
+    connect(ui->dd_order, &QComboBox::activated, this, [this](int choice) {
+        if (choice == ByRow)
+            pivot_ = selected_;
+        ApplyView();
+    });
+    connect(ui->cb_asymmetry, &QCheckBox::toggled, ui->heatMap, &HeatMapView::SetShowAsymmetry);
+    connect(ui->btn_zoomIn, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomIn);
+    connect(ui->btn_zoomOut, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomOut);
+    connect(ui->btn_fit, &QToolButton::clicked, ui->heatMap, &HeatMapView::Fit);
+    for (const QKeySequence &keys : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, ui->heatMap, &HeatMapView::ZoomIn);
+    connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, ui->heatMap, &HeatMapView::ZoomOut);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, ui->heatMap,
+            &HeatMapView::Fit);
+    connect(ui->heatMap, &HeatMapView::CellActivated, this,
+            [this](std::uint32_t row, std::uint32_t) { emit GroupActivated(row); });
+    connect(ui->heatMap, &HeatMapView::RateEdited, this, &RelationsWindow::RateEdited);
+    connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { Guarded([this] { ExportPng(); }); });
+    connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { Guarded([this] { ExportCsv(); }); });
+    connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { Guarded([this] { ImportCsv(); }); });
+    TableChanged();
+}
+
+RelationsWindow::~RelationsWindow()
+{
+    DisconnectHandlers(this);
+    delete ui;
+}
+
+template <typename Handler>
+void RelationsWindow::Guarded(Handler &&handler)
+{
+    RunGuarded(this, mainWindow_, std::forward<Handler>(handler));
+}
+
+void RelationsWindow::TableChanged() { ApplyView(); }
+
+void RelationsWindow::SetSelectedGroup(std::uint32_t group, bool any)
+{
+    selected_ = group;
+    anySelected_ = any;
+}
+
+void RelationsWindow::ApplyView()
+{
+    const auto choice = static_cast<OrderChoice>(ui->dd_order->currentIndex());
+    const MatrixOrder order = choice == ByName ? MatrixOrder::Name : choice == ByRow ? MatrixOrder::ByRow
+                                                                                      : MatrixOrder::File;
+    ui->dd_order->setItemText(ByRow, QStringLiteral("By row of ") +
+                                         (Table().InRange(pivot_) && !Table().GetGroupName(pivot_).empty()
+                                              ? FromTable(Table().GetGroupName(pivot_))
+                                              : QStringLiteral("the selected group")));
+    std::vector<std::uint32_t> groups = MatrixGroups(Table(), ToTable(ui->in_filter->text()), order, pivot_);
+    const std::size_t shown = groups.size();
+    if (groups != ui->heatMap->Groups())
+        ui->heatMap->SetGroups(std::move(groups));
+    else
+        ui->heatMap->Refresh();
+    const std::size_t all = MatrixGroups(Table(), {}, MatrixOrder::File).size();
+    ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(all));
+}
+
+void RelationsWindow::ExportPng()
+{
+    FileDialog dialog;
+    dialog.kind = FileDialog::Kind::Save;
+    dialog.Title = QStringLiteral("Export the matrix as PNG");
+    dialog.Filter = QStringLiteral("PNG images (*.png)");
+    if (!dialog.Execute(this))
+        return;
+    const QImage image = ui->heatMap->RenderAll();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw WriteError();
+    ReplaceFileAtomically(LocalPath(dialog.FileName),
+                          [&bytes](TextSink &sink) { sink.Write(std::string_view(bytes.constData(), bytes.size())); });
+}
+
+void RelationsWindow::ExportCsv()
+{
+    FileDialog dialog;
+    dialog.kind = FileDialog::Kind::Save;
+    dialog.Title = QStringLiteral("Export the table as CSV");
+    dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+    if (!dialog.Execute(this))
+        return;
+    ReplaceFileAtomically(LocalPath(dialog.FileName), [](TextSink &sink) { WriteCsv(Table(), sink); });
+}
+
+void RelationsWindow::ImportCsv()
+{
+    FileDialog dialog;
+    dialog.kind = FileDialog::Kind::Open;
+    dialog.Title = QStringLiteral("Apply a CSV to the table");
+    dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+    if (!dialog.Execute(this))
+        return;
+    QFile file(dialog.FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OpenError(LocalPath(dialog.FileName));
+    const QByteArray text = file.readAll();
+    auto patch = std::make_shared<TablePatch>(
+        ReadCsv(Table(), std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                LocalPath(dialog.FileName)));
+    emit CsvRead(std::move(patch), dialog.FileName);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// "Relations": the whole empathy matrix at a glance, every named group against
+// every named group, as a heat map that can be filtered, ordered, zoomed,
+// edited in place and exported as PNG or CSV, or fed from a CSV.
+//
+// The window only reads the table. What the user asks to change (a rate typed
+// into a cell, a CSV to apply) it hands to the main window, which applies it
+// as one undoable step and then calls TableChanged, as after every change.
+
+#include "TableCsv.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class RelationsWindow;
+}
+
+class RelationsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own, kept above mainWindow; closing it only hides it, so
+    // it keeps its size and place while the program runs.
+    explicit RelationsWindow(QWidget *mainWindow);
+    ~RelationsWindow() override;
+
+    Ui::RelationsWindow *ui;
+
+    // The table changed in any way (values, names, groups, a load): shows it anew.
+    void TableChanged();
+    // The group selected in the main window; "By row of …" orders by it when chosen.
+    void SetSelectedGroup(std::uint32_t group, bool any = true);
+
+    // The choices of the order box.
+    enum OrderChoice { FileOrder, ByName, ByRow };
+
+signals:
+    // A cell was clicked or reached by the keys: row is the group whose rate it is.
+    void GroupActivated(std::uint32_t row);
+    // The user typed a rate into the cell of row towards col.
+    void RateEdited(std::uint32_t row, std::uint32_t col, float value);
+    // A CSV was read and checked against the table; applying it is the caller's.
+    void CsvRead(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
+
+private:
+    void ApplyView();
+    void ExportPng();
+    void ExportCsv();
+    void ImportCsv();
+    template <typename Handler>
+    void Guarded(Handler &&handler);
+
+    QWidget *mainWindow_;
+    std::uint32_t selected_ = 0;
+    bool anySelected_ = false;
+    std::uint32_t pivot_ = 0;
+};
