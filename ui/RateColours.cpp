@@ -35,9 +35,12 @@ std::array<QRgb, Steps> BuildTable()
 QRgb RateColour(float rate)
 {
     static const std::array<QRgb, Steps> table = BuildTable();
-    const float clamped = std::fmax(-RateColourBound, std::fmin(RateColourBound, rate));
-    const int step = static_cast<int>(std::lround((clamped / RateColourBound + 1.0f) * (Steps - 1) / 2.0f));
-    return table[static_cast<std::size_t>(step)];
+    // Clamped to the bound, then to the nearest step; comparisons, not library
+    // calls, since this runs for every cell of the matrix.
+    constexpr float Scale = (Steps - 1) / (2.0f * RateColourBound);
+    float position = (rate + RateColourBound) * Scale + 0.5f;
+    position = position >= 0.0f ? (position > Steps - 1 ? Steps - 1 : position) : 0.0f;
+    return table[static_cast<std::size_t>(position)];
 }
 
 QColor TextColourOn(QRgb background)

@@ -93,7 +93,9 @@ void RelationsWindow::ApplyView()
         ui->heatMap->SetGroups(std::move(groups));
     else
         ui->heatMap->Refresh();
-    const std::size_t all = MatrixGroups(Table(), {}, MatrixOrder::File).size();
+    std::size_t all = 0;
+    for (std::uint32_t i = 0; i < GetGroupCount(); ++i)
+        all += GetGroupName(i).empty() ? 0 : 1;
     ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(all));
 }
 
