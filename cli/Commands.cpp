@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "FileStructure.h"
 #include "Io.h"
+#include "TableCsv.h"
 
 #include <nlohmann/json.hpp>
 
@@ -168,6 +169,33 @@ int ExportJson(const std::string &in)
             groups.push_back(std::move(group));
         }
         Print(nlohmann::ordered_json{{"groups", std::move(groups)}}.dump(2) + "\n");
+        return static_cast<int>(Success);
+    });
+}
+
+int ExportCsv(const std::string &in, const std::string &out)
+{
+    return Run(Failed, [&] {
+        GroupTable table;
+        std::string why;
+        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(in, why);
+        WriteOutput(out, [&table](TextSink &sink) { WriteCsv(table, sink); });
+        return static_cast<int>(Success);
+    });
+}
+
+int ImportCsv(const std::string &in, const std::string &csv, const std::string &out)
+{
+    return Run(Failed, [&] {
+        GroupTable table;
+        std::string why;
+        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+            return NothingIn(in, why);
+        // All or nothing: the whole CSV is checked before any value changes,
+        // and nothing is written when it does not apply.
+        ReadCsv(table, ReadInputText(csv), InputName(csv)).Swap(table);
+        WriteTable(table, out);
         return static_cast<int>(Success);
     });
 }

@@ -12,7 +12,7 @@ namespace varnoleth::cli {
 // Exit codes, also listed in the usage text and the README.
 enum ExitCode : int {
     Success = 0,
-    Failed = 1,        // check, normalize, set, multiply, export-json: a file could not
+    Failed = 1,        // the other commands: a file could not
                        // be read or written, or a value did not convert or overflowed
     Found = 1,         // lint: something was found; diff: the files differ
     Usage = 2,         // wrong arguments
@@ -27,6 +27,8 @@ int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in
 int ExportJson(const std::string &in);
 int Lint(const std::vector<std::string> &files, bool json, bool symmetry);
 int Diff(const std::string &a, const std::string &b, bool json);
+int ExportCsv(const std::string &in, const std::string &out);
+int ImportCsv(const std::string &in, const std::string &csv, const std::string &out);
 
 // Runs a command body, turning the core's errors into a message on standard
 // error and the given exit code.

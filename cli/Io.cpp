@@ -2,27 +2,11 @@
 
 #include "FileSystem.h"
 #include "TextFile.h"
+#include "WholeFile.h"
 
 namespace varnoleth::cli {
 
 namespace {
-
-std::string ReadStandardInput()
-{
-    fs::File in = fs::StandardInput();
-    std::string bytes;
-    std::string reason;
-    std::size_t got = 0;
-    constexpr std::size_t Block = 1 << 16;
-    do {
-        const std::size_t used = bytes.size();
-        bytes.resize(used + Block);
-        if (!in.Read(bytes.data() + used, Block, got, reason))
-            throw ReadError(reason);
-        bytes.resize(used + got);
-    } while (got > 0);
-    return bytes;
-}
 
 // Why a path that the reader found nothing to read in gave nothing.
 std::string WhyNothingAt(const std::string &path)
@@ -46,7 +30,7 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
 {
     LoadOutcome outcome;
     if (in == "-") {
-        const std::string bytes = ReadStandardInput();
+        const std::string bytes = ReadWholeStandardInput();
         outcome = ReadEmpathyText(bytes, table, StdinName, listener);
         if (outcome == LoadOutcome::NothingToRead)
             why = bytes.empty() ? "standard input is empty" : "standard input holds only a byte order mark";
@@ -62,14 +46,24 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
     return outcome;
 }
 
-void WriteTable(const GroupTable &table, const std::string &out)
+void WriteOutput(const std::string &out, const TextProducer &produce)
 {
     // A path that leads to standard output (/dev/stdout) is written as the
     // stream it is: at its place, appending where the shell appends, never replaced.
     if (out.empty() || out == "-" || fs::IsStandardOutput(out))
-        WriteStandardOutput([&table](TextSink &sink) { WriteEmpathy(table, sink); });
+        WriteStandardOutput(produce);
     else
-        SaveEmpathyFile(out, table);
+        WriteFileSafely(out, produce);
+}
+
+void WriteTable(const GroupTable &table, const std::string &out)
+{
+    WriteOutput(out, [&table](TextSink &sink) { WriteEmpathy(table, sink); });
+}
+
+std::string ReadInputText(const std::string &in)
+{
+    return in == "-" ? ReadWholeStandardInput() : ReadWholeFile(in);
 }
 
 void Print(std::string_view text)

@@ -3,6 +3,7 @@
 // standard output. Every write to standard output is checked.
 
 #include "FileStructure.h"
+#include "TextFile.h"
 
 #include <string>
 #include <string_view>
@@ -21,9 +22,15 @@ std::string InputName(const std::string &in);
 // which case it was ("no such file", "the file is empty"…). Throws DataError.
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why);
 
-// Writes table in the program's layout to out: "-" or "" is standard output,
-// and so is a path that leads to it (/dev/stdout).
+// Writes a text to out: "-" or "" is standard output, and so is a path that
+// leads to it (/dev/stdout); a file is written safely.
+void WriteOutput(const std::string &out, const TextProducer &produce);
+
+// Writes table in the program's layout to out, as WriteOutput does.
 void WriteTable(const GroupTable &table, const std::string &out);
+
+// The whole text of in ("-": standard input). Throws DataError.
+std::string ReadInputText(const std::string &in);
 
 // Writes text to standard output. Throws WriteError ("Stream write error")
 // with the system's reason when that fails.

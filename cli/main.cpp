@@ -18,7 +18,7 @@ using namespace varnoleth;
 namespace {
 
 const char *const Description =
-    "Checks, lints, compares, normalises, mass-edits and exports empathy.ini reputation files.\n"
+    "Checks, lints, compares, normalises, mass-edits, exports and imports empathy.ini reputation files.\n"
     "A FILE, IN, A or B of \"-\" is standard input; \"-o -\" writes to standard output.\n"
     "Exit codes:\n"
     "  0  success; lint: nothing found; diff: the files are the same\n"
@@ -112,6 +112,19 @@ int main(int argc, char **argv)
     CLI::App *exportJson = app.add_subcommand("export-json", "Print the named groups of IN with their values as JSON");
     exportJson->add_option("IN", in, "empathy.ini to read")->required();
 
+    CLI::App *exportCsv = app.add_subcommand(
+        "export-csv", "Write the named groups of IN as a CSV table for spreadsheets: a header row of names, then "
+                      "a row per group with its four event values and its rates");
+    exportCsv->add_option("IN", in, "empathy.ini to read")->required();
+    exportCsv->add_option("-o,--output", out, "file to write (default: standard output)");
+
+    CLI::App *importCsv = app.add_subcommand(
+        "import-csv", "Apply the values of a CSV table to IN by group names and write the result; all or nothing");
+    importCsv->add_option("IN", in, "empathy.ini to read")->required();
+    importCsv->add_option("CSV", second, "the CSV table, as export-csv writes it; empty cells change nothing")
+        ->required();
+    importCsv->add_option("-o,--output", out, "file to write (\"-\": standard output)")->required();
+
     // An unknown command is named, instead of the whole usage being printed.
     if (argc > 1 && argv[1][0] != '-') {
         const auto &subs = app.get_subcommands([](CLI::App *) { return true; });
@@ -148,5 +161,9 @@ int main(int argc, char **argv)
         return cli::MultiplyAll(*ValueKindFromName(kind), number, in, out);
     if (exportJson->parsed())
         return cli::ExportJson(in);
+    if (exportCsv->parsed())
+        return cli::ExportCsv(in, out);
+    if (importCsv->parsed())
+        return cli::ImportCsv(in, second, out);
     return cli::Usage;
 }
