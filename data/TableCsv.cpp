@@ -332,7 +332,7 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
                 fail("a value stands in a column whose header names no group", cell);
             float value = 0.0f;
             try {
-                value = NarrowToSingle(TextToValue(cell.text));
+                value = TextToSingle(cell.text);
             } catch (DataError &e) {
                 e.SetLocation(sourceName, cell.line, cell.column);
                 throw;
