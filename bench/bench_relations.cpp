@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     const long before = RssKb();
 
     const auto start = Clock::now();
-    RelationsWindow window(&main);
+    RelationsWindow window(&main, [](const std::function<void()> &command) { command(); });
     window.resize(1200, 900);
     window.show();
     window.ui->heatMap->viewport()->repaint();

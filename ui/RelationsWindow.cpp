@@ -8,6 +8,7 @@
 #include "Prompts.h"
 #include "TableText.h"
 #include "TextFile.h"
+#include "WholeFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,8 +23,8 @@ std::string LocalPath(const QString &fileName) { return QFile::encodeName(fileNa
 
 } // namespace
 
-RelationsWindow::RelationsWindow(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window), ui(new Ui::RelationsWindow), mainWindow_(mainWindow)
+RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
+    : QWidget(mainWindow, Qt::Window), ui(new Ui::RelationsWindow), run_(std::move(run))
 {
     ui->setupUi(this);
     ui->heatMap->SetTable(&Table());
@@ -52,9 +53,9 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow)
     connect(ui->heatMap, &HeatMapView::CellActivated, this,
             [this](std::uint32_t row, std::uint32_t) { emit GroupActivated(row); });
     connect(ui->heatMap, &HeatMapView::RateEdited, this, &RelationsWindow::RateEdited);
-    connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { Guarded([this] { ExportPng(); }); });
-    connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { Guarded([this] { ExportCsv(); }); });
-    connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { Guarded([this] { ImportCsv(); }); });
+    connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { run_([this] { ExportPng(); }); });
+    connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { run_([this] { ExportCsv(); }); });
+    connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { run_([this] { ImportCsv(); }); });
     TableChanged();
 }
 
@@ -62,12 +63,6 @@ RelationsWindow::~RelationsWindow()
 {
     DisconnectHandlers(this);
     delete ui;
-}
-
-template <typename Handler>
-void RelationsWindow::Guarded(Handler &&handler)
-{
-    RunGuarded(this, mainWindow_, std::forward<Handler>(handler));
 }
 
 void RelationsWindow::TableChanged() { ApplyView(); }
@@ -113,7 +108,7 @@ void RelationsWindow::ExportPng()
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         throw WriteError();
-    ReplaceFileAtomically(LocalPath(dialog.FileName),
+    WriteFileSafely(LocalPath(dialog.FileName),
                           [&bytes](TextSink &sink) { sink.Write(std::string_view(bytes.constData(), bytes.size())); });
 }
 
@@ -125,7 +120,7 @@ void RelationsWindow::ExportCsv()
     dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
     if (!dialog.Execute(this))
         return;
-    ReplaceFileAtomically(LocalPath(dialog.FileName), [](TextSink &sink) { WriteCsv(Table(), sink); });
+    WriteFileSafely(LocalPath(dialog.FileName), [](TextSink &sink) { WriteCsv(Table(), sink); });
 }
 
 void RelationsWindow::ImportCsv()
@@ -136,12 +131,7 @@ void RelationsWindow::ImportCsv()
     dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
     if (!dialog.Execute(this))
         return;
-    QFile file(dialog.FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw OpenError(LocalPath(dialog.FileName));
-    const QByteArray text = file.readAll();
-    auto patch = std::make_shared<TablePatch>(
-        ReadCsv(Table(), std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                LocalPath(dialog.FileName)));
+    const std::string path = LocalPath(dialog.FileName);
+    auto patch = std::make_shared<TablePatch>(ReadCsv(Table(), ReadWholeFile(path), path));
     emit CsvRead(std::move(patch), dialog.FileName);
 }

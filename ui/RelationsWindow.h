@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -21,9 +22,13 @@ class RelationsWindow;
 class RelationsWindow : public QWidget {
     Q_OBJECT
 public:
+    // Runs a command of the window the way the main window runs its own, so
+    // that an error it raises reaches the standard error report.
+    using CommandRunner = std::function<void(const std::function<void()> &)>;
+
     // A window of its own, kept above mainWindow; closing it only hides it, so
     // it keeps its size and place while the program runs.
-    explicit RelationsWindow(QWidget *mainWindow);
+    RelationsWindow(QWidget *mainWindow, CommandRunner run);
     ~RelationsWindow() override;
 
     Ui::RelationsWindow *ui;
@@ -49,10 +54,7 @@ private:
     void ExportPng();
     void ExportCsv();
     void ImportCsv();
-    template <typename Handler>
-    void Guarded(Handler &&handler);
-
-    QWidget *mainWindow_;
+    CommandRunner run_;
     std::uint32_t selected_ = 0;
     bool anySelected_ = false;
     std::uint32_t pivot_ = 0;

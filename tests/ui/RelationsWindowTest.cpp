@@ -5,6 +5,7 @@
 #include "ui_RelationsWindow.h"
 
 #include "FileStructure.h"
+#include "HandlerGuard.h"
 #include "RateColours.h"
 #include "ScriptedPrompts.h"
 #include "TableCsv.h"
@@ -61,7 +62,11 @@ private slots:
     {
         prompts = std::make_unique<ScriptedPrompts>();
         main = std::make_unique<QWidget>();
-        window = new RelationsWindow(main.get());
+        // Errors go to the report as the main window's commands send them.
+        window = new RelationsWindow(main.get(), [this](const std::function<void()> &command) {
+            if (const auto message = ErrorOf(command))
+                Prompts::Current().ReportError(window, *message);
+        });
         window->resize(700, 500);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
