@@ -85,18 +85,25 @@ void HeatMapView::SetGroups(std::vector<std::uint32_t> groups)
 {
     CloseEditor(false);
     groups_ = std::move(groups);
-    names_.clear();
-    names_.reserve(groups_.size());
-    for (std::uint32_t g : groups_)
-        names_.push_back(FromTable(table_ != nullptr ? table_->GetGroupName(g) : std::string()));
+    ReadNames();
     if (currentRow_ >= Count() || currentCol_ >= Count())
         currentRow_ = currentCol_ = -1;
     RebuildImage();
     UpdateLayout();
 }
 
+void HeatMapView::ReadNames()
+{
+    names_.clear();
+    names_.reserve(groups_.size());
+    for (std::uint32_t g : groups_)
+        names_.push_back(FromTable(table_ != nullptr ? table_->GetGroupName(g) : std::string()));
+}
+
 void HeatMapView::Refresh()
 {
+    // The same groups may bear other names now (another file of as many groups).
+    ReadNames();
     RebuildImage();
     viewport()->update();
 }

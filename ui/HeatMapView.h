@@ -34,7 +34,7 @@ public:
     void SetTable(const varnoleth::GroupTable *table);
     void SetGroups(std::vector<std::uint32_t> groups);
     const std::vector<std::uint32_t> &Groups() const { return groups_; }
-    // The table's values changed: draws them anew.
+    // The table's values or names changed: draws them anew.
     void Refresh();
 
     // Marks the cells whose two rates differ (A->B != B->A).
@@ -113,6 +113,7 @@ private:
 
     const varnoleth::GroupTable *table_ = nullptr;
     std::vector<std::uint32_t> groups_;
+    void ReadNames();
     std::vector<QString> names_;
     QImage image_;       // one pixel a cell
     QImage scaled_;      // image_ at the current size, for sizes below one pixel

@@ -149,6 +149,24 @@ private slots:
         QToolTip::hideText();
     }
 
+    void anotherTableOfAsManyGroupsShowsItsOwnNames()
+    {
+        // Another file with groups at the same places: the rows stay, the names change.
+        ClearGroups();
+        for (const char *name : {"fc_a_grp", "fc_b_grp", "", "fc_c_grp"})
+            AddGroup(name);
+        SetEmpathy(3, 1, 0.5f);
+        window->TableChanged();
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{0, 1, 3}));
+        QHelpEvent help(QEvent::ToolTip, Centre(2, 1), map()->viewport()->mapToGlobal(Centre(2, 1)));
+        QApplication::sendEvent(map()->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("fc_c_grp \u2192 fc_b_grp: 0.5   fc_b_grp \u2192 fc_c_grp: 0"));
+        QToolTip::hideText();
+    }
+
     void aClickActivatesTheRowsGroup()
     {
         QSignalSpy activated(window, &RelationsWindow::GroupActivated);
