@@ -8,6 +8,8 @@
 #include "HandlerGuard.h"
 #include "LoadFindings.h"
 #include "MassEdit.h"
+#include "PatchStep.h"
+#include "RelationsWindow.h"
 #include "Locale.h"
 #include "StringGrid.h"
 #include "TableCommands.h"
@@ -169,6 +171,7 @@ void TForm1::Connect()
     on(ui->btn_save, &QPushButton::clicked, &TForm1::btn_saveClick);
     on(ui->btn_undo, &QPushButton::clicked, &TForm1::btn_undoClick);
     on(ui->btn_redo, &QPushButton::clicked, &TForm1::btn_redoClick);
+    on(ui->btn_relations, &QPushButton::clicked, &TForm1::btn_relationsClick);
     on(ui->dd_group, &CompletingComboBox::Changed, &TForm1::dd_groupChange);
     on(ui->lbl_link, &LinkLabel::Clicked, &TForm1::lbl_linkClick);
     on(ui->lbl_link1, &LinkLabel::Clicked, &TForm1::lbl_link1Click);
@@ -216,15 +219,19 @@ void TForm1::CreateShortcuts()
     if (!redoKeys.contains(ctrlY))
         redoKeys.prepend(ctrlY);
     const QAction *load = shortcut(QKeySequence::keyBindings(QKeySequence::Open), command(&TForm1::btn_loadClick));
-    const QAction *save = shortcut(QKeySequence::keyBindings(QKeySequence::Save), command(&TForm1::btn_saveClick));
+    saveAction_ = shortcut(QKeySequence::keyBindings(QKeySequence::Save), command(&TForm1::btn_saveClick));
+    const QAction *save = saveAction_;
     undoAction_ = shortcut(QKeySequence::keyBindings(QKeySequence::Undo), history(&TForm1::btn_undoClick, &QLineEdit::undo));
     redoAction_ = shortcut(redoKeys, history(&TForm1::btn_redoClick, &QLineEdit::redo));
     const QAction *help = shortcut({QKeySequence(Qt::Key_F1)}, command(&TForm1::ShowHelpPage));
     // Closing asks about unsaved changes itself.
     shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+    const QAction *relations = shortcut({QKeySequence(Qt::CTRL | Qt::Key_M)}, command(&TForm1::btn_relationsClick));
 
     ui->btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
     ui->btn_save->setToolTip(QStringLiteral("Save Empathy.ini (%1)").arg(KeysText(save->shortcuts())));
+    ui->btn_relations->setToolTip(
+        QStringLiteral("Every group against every group as a heat map (%1)").arg(KeysText(relations->shortcuts())));
     ui->pageControl->setTabToolTip(ui->pageControl->indexOf(ui->page_help),
                                    QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
 }
@@ -390,6 +397,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     if (Form2 != nullptr)
         Form2->hide(); // nothing may act on the emptied table
+    if (relations_ != nullptr)
+        relations_->hide(); // it would keep the program running
     FormClose();
     event->accept();
 }
@@ -626,6 +635,30 @@ bool TForm1::PushCommand(std::unique_ptr<QUndoCommand> command)
     return !message;
 }
 
+void TForm1::btn_relationsClick()
+{
+    if (relations_ == nullptr) {
+        relations_ = new RelationsWindow(this, [this](const std::function<void()> &command) { RunCommand(command); });
+        // What the window asks for is done here, as the main window's own steps.
+        connect(relations_, &RelationsWindow::GroupActivated, this, [this](std::uint32_t group) { SelectGroup(group); });
+        connect(relations_, &RelationsWindow::RateEdited, this,
+                [this](std::uint32_t row, std::uint32_t col, float value) { EditRate(row, col, value); });
+        connect(relations_, &RelationsWindow::CsvRead, this,
+                [this](const std::shared_ptr<TablePatch> &patch, const QString &fileName) {
+                    PushCommand(std::make_unique<PatchStep>(patch, fileName));
+                });
+        connect(this, &TForm1::TableChanged, relations_, &RelationsWindow::TableChanged);
+        // Undo, redo and save work from there too.
+        relations_->addActions({undoAction_, redoAction_, saveAction_});
+    }
+    std::uint32_t group = 0;
+    if (SelectedGroup(group))
+        relations_->SetSelectedGroup(group);
+    relations_->show();
+    relations_->raise();
+    relations_->activateWindow();
+}
+
 bool TForm1::SelectGroup(std::uint32_t group)
 {
     bool listed = false;
@@ -694,6 +727,8 @@ void TForm1::dd_groupChange()
     std::uint32_t group = 0;
     if (!SelectedGroup(group))
         return;
+    if (relations_ != nullptr)
+        relations_->SetSelectedGroup(group);
     Editor_SingleValuesReload(group);
     Editor_ChangesValuesReload(group);
 }

@@ -29,6 +29,7 @@ class FormMain;
 class QAction;
 class QLineEdit;
 class StringGrid;
+class RelationsWindow;
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -122,6 +123,8 @@ public:
     void lbl_link1Click();
     // F1: the Help page.
     void ShowHelpPage();
+    // "Relations" (Ctrl+M): shows the relations window, made the first time.
+    void btn_relationsClick();
 
     // The web addresses of the two links on the Help page.
     static QString DocumentationUrl();
@@ -209,6 +212,9 @@ private:
     QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
     QAction *undoAction_ = nullptr;
     QAction *redoAction_ = nullptr;
+    QAction *saveAction_ = nullptr;
+    // One relations window while the program runs, so that it keeps its size.
+    QPointer<RelationsWindow> relations_;
     ErrorReports reports_;
 };
 

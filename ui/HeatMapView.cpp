@@ -320,10 +320,13 @@ void HeatMapView::CloseEditor(bool commit)
     // its own event loop) finds no editor to close again.
     editor_.clear();
     editor->removeEventFilter(this);
+    // Taken before hiding it: a hidden editor hands the keyboard on to the
+    // next control (the filter), where Ctrl+Z would undo text, not the table.
+    const bool hadFocus = editor->hasFocus();
+    if (hadFocus)
+        setFocus();
     editor->hide();
     editor->deleteLater();
-    if (hasFocus() || editor->hasFocus())
-        setFocus();
     float value = 0.0f;
     if (!commit || !editorTyped_ || editorRow_ >= Count() || editorCol_ >= Count()
         || !TryTextToValue(ToTable(editor->text()), value))

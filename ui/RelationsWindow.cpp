@@ -31,6 +31,9 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
     ui->dd_order->addItem(QStringLiteral("File order"));
     ui->dd_order->addItem(QStringLiteral("By name"));
     ui->dd_order->addItem(QStringLiteral("By row of the selected group"));
+    // A long group name in "By row of …" must not widen the whole window.
+    ui->dd_order->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui->dd_order->setMinimumContentsLength(22);
     ui->btn_zoomIn->setToolTip(QStringLiteral("Zoom in (Ctrl++, Ctrl+wheel)"));
     ui->btn_zoomOut->setToolTip(QStringLiteral("Zoom out (Ctrl+-, Ctrl+wheel)"));
     ui->btn_fit->setToolTip(QStringLiteral("The whole matrix in the window (Ctrl+0)"));
@@ -65,7 +68,22 @@ RelationsWindow::~RelationsWindow()
     delete ui;
 }
 
-void RelationsWindow::TableChanged() { ApplyView(); }
+void RelationsWindow::TableChanged()
+{
+    // A hidden window need not follow every edit of the main window.
+    stale_ = !isVisible();
+    if (!stale_)
+        ApplyView();
+}
+
+void RelationsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (stale_) {
+        stale_ = false;
+        ApplyView();
+    }
+}
 
 void RelationsWindow::SetSelectedGroup(std::uint32_t group, bool any)
 {

@@ -33,7 +33,8 @@ public:
 
     Ui::RelationsWindow *ui;
 
-    // The table changed in any way (values, names, groups, a load): shows it anew.
+    // The table changed in any way (values, names, groups, a load): shows it
+    // anew, or once the window is shown again when it is hidden.
     void TableChanged();
     // The group selected in the main window; "By row of …" orders by it when chosen.
     void SetSelectedGroup(std::uint32_t group, bool any = true);
@@ -49,6 +50,9 @@ signals:
     // A CSV was read and checked against the table; applying it is the caller's.
     void CsvRead(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void ApplyView();
     void ExportPng();
@@ -57,5 +61,6 @@ private:
     CommandRunner run_;
     std::uint32_t selected_ = 0;
     bool anySelected_ = false;
+    bool stale_ = true; // the table changed while the window was hidden
     std::uint32_t pivot_ = 0;
 };

@@ -1,0 +1,21 @@
+#include "PatchStep.h"
+
+#include "GroupTable.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+PatchStep::PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName)
+    : TableCommand(QStringLiteral("import %1").arg(QFileInfo(fileName).fileName())), patch_(std::move(patch))
+{
+}
+
+void PatchStep::redo() { patch_->Swap(varnoleth::Table()); }
+
+void PatchStep::undo() { patch_->Swap(varnoleth::Table()); }
+
+std::size_t PatchStep::Bytes() const
+{
+    return sizeof(*this) + patch_->Bytes() + static_cast<std::size_t>(text().size()) * 2;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A patch of values read from a CSV (TablePatch), applied to the table as one
+// step of the main window's history: applying and taking back exchange the
+// patch's values with the table's, so each way restores every bit.
+
+#include "TableCommand.h"
+#include "TableCsv.h"
+
+#include <QString>
+
+#include <memory>
+
+class PatchStep : public TableCommand {
+public:
+    // fileName names the CSV in the step's text ("import balance.csv").
+    PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
+
+    void redo() override;
+    void undo() override;
+    std::size_t Bytes() const override;
+
+private:
+    std::shared_ptr<varnoleth::TablePatch> patch_;
+};
