@@ -36,7 +36,8 @@ kinds=(object_destruction random_mission_success random_mission_failure random_m
 commands=$("$cli" --help | awk '/^[^ ].*:$/ { f = ($0 == "Subcommands:"); next } f && NF { print $1 }')
 # shellcheck disable=SC2086
 expect "" $commands --help --version
-expect "exp" export-json
+expect "exp" export-csv export-json
+expect "import-csv empathy.ini -o " empathy.ini notes.txt
 expect "--v" --version
 expect "set " "${kinds[@]}"
 expect "multiply random_mission_a" random_mission_abortion
