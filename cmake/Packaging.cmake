@@ -32,17 +32,20 @@ if(TARGET varnoleth)
   # beside the program (the installed editor opens the installed README).
   get_target_property(varnoleth_dir varnoleth BINARY_DIR)
   configure_file(${PROJECT_SOURCE_DIR}/README.md ${varnoleth_dir}/README.md COPYONLY)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/screenshot.png ${varnoleth_dir}/docs/screenshot.png COPYONLY)
+  foreach(picture screenshot.png relations.png)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/${picture} ${varnoleth_dir}/docs/${picture} COPYONLY)
+  endforeach()
 endif()
 
 install(FILES ${VARNOLETH_PACKAGING_DIR}/bash-completion/varnoleth-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
-# Documentation: the README with its picture, the copyright notice and a
+# Documentation: the README with its pictures, the copyright notice and a
 # Debian changelog (compressed without a time stamp, so builds repeat).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${VARNOLETH_PACKAGING_DIR}/debian/copyright
         DESTINATION ${VARNOLETH_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION ${VARNOLETH_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png ${PROJECT_SOURCE_DIR}/docs/relations.png
+        DESTINATION ${VARNOLETH_INSTALL_DOCDIR}/docs)
 
 find_program(VARNOLETH_GZIP gzip REQUIRED)
 set(VARNOLETH_GENERATED_DIR ${CMAKE_BINARY_DIR}/packaging)
