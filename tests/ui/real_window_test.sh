@@ -94,6 +94,32 @@ sleep 0.5
 [[ -z $(reports) ]] || fail "a report after undoing"
 [[ $(name "$main") == "$base — Varnoleth" ]] || fail "caption after undoing is '$(name "$main")'"
 
+# Ctrl+M opens the relations window; a rate typed into a cell clicked there
+# (a pair far from the diagonal) is a step that Ctrl+Z, pressed there, takes back.
+xdotool key ctrl+m
+relations=
+find_relations() { relations=$(visible '^Relations$' | head -n 1); [[ -n $relations ]]; }
+until_true 50 find_relations || fail "no relations window after Ctrl+M"
+xdotool windowfocus "$relations" 2>/dev/null
+sleep 0.5
+xdotool key ctrl+0 # the whole matrix fills the view, whatever the number of groups
+sleep 0.3
+xdotool mousemove --window "$relations" 420 250 click 1
+sleep 0.3
+xdotool key Return
+sleep 0.3
+xdotool type --delay 30 0.5
+xdotool key Return
+sleep 0.5
+[[ -z $(reports) ]] || fail "a report after a rate typed in the relations window"
+[[ $(name "$main") == "$base* — Varnoleth" ]] || fail "caption after the relations edit is '$(name "$main")'"
+xdotool key ctrl+z
+sleep 0.5
+[[ $(name "$main") == "$base — Varnoleth" ]] || fail "caption after undoing in the relations window is '$(name "$main")'"
+xdotool windowunmap "$relations"
+xdotool windowfocus "$main" 2>/dev/null
+sleep 0.3
+
 # The name dialog's caption is its own.
 xdotool mousemove --window "$main" 188 78 click 1
 form2=
