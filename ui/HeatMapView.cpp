@@ -226,8 +226,9 @@ void HeatMapView::Fit()
 {
     if (Count() == 0)
         return;
-    // The room the viewport has once no scroll bar is needed.
-    const QSize room = maximumViewportSize() - QSize(nameWidth_, nameWidth_);
+    // The room the viewport has once no scroll bar is needed (the names'
+    // margins are already outside it).
+    const QSize room = maximumViewportSize();
     const double size = std::min(room.width(), room.height()) / static_cast<double>(Count());
     SetCellSize(std::min(size, MaxCellSize));
 }
