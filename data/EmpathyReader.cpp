@@ -4,10 +4,16 @@
 #include "LineParts.h"
 #include "LineReader.h"
 #include "ReadFindings.h"
+#include "ReadTuning.h"
 #include "ValueKinds.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -146,18 +152,22 @@ private:
 };
 
 // Counts the sections and takes each one's name: the last "group" line of the
-// section wins, none gives the empty name. Stops keeping names past MaxGroups.
+// section wins, none gives the empty name. Keeps where each section's header
+// line begins, for dividing the file into parts. Stops keeping past MaxGroups.
 template <typename Lines>
-std::uint64_t ScanSections(Lines &lines, std::vector<std::string> &names)
+std::uint64_t ScanSections(Lines &lines, std::vector<std::string> &names, std::vector<std::uint64_t> &starts)
 {
     std::uint64_t sections = 0;
-    std::string_view raw;
     LineParts parts;
-    while (lines.NextHeaderOrGroup(raw)) {
-        Parse(raw, lines.Semicolon(), parts);
+    PartNeeds needs;
+    needs.groupValue = true;
+    lines.SetNeeds(needs);
+    while (lines.NextHeaderOrGroup(parts)) {
         if (Is(parts.line, "[RepChangeEffects]")) {
-            if (++sections <= MaxGroups)
+            if (++sections <= MaxGroups) {
                 names.emplace_back();
+                starts.push_back(lines.LineOffset());
+            }
             continue;
         }
         if (sections != 0 && sections <= MaxGroups && parts.entry && Is(parts.key, "group"))
@@ -171,82 +181,200 @@ struct NoNotes {
     static constexpr bool active = false;
 };
 
-// Stores every event value and rate into a table already sized and named.
-// A number is converted only where its line stores something. With notes, also
-// tells them every line it does not take as written.
+// A run of the file's bytes and the sections whose headers stand in it. The
+// first part begins at the start of the file, every other one at a header.
+struct Part {
+    std::uint64_t from = 0;
+    std::uint64_t to = FileLines::ToTheEnd;
+    std::uint32_t firstSection = 0;
+    std::uint32_t endSection = 0;
+};
+
+// Tells a part that an earlier one has failed: its own work no longer counts.
+struct EarlierFailure {
+    std::atomic<std::size_t> first{std::numeric_limits<std::size_t>::max()};
+
+    void Failed(std::size_t part)
+    {
+        std::size_t seen = first.load();
+        while (part < seen && !first.compare_exchange_weak(seen, part)) {
+        }
+    }
+    bool Before(std::size_t part) const { return first.load(std::memory_order_relaxed) < part; }
+};
+
+// Stores every event value and rate of one part's sections into a table
+// already sized and named. A number is converted only where its line stores
+// something. With notes, also tells them every line it does not take as written.
 template <typename Lines, typename Notes>
-void ReadValues(Lines &lines, GroupTable &table, const std::string &sourceName, Notes &notes)
+void ReadValues(Lines &lines, GroupTable &table, const Part &part, Notes &notes, bool markSkipped,
+                const EarlierFailure &failure, std::size_t partIndex)
 {
     NameIndex index(table);
     NumberCache numbers;
-    std::string_view raw;
     LineParts parts;
     TGroup *group = nullptr;
-    std::uint32_t section = 0;
+    std::uint32_t section = part.firstSection;
     if constexpr (Notes::active)
-        notes.Start(table, lines.SkippedByteOrderMark());
-    try {
-        while (lines.Next(raw)) {
-            Parse(raw, lines.Semicolon(), parts);
-            if (parts.line.empty())
-                continue;
+        notes.Start(table, markSkipped);
+    while (lines.Next(parts)) {
+        if (partIndex != 0 && (lines.LineNumber() & 1023) == 0 && failure.Before(partIndex))
+            return;
+        if (parts.line.empty())
+            continue;
+        if constexpr (Notes::active)
+            notes.Line(lines.LineNumber(), parts);
+        if (Is(parts.line, "[RepChangeEffects]")) {
+            if (section == part.endSection)
+                throw ReadError(); // the file changed between the two readings
+            group = &table.Groups[section++];
             if constexpr (Notes::active)
-                notes.Line(lines.LineNumber(), parts);
-            if (Is(parts.line, "[RepChangeEffects]")) {
-                if (section == table.GroupCount)
-                    throw ReadError(); // the file changed between the two readings
-                group = &table.Groups[section++];
-                if constexpr (Notes::active)
-                    notes.Section(lines.LineNumber(), section - 1);
+                notes.Section(lines.LineNumber(), section - 1);
+            continue;
+        }
+        if (group == nullptr || !parts.entry) {
+            if constexpr (Notes::active)
+                notes.Ignored(lines.LineNumber(), parts, group != nullptr);
+            continue;
+        }
+        if (Is(parts.key, "empathy_rate")) {
+            std::uint32_t j = index.First(parts.name);
+            if constexpr (Notes::active)
+                notes.Rate(lines.LineNumber(), parts, j);
+            if (j == NoGroup)
                 continue;
+            const float rate = numbers.Read(parts.number);
+            for (; j != NoGroup; j = index.Next(j)) {
+                group->Empathy[j] = rate;
+                if constexpr (Notes::active)
+                    notes.RateStored(lines.LineNumber(), j);
             }
-            if (group == nullptr || !parts.entry) {
-                if constexpr (Notes::active)
-                    notes.Ignored(lines.LineNumber(), parts, group != nullptr);
-                continue;
-            }
-            if (Is(parts.key, "empathy_rate")) {
-                std::uint32_t j = index.First(parts.name);
-                if constexpr (Notes::active)
-                    notes.Rate(lines.LineNumber(), parts, j);
-                if (j == NoGroup)
-                    continue;
-                const float rate = numbers.Read(parts.number);
-                for (; j != NoGroup; j = index.Next(j)) {
-                    group->Empathy[j] = rate;
-                    if constexpr (Notes::active)
-                        notes.RateStored(lines.LineNumber(), j);
-                }
-                if constexpr (Notes::active)
-                    notes.Stored(lines.LineNumber(), parts.number, rate);
-            } else if (Is(parts.key, "event")) {
-                if (float TGroup::*field = EventFieldByName(parts.name)) {
-                    group->*field = numbers.Read(parts.number);
-                    if constexpr (Notes::active) {
-                        notes.Event(lines.LineNumber(), parts.name);
-                        notes.Stored(lines.LineNumber(), parts.number, group->*field);
-                    }
-                } else if constexpr (Notes::active) {
-                    notes.NoEvent(lines.LineNumber(), parts);
+            if constexpr (Notes::active)
+                notes.Stored(lines.LineNumber(), parts.number, rate);
+        } else if (Is(parts.key, "event")) {
+            if (float TGroup::*field = EventFieldByName(parts.name)) {
+                group->*field = numbers.Read(parts.number);
+                if constexpr (Notes::active) {
+                    notes.Event(lines.LineNumber(), parts.name);
+                    notes.Stored(lines.LineNumber(), parts.number, group->*field);
                 }
             } else if constexpr (Notes::active) {
-                notes.OtherKey(lines.LineNumber(), parts);
+                notes.NoEvent(lines.LineNumber(), parts);
+            }
+        } else if constexpr (Notes::active) {
+            notes.OtherKey(lines.LineNumber(), parts);
+        }
+    }
+}
+
+// Divides the file at section headers into at most `wanted` parts of about
+// equal size.
+std::vector<Part> SplitIntoParts(const std::vector<std::uint64_t> &starts, std::uint64_t size, unsigned wanted)
+{
+    const auto sections = static_cast<std::uint32_t>(starts.size());
+    std::vector<Part> parts(1);
+    for (unsigned t = 1; t < wanted; ++t) {
+        const std::uint64_t target = size / wanted * t + size % wanted * t / wanted;
+        const auto k = static_cast<std::uint32_t>(std::lower_bound(starts.begin(), starts.end(), target) - starts.begin());
+        if (k == 0 || k >= sections || k <= parts.back().firstSection)
+            continue;
+        parts.back().to = starts[k];
+        parts.back().endSection = k;
+        Part next;
+        next.from = starts[k];
+        next.firstSection = k;
+        parts.push_back(next);
+    }
+    parts.back().endSection = sections;
+    return parts;
+}
+
+unsigned PartsWanted(const ReadTuning &tuning, std::uint64_t size)
+{
+    constexpr unsigned MostParts = 8;
+    unsigned wanted = tuning.parts != 0 ? tuning.parts : std::max(1u, std::thread::hardware_concurrency());
+    wanted = std::min(wanted, MostParts);
+    if (tuning.bytesPerPart != 0)
+        wanted = static_cast<unsigned>(std::min<std::uint64_t>(wanted, std::max<std::uint64_t>(1, size / tuning.bytesPerPart)));
+    return wanted;
+}
+
+// How a part ended: the lines it went through, or its error and where.
+struct PartResult {
+    std::uint64_t lines = 0;
+    std::exception_ptr error;
+    std::uint64_t errorLine = 0;
+};
+
+// Reads the values of every part, each on its own thread but the first, and
+// throws the error of the first part in file order that failed, with its line
+// counted from the start of the file.
+template <typename Source, typename Notes>
+void ReadParts(const Source &source, const std::vector<Part> &parts, GroupTable &table, const PartNeeds &needs,
+               Notes &notes, bool markSkipped, const std::string &sourceName)
+{
+    std::vector<PartResult> results(parts.size());
+    EarlierFailure failure;
+    auto run = [&](std::size_t i) {
+        try {
+            auto lines = source.Lines(parts[i].from, parts[i].to);
+            lines.SetNeeds(needs);
+            try {
+                ReadValues(lines, table, parts[i], notes, markSkipped, failure, i);
+                results[i].lines = lines.LineNumber();
+            } catch (...) {
+                results[i].errorLine = lines.LineNumber();
+                throw;
+            }
+        } catch (...) {
+            results[i].error = std::current_exception();
+            failure.Failed(i);
+        }
+    };
+
+    std::vector<std::thread> workers;
+    std::vector<std::size_t> leftOver;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        try {
+            workers.emplace_back(run, i);
+        } catch (const std::system_error &) {
+            leftOver.push_back(i); // no thread to be had: read it here
+        }
+    }
+    run(0);
+    for (std::size_t i : leftOver)
+        run(i);
+    for (std::thread &worker : workers)
+        worker.join();
+
+    std::uint64_t linesBefore = 0;
+    for (const PartResult &result : results) {
+        if (result.error) {
+            try {
+                std::rethrow_exception(result.error);
+            } catch (DataError &e) {
+                e.SetLocation(sourceName, linesBefore + result.errorLine);
+                throw;
             }
         }
-    } catch (DataError &e) {
-        e.SetLocation(sourceName, lines.LineNumber());
-        throw;
+        linesBefore += result.lines;
     }
 }
 
 // Reads in two walks over the lines: sections and names first, so a rate line
 // may name a group whose section comes later; then the values, into a fresh
-// table that replaces the caller's only when everything was read.
-template <typename Lines, typename Notes>
-LoadOutcome Load(Lines &lines, GroupTable &table, const std::string &sourceName, Notes &notes)
+// table that replaces the caller's only when everything was read. The second
+// walk divides the file at section headers into parts read at once, where the
+// file is large enough to pay for it and no listener waits for the findings
+// in file order.
+template <typename Source, typename Notes>
+LoadOutcome Load(const Source &source, GroupTable &table, const std::string &sourceName, Notes &notes,
+                 const ReadTuning &tuning)
 {
     std::vector<std::string> names;
-    const std::uint64_t sections = ScanSections(lines, names);
+    std::vector<std::uint64_t> starts;
+    auto lines = source.Lines(0, FileLines::ToTheEnd);
+    const std::uint64_t sections = ScanSections(lines, names, starts);
     if (lines.Empty())
         return LoadOutcome::NothingToRead; // zero bytes: no line at all
     if (sections == 0)
@@ -259,34 +387,62 @@ LoadOutcome Load(Lines &lines, GroupTable &table, const std::string &sourceName,
 
     GroupTable fresh;
     fresh.Reset(static_cast<std::uint32_t>(sections));
-    for (std::size_t i = 0; i < names.size(); ++i)
+    PartNeeds needs;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        needs.rateName = std::max(needs.rateName, names[i].size() + 1);
+        needs.rateValue = needs.rateValue || names[i].empty();
         fresh.Groups[i].Name = std::move(names[i]);
-    lines.Rewind();
-    ReadValues(lines, fresh, sourceName, notes);
+    }
+    const std::uint64_t size = lines.EndOffset();
+    const unsigned wanted = Notes::active ? 1 : PartsWanted(tuning, size);
+    ReadParts(source, SplitIntoParts(starts, size, wanted), fresh, needs, notes, lines.SkippedByteOrderMark(),
+              sourceName);
 
     std::swap(table, fresh);
     return LoadOutcome::Replaced;
 }
 
 // Loads with the notes a listener asks for, or with none at all.
-template <typename Lines>
-LoadOutcome LoadWith(Lines &lines, GroupTable &table, const std::string &sourceName, ReadListener *listener)
+template <typename Source>
+LoadOutcome LoadWith(const Source &source, GroupTable &table, const std::string &sourceName, ReadListener *listener,
+                     const ReadTuning &tuning)
 {
     if (listener == nullptr) {
         NoNotes none;
-        return Load(lines, table, sourceName, none);
+        return Load(source, table, sourceName, none, tuning);
     }
     FindingNotes notes(*listener);
-    return Load(lines, table, sourceName, notes);
+    return Load(source, table, sourceName, notes, tuning);
 }
+
+// Line sources over the parts of a text in memory, or of an open file.
+struct TextSource {
+    std::string_view text;
+    MemoryLines Lines(std::uint64_t from, std::uint64_t to) const
+    {
+        return MemoryLines(text.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(to, text.size()))),
+                           static_cast<std::size_t>(from));
+    }
+};
+
+struct FileSource {
+    fs::File &file;
+    std::size_t blockSize;
+    FileLines Lines(std::uint64_t from, std::uint64_t to) const { return FileLines(file, from, to, blockSize); }
+};
 
 } // namespace
 
 LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName,
+                            ReadListener *listener, const ReadTuning &tuning)
+{
+    return LoadWith(TextSource{bytes}, table, sourceName, listener, tuning);
+}
+
+LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName,
                             ReadListener *listener)
 {
-    MemoryLines lines(bytes);
-    return LoadWith(lines, table, sourceName, listener);
+    return ReadEmpathyText(bytes, table, sourceName, listener, ReadTuning());
 }
 
 bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName)
@@ -294,7 +450,8 @@ bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::strin
     return ReadEmpathyText(bytes, table, sourceName) != LoadOutcome::NothingToRead;
 }
 
-LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener)
+LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener,
+                            const ReadTuning &tuning)
 {
     const fs::PathInfo info = fs::Examine(path);
     if (info.kind == fs::PathKind::Unknown)
@@ -305,14 +462,18 @@ LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadList
     fs::File file = fs::OpenForReading(path, reason);
     if (!file.IsOpen())
         throw OpenError(path, reason);
-    FileLines lines(file);
     try {
-        return LoadWith(lines, table, path, listener);
+        return LoadWith(FileSource{file, tuning.blockSize}, table, path, listener, tuning);
     } catch (DataError &e) {
         if (e.File().empty())
-            e.SetLocation(path, lines.LineNumber());
+            e.SetLocation(path, 0); // failed while the sections were counted
         throw;
     }
+}
+
+LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener)
+{
+    return ReadEmpathyFile(path, table, listener, ReadTuning());
 }
 
 bool LoadEmpathyFile(const std::string &path, GroupTable &table)

@@ -113,6 +113,21 @@ bool File::Read(char *buffer, std::size_t n, std::size_t &got, std::string &reas
     }
 }
 
+bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason)
+{
+    for (;;) {
+        const ssize_t r = ::pread(Fd(handle_), buffer, n, static_cast<off_t>(offset));
+        if (r >= 0) {
+            got = static_cast<std::size_t>(r);
+            return true;
+        }
+        if (errno != EINTR) {
+            reason = Reason(errno);
+            return false;
+        }
+    }
+}
+
 bool File::Rewind() { return ::lseek(Fd(handle_), 0, SEEK_SET) == 0; }
 
 bool File::Write(std::string_view text, std::string &reason)

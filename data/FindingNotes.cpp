@@ -122,7 +122,7 @@ void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSe
 
 void FindingNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t target)
 {
-    const bool comma = parts.value.find(',') != std::string_view::npos;
+    const bool comma = parts.comma;
     if (!comma) {
         if (target == NoTarget)
             Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
@@ -171,7 +171,7 @@ void FindingNotes::Event(std::uint64_t line, std::string_view event)
 
 void FindingNotes::NoEvent(std::uint64_t line, const LineParts &parts)
 {
-    if (parts.value.find(',') == std::string_view::npos)
+    if (!parts.comma)
         Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
              "event " + Quote(parts.value) + " has no comma between event name and number: the line is ignored");
     else

@@ -3,7 +3,7 @@
 // it stripped, and for an entry "key = value" the key, the value, and the
 // value split at its first comma into name and number.
 
-#include "LineReader.h"
+#include "LineScan.h"
 
 #include <string_view>
 
@@ -23,6 +23,7 @@ inline std::string_view Strip(const char *b, const char *e) noexcept
 struct LineParts {
     std::string_view line; // the cleaned line; empty lines are ignored
     bool entry = false;    // has an '=' that is not its first character
+    bool comma = false;    // the value holds a comma
     std::string_view key, value, name, number;
 };
 
@@ -39,6 +40,7 @@ inline void Parse(std::string_view raw, const char *semicolon, LineParts &parts)
     const char *eq = marks.equals;
     parts.key = Strip(b, eq);
     parts.value = Strip(eq + 1, e);
+    parts.comma = marks.comma != nullptr;
     if (marks.comma == nullptr) {
         parts.name = {};
         parts.number = parts.value;

@@ -6,187 +6,72 @@
 // is skipped (Windows editors write one); anywhere else it is ordinary bytes.
 
 #include "FileSystem.h"
+#include "LineParts.h"
+#include "LineScan.h"
+#include "LongLine.h"
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace varnoleth {
 
-// The first CR or LF in [p, end), or end. Looks at sixteen bytes at a time.
-// semicolon gets the first ';' before it, where a comment starts, or nullptr.
-inline const char *FindLineEnd(const char *p, const char *end, const char *&semicolon) noexcept
-{
-    semicolon = nullptr;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i semicolons = _mm_set1_epi8(';');
-    while (end - p >= 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const auto breaks = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
-        if (semicolon == nullptr) {
-            auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, semicolons)));
-            if (breaks != 0)
-                marks &= (1u << __builtin_ctz(breaks)) - 1; // only before the line break
-            if (marks != 0)
-                semicolon = p + __builtin_ctz(marks);
-        }
-        if (breaks != 0)
-            return p + __builtin_ctz(breaks);
-        p += 16;
-    }
-#endif
-    for (; p < end && *p != '\n' && *p != '\r'; ++p) {
-        if (*p == ';' && semicolon == nullptr)
-            semicolon = p;
-    }
-    return p;
-}
+// The block a file is read in. Lines longer than a block are taken apart as
+// they are read (LongLine.h), so memory never grows with a line.
+constexpr std::size_t DefaultBlockSize = std::size_t{1} << 20;
+// The smallest block: room for a byte order mark and a byte behind it.
+constexpr std::size_t MinBlockSize = 4;
 
-// The first byte c in [p, end), or end.
-inline const char *FindByte(const char *p, const char *end, char c) noexcept
-{
-#ifdef __SSE2__
-    const __m128i wanted = _mm_set1_epi8(c);
-    while (end - p >= 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(x, wanted));
-        if (found != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(found));
-        p += 16;
-    }
-#endif
-    while (p < end && *p != c)
-        ++p;
-    return p;
-}
-
-// The bytes that give an entry line its shape: the first ';' (where the
-// comment starts), the first '=' before it, and the first ',' between that '='
-// and the ';'. Each is nullptr when there is none.
-struct LineMarks {
-    const char *semicolon = nullptr;
-    const char *equals = nullptr;
-    const char *comma = nullptr;
-};
-
-// semicolon is the first ';' in [p, end), or nullptr, as FindLineEnd found it.
-inline LineMarks FindLineMarks(const char *p, const char *end, const char *semicolon) noexcept
-{
-    LineMarks marks;
-    marks.semicolon = semicolon;
-    const char *stop = semicolon != nullptr ? semicolon : end;
-    const char *eq = FindByte(p, stop, '=');
-    if (eq == stop)
-        return marks;
-    marks.equals = eq;
-    const char *comma = FindByte(eq + 1, stop, ',');
-    if (comma != stop)
-        marks.comma = comma;
-    return marks;
-}
-
-// The first line start in [p, end) whose first byte is '[', 'g' or a blank
-// (a byte up to 32 other than CR and LF), or end: the only lines that can be a
-// section header or a "group" line. atLineStart tells whether p starts a line,
-// and on return whether end does.
-inline const char *FindHeaderOrGroupLine(const char *p, const char *end, bool &atLineStart) noexcept
-{
-    auto interesting = [](char c) {
-        return c == '[' || c == 'g' || (static_cast<unsigned char>(c) <= 32 && c != '\n' && c != '\r');
-    };
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i bracket = _mm_set1_epi8('[');
-    const __m128i g = _mm_set1_epi8('g');
-    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i blankLimit = _mm_set1_epi8(static_cast<char>(32 ^ 0x80)); // unsigned <= 32, signed compare
-    while (end - p >= 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i lfs = _mm_cmpeq_epi8(x, lf);
-        const __m128i crs = _mm_cmpeq_epi8(x, cr);
-        const __m128i breaks = _mm_or_si128(lfs, crs);
-        const __m128i blanks = _mm_andnot_si128(breaks, _mm_cmpgt_epi8(_mm_add_epi8(blankLimit, _mm_set1_epi8(1)),
-                                                                      _mm_xor_si128(x, bias)));
-        const __m128i wanted = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, bracket), _mm_cmpeq_epi8(x, g)), blanks);
-        const auto breakBits = static_cast<unsigned>(_mm_movemask_epi8(breaks));
-        const unsigned starts = ((breakBits << 1) | (atLineStart ? 1u : 0u)) & 0xFFFF;
-        const unsigned hits = starts & static_cast<unsigned>(_mm_movemask_epi8(wanted));
-        if (hits != 0) {
-            atLineStart = true;
-            return p + __builtin_ctz(hits);
-        }
-        atLineStart = (breakBits & 0x8000) != 0;
-        p += 16;
-    }
-#endif
-    for (; p < end; ++p) {
-        if (atLineStart && interesting(*p)) {
-            return p;
-        }
-        atLineStart = *p == '\n' || *p == '\r';
-    }
-    return p;
-}
-
-// The UTF-8 byte order mark.
-inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-inline bool StartsWithByteOrderMark(std::string_view text) noexcept
-{
-    return text.size() >= ByteOrderMark.size() && text.substr(0, ByteOrderMark.size()) == ByteOrderMark;
-}
-
-// Length of the line break at q (one of CR LF, LF, CR), given the byte after it.
-inline std::size_t BreakLength(const char *q, const char *end) noexcept
-{
-    return (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
-}
-
+// The lines of a text in memory, or of the part of it from a line start on.
 class MemoryLines {
 public:
-    explicit MemoryLines(std::string_view text)
-        : text_(text), skipped_(StartsWithByteOrderMark(text) ? ByteOrderMark.size() : 0)
+    // from: where the lines begin, 0 or a line start; a byte order mark is
+    // skipped only at the very start of the text.
+    explicit MemoryLines(std::string_view text, std::size_t from = 0)
+        : text_(text), from_(from),
+          skipped_(from == 0 && StartsWithByteOrderMark(text) ? ByteOrderMark.size() : 0)
     {
         Rewind();
     }
 
-    bool Next(std::string_view &line) noexcept
+    // The next line, taken apart; false after the last one.
+    bool Next(LineParts &parts) noexcept
     {
         if (p_ >= end_)
             return false;
-        const char *q = FindLineEnd(p_, end_, semicolon_);
-        line = std::string_view(p_, static_cast<std::size_t>(q - p_));
+        const char *semicolon = nullptr;
+        const char *q = FindLineEnd(p_, end_, semicolon);
+        lineStart_ = p_;
+        Parse(std::string_view(p_, static_cast<std::size_t>(q - p_)), semicolon, parts);
         p_ = q < end_ ? q + BreakLength(q, end_) : q;
         ++lineNumber_;
         return true;
     }
 
     // Like Next, but skips every line that cannot be a header or a "group" line.
-    bool NextHeaderOrGroup(std::string_view &line) noexcept
+    bool NextHeaderOrGroup(LineParts &parts) noexcept
     {
         p_ = FindHeaderOrGroupLine(p_, end_, atLineStart_);
-        return Next(line);
+        return Next(parts);
     }
+
+    // Lines in memory are never long: there is nothing to cut.
+    void SetNeeds(const PartNeeds &) noexcept {}
 
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return text_.size() == skipped_; }
     bool SkippedByteOrderMark() const noexcept { return skipped_ != 0; }
-    // The first ';' of the line Next handed out last, or nullptr.
-    const char *Semicolon() const noexcept { return semicolon_; }
+    // Where the line Next handed out last begins, counted from the start of the text.
+    std::uint64_t LineOffset() const noexcept { return static_cast<std::uint64_t>(lineStart_ - text_.data()); }
+    // Where the text ends: its size.
+    std::uint64_t EndOffset() const noexcept { return text_.size(); }
 
     void Rewind() noexcept
     {
-        p_ = text_.data() + skipped_;
+        p_ = text_.data() + from_ + skipped_;
         end_ = text_.data() + text_.size();
+        lineStart_ = p_;
         lineNumber_ = 0;
         atLineStart_ = true;
     }
@@ -195,39 +80,60 @@ public:
 
 private:
     std::string_view text_;
+    std::size_t from_;
     std::size_t skipped_;
     const char *p_ = nullptr;
     const char *end_ = nullptr;
+    const char *lineStart_ = nullptr;
     std::uint64_t lineNumber_ = 0;
     bool atLineStart_ = true;
-    const char *semicolon_ = nullptr;
 };
 
-// Lines of an open file, read block by block from its start. Throws ReadError
-// when reading fails. Line numbers count only the lines Next hands out.
+// Lines of an open file, or of a run of its bytes from a line start, read
+// block by block. Reads at its own positions, so several of them may read one
+// file at once. Throws ReadError when reading fails. Line numbers count only
+// the lines Next hands out.
 class FileLines {
 public:
-    explicit FileLines(fs::File &file);
+    static constexpr std::uint64_t ToTheEnd = ~std::uint64_t{0};
 
-    bool Next(std::string_view &line);
-    bool NextHeaderOrGroup(std::string_view &line);
+    // The lines of [from, to) of the file; from is 0 or a line start. A byte
+    // order mark is skipped only at the very start of the file.
+    explicit FileLines(fs::File &file, std::uint64_t from = 0, std::uint64_t to = ToTheEnd,
+                       std::size_t blockSize = DefaultBlockSize);
+
+    bool Next(LineParts &parts);
+    bool NextHeaderOrGroup(LineParts &parts);
+    // What a line longer than a block must keep of its parts.
+    void SetNeeds(const PartNeeds &needs) { needs_ = needs; }
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return !readAny_; }
     // Known once the start has been read (the reader asks after its first walk).
     bool SkippedByteOrderMark() const noexcept { return skippedMark_; }
-    const char *Semicolon() const noexcept { return semicolon_; }
+    // Where the line Next handed out last begins in the file.
+    std::uint64_t LineOffset() const noexcept { return lineOffset_; }
+    // Where the bytes read so far end; the file's size once Next gave false.
+    std::uint64_t EndOffset() const noexcept { return bufferOffset_ + end_; }
     void Rewind();
     std::uint64_t LineNumber() const noexcept { return lineNumber_; }
 
 private:
-    // Keeps the unread bytes and reads more behind them; false at the end of the file.
+    // Keeps the unread bytes and reads more behind them; false when nothing is
+    // left at all.
     bool Refill();
-
-    // Reads what fits behind the bytes held; 0 at the end of the file.
+    // Reads what fits behind the bytes held; 0 at the end.
     std::size_t ReadSome();
+    // Takes apart a line that does not fit in the block, starting at begin_.
+    void NextLong(LineParts &parts);
 
     fs::File &file_;
-    std::vector<char> buffer_;
+    std::uint64_t from_;
+    std::uint64_t to_;
+    std::size_t blockSize_;
+    std::unique_ptr<char[]> buffer_;
+    std::uint64_t bufferOffset_ = 0; // where buffer_[0] stands in the file
+    std::uint64_t position_ = 0;     // where the next read starts
+    std::uint64_t lineOffset_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
@@ -236,7 +142,8 @@ private:
     bool skippedMark_ = false;
     bool atLineStart_ = true;
     std::uint64_t lineNumber_ = 0;
-    const char *semicolon_ = nullptr;
+    PartNeeds needs_;
+    LongLineParts long_;
 };
 
 } // namespace varnoleth

@@ -1,4 +1,5 @@
 #include "FileStructure.h"
+#include "LoadRecord.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -328,8 +329,8 @@ std::string_view Strip(std::string_view s)
     return s;
 }
 
-// Returns the error message, or "" when the text loaded.
-std::string PlainRead(const std::string &text, GroupTable &out)
+// Returns the error message and sets its line, or "" when the text loaded.
+std::string PlainRead(const std::string &text, GroupTable &out, std::uint64_t &errorLine)
 {
     std::vector<std::string> lines;
     std::string cur;
@@ -371,8 +372,10 @@ std::string PlainRead(const std::string &text, GroupTable &out)
             t.Groups[section].Name = v;
     }
     section = -1;
+    errorLine = 0;
     try {
         for (const std::string &l : lines) {
+            ++errorLine;
             if (l == "[RepChangeEffects]") {
                 ++section;
                 continue;
@@ -402,71 +405,86 @@ std::string PlainRead(const std::string &text, GroupTable &out)
     } catch (const DataError &e) {
         return e.Message();
     }
+    errorLine = 0;
     out = std::move(t);
     return "";
 }
 
-TEST(Reader, IndexedNamesGiveTheSameTablesAndErrorsAsComparingEveryName)
+// Also checks that every way of loading gives the same: from a file in blocks
+// so small that nearly every line is longer than one (and is taken apart as it
+// is read), in parts read on several threads, and with a listener, which hears
+// the same findings from memory and from the file.
+TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
 {
     std::mt19937 rng(20261216);
+    const std::string longName(100, 'n'), blanks(90, ' '), zeros(300, '0');
     // Long names and comments take the scan over whole blocks of sixteen bytes.
     // Names of every length up to 16 and beyond, some differing only in the middle.
-    const char *names[] = {"a", "b", "a b", "", "c,d", "b", "a_group_name_long_enough_to_span_blocks",
-                           "x ; comment, with = signs and, commas that never count", "p=q",
-                           "a_group_name_long_enough_to_span_blocks", "grp_ab", "grp_xb", "group_ab", "group_ax",
-                           "group_abc_x_end1", "group_abd_x_end1", "li_n_grp_0", "li_n_grp_1", "ab_d", "ax_d"};
-    const char *numbers[] = {"0.5", "-1", "7.", "x", "1e39", "0", "2e-3", "1,5", "", "0.123456", "0.123465",
-                             "-0.00012345678", "-0.00012345687", "1234", "1243", "0.400000"};
-    const char *events[] = {"object_destruction", "random_mission_success", "random_mission_failure",
-                            "random_mission_abortion", "other", ""};
+    const std::string names[] = {"a", "b", "a b", "", "c,d", "b", "a_group_name_long_enough_to_span_blocks",
+                                 "x ; comment, with = signs and, commas that never count", "p=q",
+                                 "a_group_name_long_enough_to_span_blocks", "grp_ab", "grp_xb", "group_ab", "group_ax",
+                                 "group_abc_x_end1", "group_abd_x_end1", "li_n_grp_0", "li_n_grp_1", "ab_d", "ax_d",
+                                 longName, longName + "x", longName + blanks + "tail"};
+    // Numbers longer than any block, valid and not: the shortest that is too long has 256 bytes.
+    const std::string numbers[] = {"0.5", "-1", "7.", "x", "1e39", "0", "2e-3", "1,5", "", "0.123456", "0.123465",
+                                   "-0.00012345678", "-0.00012345687", "1234", "1243", "0.400000",
+                                   "0." + zeros.substr(0, 200) + "1", "1" + zeros.substr(0, 254),
+                                   "1" + zeros.substr(0, 255), "0.5" + blanks + "x"};
+    const std::string events[] = {"object_destruction", "random_mission_success", "random_mission_failure",
+                                  "random_mission_abortion", "other", "", blanks + "object_destruction" + blanks};
     auto pick = [&](auto &array) { return array[rng() % std::size(array)]; };
+    test::TempDir dir;
+    const std::string path = dir.File("random.ini");
     int loaded = 0, failed = 0;
     for (int round = 0; round < 400; ++round) {
         std::string text;
         const int lines = static_cast<int>(rng() % 40);
         for (int i = 0; i < lines; ++i) {
-            switch (rng() % 7) {
-            case 0: text += "[RepChangeEffects]"; break;
-            case 1: text += std::string("group = ") + pick(names); break;
-            case 2: text += std::string("event = ") + pick(events) + ", " + pick(numbers); break;
-            case 3: text += std::string("empathy_rate = ") + pick(names) + ", " + pick(numbers); break;
-            case 4: text += std::string("empathy_rate = ") + pick(numbers); break;
+            switch (rng() % 9) {
+            case 0: text += rng() % 4 == 0 ? blanks + "[RepChangeEffects]" + blanks : "[RepChangeEffects]"; break;
+            case 1: text += "group = " + pick(names); break;
+            case 2: text += "event = " + pick(events) + ", " + pick(numbers); break;
+            case 3: text += "empathy_rate = " + pick(names) + ", " + pick(numbers); break;
+            case 4: text += "empathy_rate = " + pick(numbers); break;
             case 5: text += std::string(rng() % 20, ' ') + "group = " + pick(names) + " ; padded"; break;
+            case 6: text += blanks + "empathy_rate" + blanks + "=" + blanks + pick(names) + blanks + "," + pick(numbers); break;
+            case 7: text += pick(names) + blanks + "= " + pick(numbers) + " ; " + longName; break;
             default: text += "; comment = with, marks"; break;
             }
             text += (rng() % 3 == 0) ? "\r\n" : "\n";
         }
-        GroupTable expected = Before(), actual = Before();
-        const std::string expectedError = PlainRead(text, expected);
-        std::string actualError;
-        try {
-            LoadEmpathyText(text, actual);
-        } catch (const DataError &e) {
-            actualError = e.Message();
-        }
-        EXPECT_EQ(actualError, expectedError) << text;
-        EXPECT_TRUE(test::SameTable(actual, expected)) << text;
+        GroupTable expected = Before();
+        std::uint64_t expectedLine = 0;
+        const std::string expectedError = PlainRead(text, expected, expectedLine);
+        SCOPED_TRACE(text);
+        const test::LoadRecord plain = test::Record(text, "", Before(), false);
+        EXPECT_EQ(plain.error, expectedError);
+        EXPECT_EQ(plain.errorLine, expectedLine);
+        EXPECT_TRUE(test::SameTable(plain.table, expected));
 
-        // A listener changes nothing of the load, and hears its findings in line order.
-        struct LineOrder : ReadListener {
-            void Noticed(const Finding &f) override
-            {
-                ordered = ordered && f.line >= last && f.line != 0;
-                last = f.line;
-            }
-            std::uint64_t last = 0;
-            bool ordered = true;
-        } listener;
-        GroupTable heard = Before();
-        std::string heardError;
-        try {
-            ReadEmpathyText(text, heard, "", &listener);
-        } catch (const DataError &e) {
-            heardError = e.Message();
+        ReadTuning tuning;
+        tuning.blockSize = 4 + rng() % 40;
+        tuning.parts = 1 + rng() % 4;
+        tuning.bytesPerPart = 0;
+        test::WriteBytes(path, text);
+        EXPECT_TRUE(test::Record(text, "", Before(), false, tuning) == plain) << "in parts from memory";
+        EXPECT_TRUE(test::Record(text, path, Before(), false, tuning) == plain)
+            << "in parts from a file, blocks of " << tuning.blockSize;
+
+        // A listener changes nothing of the load, and hears its findings in line
+        // order, the same from the file in small blocks as from memory.
+        const test::LoadRecord heard = test::Record(text, "", Before(), true);
+        EXPECT_EQ(heard.error, plain.error);
+        EXPECT_TRUE(test::SameTable(heard.table, plain.table));
+        EXPECT_TRUE(test::Record(text, path, Before(), true, tuning) == heard);
+        std::uint64_t last = 0;
+        for (const std::string &finding : heard.heard) {
+            if (finding.starts_with("reading") || finding.starts_with("rate"))
+                continue;
+            const std::uint64_t line = std::stoull(finding);
+            EXPECT_GE(line, std::max<std::uint64_t>(last, 1)) << finding;
+            last = line;
         }
-        EXPECT_EQ(heardError, expectedError) << text;
-        EXPECT_TRUE(test::SameTable(heard, expected)) << text;
-        EXPECT_TRUE(listener.ordered) << text;
         (expectedError.empty() ? loaded : failed)++;
     }
     EXPECT_GT(loaded, 50); // both paths were really exercised
