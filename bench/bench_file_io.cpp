@@ -12,17 +12,29 @@
 // peak memory of a fresh process that loads the file once, against the budget
 // file + rate table + 32 MB. Best of five, since this machine's timings vary.
 //
+// Then the three goals, each as a ratio to what the machine itself takes:
+//  - loading a 2000-group file whose numbers are mostly distinct (so that no
+//    number is converted twice) against `wc -l` of the same file; also read
+//    in one part, to show what the parts on several threads bring;
+//  - saving a 1000-group file as `varnoleth-cli normalize` does (load, then
+//    a safe save) against the floor of any safe save: reading the file once
+//    and writing the same bytes to a new file, flushed to disk;
+//  - the peak memory of loading 200 MB files of one line each, against the
+//    budget of file size + rate table + 32 MB.
+//
 //   bench_file_io [folder]      (default: the system's temporary folder)
 //   bench_file_io --numbers     (the number path only)
 
 #include "FileStructure.h"
 #include "NumberText.h"
+#include "ReadTuning.h"
 #include "TextFile.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -98,6 +110,50 @@ double BestOfFive(F &&f)
     return best;
 }
 
+// Rates spread over [-1, 1] in steps of 1e-6, so that nearly every number
+// text of the file is a different one, and every tenth rate 0.
+GroupTable GeneratedDistinct(std::uint32_t groups)
+{
+    std::mt19937 rng(groups);
+    GroupTable t;
+    for (std::uint32_t i = 0; i < groups; ++i)
+        t.AddGroup("fc_grp_" + std::to_string(i));
+    for (std::uint32_t i = 0; i < groups; ++i) {
+        t.SetObjectDestruction(i, -0.03f);
+        for (std::uint32_t j = 0; j < groups; ++j) {
+            const int step = static_cast<int>(rng() % 2000001) - 1000000;
+            t.SetEmpathy(i, j, rng() % 10 == 0 ? 0.0f : static_cast<float>(step) / 1e6f);
+        }
+    }
+    return t;
+}
+
+// Reads the file once and writes the same bytes to a new file, flushed to disk:
+// what any save that is safe against a crash must at least take.
+void CopyFlushed(const std::string &from, const std::string &to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    ssize_t n = 0;
+    while ((n = ::read(in, buffer.data(), buffer.size())) > 0) {
+        if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n)
+            std::fprintf(stderr, "write failed\n");
+    }
+    ::fdatasync(out);
+    ::close(in);
+    ::close(out);
+}
+
+double WcSeconds(const std::string &file)
+{
+    const std::string wc = "wc -l < '" + file + "' > /dev/null";
+    return BestOfFive([&] {
+        if (std::system(wc.c_str()) != 0)
+            std::fprintf(stderr, "wc failed\n");
+    });
+}
+
 // Peak resident memory that loading the file adds to a fresh process.
 long LoadPeakInFreshProcess(const char *self, const std::string &file)
 {
@@ -122,11 +178,112 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file)
 int LoadOnce(const std::string &file)
 {
     const long before = CurrentRss();
-    LoadEmpathyFile(file);
+    try {
+        LoadEmpathyFile(file);
+    } catch (const DataError &) {
+        // the peak up to the error counts just the same
+    }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld\n", usage.ru_maxrss * 1024 - before);
     return 0;
+}
+
+
+// Goal: loading at most 5 times `wc -l` of the same file.
+void GoalLoad(const std::filesystem::path &folder)
+{
+    const std::string file = (folder / "bench-distinct-2000.ini").string();
+    SaveEmpathyFile(file, GeneratedDistinct(2000));
+    const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    ReadTuning onePart;
+    onePart.parts = 1;
+    const double sequential = BestOfFive([&] {
+        GroupTable t;
+        ReadEmpathyFile(file, t, nullptr, onePart);
+    });
+    const double load = BestOfFive([&] {
+        GroupTable t;
+        LoadEmpathyFile(file, t);
+    });
+    const double wc = WcSeconds(file);
+    std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (%.3f s in one part), "
+                "wc -l %.3f s: %.2f x wc -l (goal: at most 5)\n",
+                mb, load, sequential, wc, load / wc);
+    std::filesystem::remove(file);
+}
+
+// Goal: normalize (load and safe save) at most 1.5 times reading the file once
+// and writing its bytes flushed to disk.
+void GoalSave(const std::filesystem::path &folder)
+{
+    for (bool distinct : {false, true}) {
+        const std::string file = (folder / "bench-save-1000.ini").string();
+        const std::string saved = file + ".saved";
+        SaveEmpathyFile(file, distinct ? GeneratedDistinct(1000) : Generated(1000));
+        const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+        double load = 1e300, save = 1e300, normalize = 1e300, floor = 1e300;
+        for (int i = 0; i < 5; ++i) {
+            std::filesystem::remove(saved);
+            const auto start = Clock::now();
+            GroupTable t;
+            LoadEmpathyFile(file, t);
+            const double loaded = Seconds(start);
+            SaveEmpathyFile(saved, t);
+            const double total = Seconds(start);
+            load = std::min(load, loaded);
+            save = std::min(save, total - loaded);
+            normalize = std::min(normalize, total);
+            std::filesystem::remove(saved);
+            const auto copyStart = Clock::now();
+            CopyFlushed(file, saved);
+            floor = std::min(floor, Seconds(copyStart));
+        }
+        std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f), read once and "
+                    "write flushed %.3f s: %.2f x the floor (goal: at most 1.5)\n",
+                    distinct ? "distinct" : "typical", mb, normalize, load, save, floor, normalize / floor);
+        std::filesystem::remove(file);
+        std::filesystem::remove(saved);
+    }
+}
+
+// Goal: the peak of loading a 200 MB file of one line within file + table + 32 MB.
+void GoalPeak(const char *self, const std::filesystem::path &folder)
+{
+    constexpr std::size_t Size = 200'000'000;
+    struct Shape {
+        const char *what;
+        std::string head;
+        char fill;
+        std::string tail;
+    };
+    const Shape shapes[] = {
+        {"zero bytes, no line end", "", '\0', ""},
+        {"'x', no '='", "", 'x', ""},
+        {"a header and a comment", "[RepChangeEffects] ;", 'c', ""},
+        {"blanks around a header", "", ' ', "[RepChangeEffects]   "},
+        {"a group name", "[RepChangeEffects]\ngroup = ", 'n', ""},
+        {"a rate towards no group", "[RepChangeEffects]\ngroup = a\nempathy_rate = ", 'r', ", 1"},
+        {"a bad number (its error quotes it)", "[RepChangeEffects]\ngroup = a\nempathy_rate = a, ", '5', "x"},
+    };
+    const std::string file = (folder / "bench-long-line.ini").string();
+    for (const Shape &shape : shapes) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << shape.head;
+            const std::string chunk(1 << 20, shape.fill);
+            for (std::size_t left = Size - shape.head.size() - shape.tail.size(); left > 0;) {
+                const std::size_t n = std::min(left, chunk.size());
+                out.write(chunk.data(), static_cast<std::streamsize>(n));
+                left -= n;
+            }
+            out << shape.tail;
+        }
+        const double peak = static_cast<double>(LoadPeakInFreshProcess(self, file)) / 1e6;
+        std::printf("peak loading a 200 MB line, %-36s %7.1f MB (budget %.1f MB)\n",
+                    (std::string(shape.what) + ":").c_str(), peak, Size / 1e6 + 32.0 + 4e-6);
+    }
+    std::filesystem::remove(file);
 }
 
 // Nanoseconds per text of turning every text of the set into a single, best of
@@ -219,11 +376,7 @@ int main(int argc, char **argv)
             WriteEmpathy(table, sink);
         });
         const double save = BestOfFive([&] { SaveEmpathyFile(saved, table); });
-        const std::string wc = "wc -l < '" + file + "' > /dev/null";
-        const double wcTime = BestOfFive([&] {
-            if (std::system(wc.c_str()) != 0)
-                std::fprintf(stderr, "wc failed\n");
-        });
+        const double wcTime = WcSeconds(file);
         const double peak = static_cast<double>(LoadPeakInFreshProcess(argv[0], file)) / 1e6;
         const double budget = mb + 4.0 * groups * groups / 1e6 + 32.0;
 
@@ -233,5 +386,9 @@ int main(int argc, char **argv)
         std::filesystem::remove(file);
         std::filesystem::remove(saved);
     }
+
+    GoalLoad(folder);
+    GoalSave(folder);
+    GoalPeak(argv[0], folder);
     return 0;
 }

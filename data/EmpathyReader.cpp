@@ -74,6 +74,15 @@ inline bool SameBytes(std::string_view a, std::string_view b) noexcept
 // of the text while a load runs, so the values are exactly those it gives.
 class NumberCache {
 public:
+    // bytes: the size of the text read, which bounds how many numbers it can
+    // hold; a short text gets a small cache.
+    explicit NumberCache(std::uint64_t bytes)
+    {
+        while (slotBits_ < MostSlotBits && (std::uint64_t{64} << slotBits_) < bytes)
+            ++slotBits_;
+        slots_.resize(std::size_t{1} << slotBits_);
+    }
+
     float Read(std::string_view text)
     {
         if (text.size() > MaxKey)
@@ -84,7 +93,7 @@ public:
         std::uint64_t low, high;
         std::memcpy(&low, key.text, 8);
         std::memcpy(&high, key.text + 8, 8);
-        Entry &slot = slots_[((low ^ (high * 31) ^ key.length) * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits)];
+        Entry &slot = slots_[((low ^ (high * 31) ^ key.length) * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_)];
         if (slot.length == key.length && std::memcmp(slot.text, key.text, sizeof key.text) == 0)
             return slot.value;
         key.value = ReadNumber(text); // throws for a bad number: nothing is kept
@@ -94,13 +103,14 @@ public:
 
 private:
     static constexpr std::size_t MaxKey = 15;
-    static constexpr int SlotBits = 9;
+    static constexpr int MostSlotBits = 9;
     struct Entry {
         char text[16];
         std::uint8_t length = 0xFF; // matches no text
         float value = 0.0f;
     };
-    std::vector<Entry> slots_ = std::vector<Entry>(std::size_t{1} << SlotBits);
+    int slotBits_ = 4;
+    std::vector<Entry> slots_;
 };
 
 constexpr std::uint32_t NoGroup = std::numeric_limits<std::uint32_t>::max();
@@ -170,7 +180,8 @@ std::uint64_t ScanSections(Lines &lines, std::vector<std::string> &names, std::v
             }
             continue;
         }
-        if (sections != 0 && sections <= MaxGroups && parts.entry && Is(parts.key, "group"))
+        if (sections != 0 && sections <= MaxGroups && parts.entry && Is(parts.key, "group")
+            && !lines.TakeLongValue(names.back()))
             names.back().assign(parts.value);
     }
     return sections;
@@ -188,6 +199,7 @@ struct Part {
     std::uint64_t to = FileLines::ToTheEnd;
     std::uint32_t firstSection = 0;
     std::uint32_t endSection = 0;
+    std::uint64_t bytes = 0; // how many bytes it held when the sections were counted
 };
 
 // Tells a part that an earlier one has failed: its own work no longer counts.
@@ -211,7 +223,7 @@ void ReadValues(Lines &lines, GroupTable &table, const Part &part, Notes &notes,
                 const EarlierFailure &failure, std::size_t partIndex)
 {
     NameIndex index(table);
-    NumberCache numbers;
+    NumberCache numbers(part.bytes);
     LineParts parts;
     TGroup *group = nullptr;
     std::uint32_t section = part.firstSection;
@@ -286,6 +298,8 @@ std::vector<Part> SplitIntoParts(const std::vector<std::uint64_t> &starts, std::
         parts.push_back(next);
     }
     parts.back().endSection = sections;
+    for (Part &part : parts)
+        part.bytes = std::min(part.to, size) - part.from;
     return parts;
 }
 

@@ -58,6 +58,8 @@ public:
     // Reads up to n bytes from offset on, as Read does, without moving the
     // position Read uses; several threads may read one file so at once.
     bool ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason);
+    // The size of an open regular file; 0 when the system cannot tell.
+    std::uint64_t Size() const;
     // Back to the first byte; false where that cannot be done (a pipe).
     bool Rewind();
     // Writes all of text; false on failure, with the reason.

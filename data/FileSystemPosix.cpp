@@ -128,6 +128,12 @@ bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t
     }
 }
 
+std::uint64_t File::Size() const
+{
+    struct stat st{};
+    return ::fstat(Fd(handle_), &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
 bool File::Rewind() { return ::lseek(Fd(handle_), 0, SEEK_SET) == 0; }
 
 bool File::Write(std::string_view text, std::string &reason)

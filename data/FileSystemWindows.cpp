@@ -245,6 +245,12 @@ bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t
     return false;
 }
 
+std::uint64_t File::Size() const
+{
+    LARGE_INTEGER size{};
+    return ::GetFileSizeEx(Handle(handle_), &size) && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+}
+
 bool File::Rewind()
 {
     if (::GetFileType(Handle(handle_)) != FILE_TYPE_DISK)

@@ -8,7 +8,7 @@ namespace varnoleth {
 
 FileLines::FileLines(fs::File &file, std::uint64_t from, std::uint64_t to, std::size_t blockSize)
     : file_(file), from_(from), to_(to), blockSize_(std::max<std::size_t>(blockSize, MinBlockSize)),
-      buffer_(std::make_unique_for_overwrite<char[]>(blockSize_))
+      buffer_(std::make_unique_for_overwrite<char[]>(blockSize_)), size_(file.Size())
 {
     Rewind();
 }
@@ -23,6 +23,7 @@ bool FileLines::Next(LineParts &parts)
         // A CR at the end of the block may be the first half of a CR LF.
         const bool complete = q < end && !(*q == '\r' && q + 1 == end && !atEnd_);
         if (complete || (atEnd_ && p < end)) {
+            lastWasLong_ = false;
             lineOffset_ = bufferOffset_ + begin_;
             Parse(std::string_view(p, static_cast<std::size_t>(q - p)), semicolon, parts);
             begin_ = static_cast<std::size_t>((q < end ? q + BreakLength(q, end) : q) - buffer_.get());
@@ -43,7 +44,8 @@ bool FileLines::Next(LineParts &parts)
 void FileLines::NextLong(LineParts &parts)
 {
     lineOffset_ = bufferOffset_ + begin_;
-    long_.Start(needs_);
+    lastWasLong_ = true;
+    long_.Start(needs_, size_ > lineOffset_ ? size_ - lineOffset_ : 0);
     for (;;) {
         const char *p = buffer_.get() + begin_;
         const char *end = buffer_.get() + end_;

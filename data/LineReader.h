@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace varnoleth {
@@ -56,8 +57,9 @@ public:
         return Next(parts);
     }
 
-    // Lines in memory are never long: there is nothing to cut.
+    // Lines in memory are never long: there is nothing to cut or to take.
     void SetNeeds(const PartNeeds &) noexcept {}
+    bool TakeLongValue(std::string &) noexcept { return false; }
 
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return text_.size() == skipped_; }
@@ -106,6 +108,9 @@ public:
     bool NextHeaderOrGroup(LineParts &parts);
     // What a line longer than a block must keep of its parts.
     void SetNeeds(const PartNeeds &needs) { needs_ = needs; }
+    // Moves out the value of the line handed out last when it was longer than
+    // a block and its value was kept whole; false otherwise.
+    bool TakeLongValue(std::string &to) { return lastWasLong_ && long_.TakeValue(to); }
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return !readAny_; }
     // Known once the start has been read (the reader asks after its first walk).
@@ -141,6 +146,8 @@ private:
     bool startChecked_ = false;
     bool skippedMark_ = false;
     bool atLineStart_ = true;
+    bool lastWasLong_ = false;
+    std::uint64_t size_ = 0; // the file's size when it was opened, for the room of long lines
     std::uint64_t lineNumber_ = 0;
     PartNeeds needs_;
     LongLineParts long_;

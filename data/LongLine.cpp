@@ -17,11 +17,14 @@ const char *FindEither(const char *p, const char *end, char a, char b) noexcept
 
 } // namespace
 
-void KeptText::Start(std::size_t limit)
+void KeptText::Start(std::size_t limit, std::uint64_t room)
 {
+    if (text_.capacity() > LongLineParts::Shown)
+        std::string().swap(text_); // what a long line took goes back
     text_.clear();
     committed_ = 0;
     limit_ = limit;
+    room_ = room;
     started_ = false;
     cut_ = false;
 }
@@ -57,6 +60,9 @@ void KeptText::Add(const char *b, const char *e)
     const char *stop = b + std::min(room, static_cast<std::size_t>(e - b));
     if (stop > b) {
         const std::size_t before = text_.size();
+        const std::size_t needed = before + static_cast<std::size_t>(stop - b);
+        if (needed > text_.capacity() && needed > (std::size_t{1} << 20) && room_ > needed)
+            text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(room_, limit_))); // pages are taken as they fill
         text_.append(b, stop);
         for (std::size_t i = text_.size(); i > before; --i) {
             if (!IsBlank(text_[i - 1])) {
@@ -75,9 +81,21 @@ void KeptText::Add(const char *b, const char *e)
     }
 }
 
-void LongLineParts::Start(const PartNeeds &needs)
+bool KeptText::TakeWhole(std::string &to)
+{
+    if (cut_)
+        return false;
+    text_.resize(committed_);
+    to = std::move(text_);
+    text_.clear();
+    committed_ = 0;
+    return true;
+}
+
+void LongLineParts::Start(const PartNeeds &needs, std::uint64_t room)
 {
     needs_ = needs;
+    room_ = room;
     phase_ = Phase::Key;
     equals_ = comma_ = rateKey_ = false;
     line_.Start(Shown);
@@ -92,11 +110,11 @@ void LongLineParts::KeyDone()
     equals_ = true;
     const std::string_view key = key_.Cut() ? std::string_view() : key_.View();
     if (key == "group" && needs_.groupValue)
-        value_.Start(KeptText::Whole);
+        value_.Start(KeptText::Whole, room_);
     rateKey_ = key == "empathy_rate";
     if (rateKey_) {
         if (needs_.rateValue)
-            value_.Start(KeptText::Whole);
+            value_.Start(KeptText::Whole, room_);
         name_.Start(std::max(Shown, needs_.rateName));
     }
 }
@@ -104,11 +122,12 @@ void LongLineParts::KeyDone()
 void LongLineParts::CommaDone()
 {
     comma_ = true;
-    value_.Limit(Shown); // only shown from here on
+    if (rateKey_)
+        value_.Limit(Shown); // no longer the number, only shown from here on
     const std::string_view key = key_.Cut() ? std::string_view() : key_.View();
     const bool stores = rateKey_ ? !name_.Cut() : key == "event" && EventFieldByName(name_.View()) != nullptr;
     if (stores)
-        number_.Start(KeptText::Whole);
+        number_.Start(KeptText::Whole, room_);
 }
 
 void LongLineParts::Add(const char *b, const char *e)

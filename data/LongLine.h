@@ -34,7 +34,9 @@ class KeptText {
 public:
     static constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
 
-    void Start(std::size_t limit);
+    // room: how long the text can be at most (the bytes left in the file), so
+    // that a long text is given its room once instead of growing by copies.
+    void Start(std::size_t limit, std::uint64_t room = 0);
     // Keeps no more than limit bytes from now on (never more than before).
     void Limit(std::size_t limit);
     void Add(const char *b, const char *e);
@@ -42,11 +44,14 @@ public:
     std::string_view View() const noexcept { return std::string_view(text_.data(), committed_); }
     // The text is longer than its limit.
     bool Cut() const noexcept { return cut_; }
+    // Moves the text out, when it is whole (not Cut), into to.
+    bool TakeWhole(std::string &to);
 
 private:
     std::string text_;          // the kept bytes, blanks at the end included
     std::size_t committed_ = 0; // up to the last byte that is no blank
     std::size_t limit_ = 0;
+    std::uint64_t room_ = 0;
     bool started_ = false;
     bool cut_ = false;
 };
@@ -58,10 +63,14 @@ public:
     // Bytes kept of a part that is only shown or compared with short words.
     static constexpr std::size_t Shown = 64;
 
-    void Start(const PartNeeds &needs);
+    // room: the bytes left in the file from the start of the line on.
+    void Start(const PartNeeds &needs, std::uint64_t room);
     void Add(const char *b, const char *e);
     // The parts, valid until the next Start.
     void Finish(LineParts &parts) const;
+    // Moves the value out when it was kept whole (a group name), instead of
+    // copying what may be most of the file.
+    bool TakeValue(std::string &to) { return value_.TakeWhole(to); }
 
 private:
     enum class Phase { Key, Name, Number, Comment };
@@ -69,6 +78,7 @@ private:
     void CommaDone();
 
     PartNeeds needs_;
+    std::uint64_t room_ = 0;
     Phase phase_ = Phase::Key;
     bool equals_ = false;
     bool comma_ = false;

@@ -175,7 +175,7 @@ TEST(LineReader, LongLinesKeepOnlyWhatTheReaderNeeds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.substr(0, 40));
         LongLineParts longLine;
-        longLine.Start(needs);
+        longLine.Start(needs, 0);
         for (std::size_t at = 0; at < c.line.size(); at += 7)
             longLine.Add(c.line.data() + at, c.line.data() + std::min(at + 7, c.line.size()));
         LineParts kept, whole;

@@ -38,7 +38,8 @@ struct LoadRecord {
             const TGroup &y = b.Groups[i];
             if (x.Name != y.Name || x.Empathy.size() != y.Empathy.size()
                 || std::memcmp(&x.ObjectDestruction, &y.ObjectDestruction, 4 * sizeof(float)) != 0
-                || std::memcmp(x.Empathy.data(), y.Empathy.data(), x.Empathy.size() * sizeof(float)) != 0)
+                || (!x.Empathy.empty()
+                    && std::memcmp(x.Empathy.data(), y.Empathy.data(), x.Empathy.size() * sizeof(float)) != 0))
                 return false;
         }
         return true;

@@ -424,7 +424,7 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
                                  "x ; comment, with = signs and, commas that never count", "p=q",
                                  "a_group_name_long_enough_to_span_blocks", "grp_ab", "grp_xb", "group_ab", "group_ax",
                                  "group_abc_x_end1", "group_abd_x_end1", "li_n_grp_0", "li_n_grp_1", "ab_d", "ax_d",
-                                 longName, longName + "x", longName + blanks + "tail"};
+                                 longName, longName + "x", longName + blanks + "tail", longName + ", " + longName};
     // Numbers longer than any block, valid and not: the shortest that is too long has 256 bytes.
     const std::string numbers[] = {"0.5", "-1", "7.", "x", "1e39", "0", "2e-3", "1,5", "", "0.123456", "0.123465",
                                    "-0.00012345678", "-0.00012345687", "1234", "1243", "0.400000",
