@@ -98,6 +98,15 @@ public:
     std::size_t bytes = 0;
 };
 
+// Processor time this process has taken so far, all threads, in seconds.
+double CpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 template <typename F>
 double BestOfFive(F &&f)
 {
@@ -202,14 +211,16 @@ void GoalLoad(const std::filesystem::path &folder)
         GroupTable t;
         ReadEmpathyFile(file, t, nullptr, onePart);
     });
+    const double cpuBefore = CpuSeconds();
     const double load = BestOfFive([&] {
         GroupTable t;
         LoadEmpathyFile(file, t);
     });
+    const double cpu = (CpuSeconds() - cpuBefore) / 5;
     const double wc = WcSeconds(file);
-    std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (%.3f s in one part), "
-                "wc -l %.3f s: %.2f x wc -l (goal: at most 5)\n",
-                mb, load, sequential, wc, load / wc);
+    std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
+                "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 5)\n",
+                mb, load, cpu, sequential, wc, load / wc);
     std::filesystem::remove(file);
 }
 
@@ -223,6 +234,7 @@ void GoalSave(const std::filesystem::path &folder)
         SaveEmpathyFile(file, distinct ? GeneratedDistinct(1000) : Generated(1000));
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         double load = 1e300, save = 1e300, normalize = 1e300, floor = 1e300;
+        const double cpuBefore = CpuSeconds();
         for (int i = 0; i < 5; ++i) {
             std::filesystem::remove(saved);
             const auto start = Clock::now();
@@ -235,13 +247,17 @@ void GoalSave(const std::filesystem::path &folder)
             save = std::min(save, total - loaded);
             normalize = std::min(normalize, total);
             std::filesystem::remove(saved);
+        }
+        const double cpu = (CpuSeconds() - cpuBefore) / 5;
+        for (int i = 0; i < 5; ++i) {
+            std::filesystem::remove(saved);
             const auto copyStart = Clock::now();
             CopyFlushed(file, saved);
             floor = std::min(floor, Seconds(copyStart));
         }
-        std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f), read once and "
-                    "write flushed %.3f s: %.2f x the floor (goal: at most 1.5)\n",
-                    distinct ? "distinct" : "typical", mb, normalize, load, save, floor, normalize / floor);
+        std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f; processor %.3f s), "
+                    "read once and write flushed %.3f s: %.2f x the floor (goal: at most 1.5)\n",
+                    distinct ? "distinct" : "typical", mb, normalize, load, save, cpu, floor, normalize / floor);
         std::filesystem::remove(file);
         std::filesystem::remove(saved);
     }

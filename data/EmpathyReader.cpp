@@ -85,7 +85,7 @@ public:
 
     float Read(std::string_view text)
     {
-        if (text.size() > MaxKey)
+        if (text.size() > MaxKey || bypass_)
             return ReadNumber(text);
         Entry key{};
         CopyShort(key.text, text.data(), text.size());
@@ -94,10 +94,16 @@ public:
         std::memcpy(&low, key.text, 8);
         std::memcpy(&high, key.text + 8, 8);
         Entry &slot = slots_[((low ^ (high * 31) ^ key.length) * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_)];
-        if (slot.length == key.length && std::memcmp(slot.text, key.text, sizeof key.text) == 0)
+        if (slot.length == key.length && std::memcmp(slot.text, key.text, sizeof key.text) == 0) {
+            ++hits_;
             return slot.value;
+        }
         key.value = ReadNumber(text); // throws for a bad number: nothing is kept
         slot = key;
+        // Where numbers rarely repeat (values spread over the whole range), the
+        // look-up costs more than it saves: after a first sample, stop looking.
+        if (++misses_ == Sample)
+            bypass_ = hits_ < Sample / 4;
         return key.value;
     }
 
@@ -109,8 +115,12 @@ private:
         std::uint8_t length = 0xFF; // matches no text
         float value = 0.0f;
     };
+    static constexpr std::uint32_t Sample = 4096;
     int slotBits_ = 4;
     std::vector<Entry> slots_;
+    std::uint32_t hits_ = 0;
+    std::uint32_t misses_ = 0;
+    bool bypass_ = false;
 };
 
 constexpr std::uint32_t NoGroup = std::numeric_limits<std::uint32_t>::max();

@@ -1,7 +1,7 @@
 // libFuzzer target for the reader's file path, on arbitrary bytes.
 //
-// The first byte chooses a block size of 4 to 67 bytes and up to four parts;
-// the rest is the file. Loading it from a file in such blocks (so that line
+// The first byte chooses a block size (mostly 4 to 35 bytes, else up to 935,
+// since every block costs a read) and up to four parts; the rest is the file. Loading it from a file in such blocks (so that line
 // ends, CR LF pairs and long lines meet the edges of blocks) and in parts on
 // several threads must give what loading the same bytes from memory gives:
 // the same outcome, the same error with its line, the same table bit for bit;
@@ -31,16 +31,29 @@ const GroupTable &Before()
     return before;
 }
 
-// One file per process, in memory where the system has such a folder.
-const std::string &FilePath()
-{
-    static const std::string path = [] {
+// One file per process, in memory where the system has such a folder,
+// removed when the process ends.
+class ScratchFile {
+public:
+    ScratchFile()
+    {
         const std::filesystem::path shm = "/dev/shm";
         const std::filesystem::path folder =
             std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-        return (folder / ("varnoleth-fuzz-" + std::to_string(::getpid()) + ".ini")).string();
-    }();
-    return path;
+        path = (folder / ("varnoleth-fuzz-" + std::to_string(::getpid()) + ".ini")).string();
+    }
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    std::string path;
+};
+
+const std::string &FilePath()
+{
+    static const ScratchFile file;
+    return file.path;
 }
 
 } // namespace
@@ -50,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     ReadTuning tuning;
-    tuning.blockSize = 4 + (data[0] & 63);
+    tuning.blockSize = (data[0] & 32) == 0 ? 4 + (data[0] & 31) : 36 + (data[0] & 31) * 29;
     tuning.parts = 1 + (data[0] >> 6);
     tuning.bytesPerPart = 0;
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <limits>
+#include <random>
 #include <set>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -172,27 +174,73 @@ TEST_F(WriterFiles, FailedWriteLeavesTheOldFileByteForByte)
     const std::string old = "[RepChangeEffects]\r\ngroup = precious\r\n";
     test::WriteBytes(path, old);
 
-    // A file size limit makes the write fail part-way, as a full disk would.
-    GroupTable big;
-    for (int i = 0; i < 50; ++i)
-        big.AddGroup("group_" + std::to_string(i));
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    try {
-        SaveEmpathyFile(path, big);
-        ADD_FAILURE() << "no error";
-    } catch (const WriteError &e) {
-        EXPECT_EQ(e.Message(), "Stream write error");
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
+    // A file size limit makes the write fail part-way, as a full disk would;
+    // a large text is written on a thread of its own, and fails the same way.
+    for (int groups : {50, 600}) {
+        GroupTable big;
+        for (int i = 0; i < groups; ++i)
+            big.AddGroup("group_" + std::to_string(i));
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            SaveEmpathyFile(path, big);
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError &e) {
+            EXPECT_EQ(e.Message(), "Stream write error");
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
 
-    EXPECT_EQ(test::ReadBytes(path), old);
-    ExpectOnlyFiles({"empathy.ini"});
+        EXPECT_EQ(test::ReadBytes(path), old);
+        ExpectOnlyFiles({"empathy.ini"});
+    }
+}
+
+// The text of a large table is made on two threads, run by run: the same text
+// as made line by line, and a value that has no text stops the save whichever
+// thread meets it, leaving the file as it was.
+TEST_F(WriterFiles, LargeTablesGiveTheTextOfEveryLineInOrder)
+{
+    std::mt19937 rng(5);
+    GroupTable big;
+    for (int i = 0; i < 600; ++i)
+        big.AddGroup(i % 7 == 3 ? "" : "g" + std::string(rng() % 20, 'x') + std::to_string(i));
+    for (std::uint32_t i = 0; i < big.GroupCount; ++i) {
+        big.SetObjectDestruction(i, static_cast<float>(rng() % 2001) / 1000.0f - 1.0f);
+        for (std::uint32_t j = 0; j < big.GroupCount; ++j)
+            big.SetEmpathy(i, j, static_cast<float>(static_cast<int>(rng() % 2000001) - 1000000) / 1e6f);
+    }
+    std::string expected;
+    for (std::uint32_t i = 0; i < big.GroupCount; ++i) {
+        const std::string &name = big.GetGroupName(i);
+        if (name.empty())
+            continue;
+        expected += "[RepChangeEffects]\r\ngroup = " + name + "\r\n";
+        expected += "event = object_destruction, " + ValueToText(big.GetObjectDestruction(i)) + "\r\n";
+        for (const char *event : {"random_mission_success", "random_mission_failure", "random_mission_abortion"})
+            expected += std::string("event = ") + event + ", 0\r\n";
+        for (std::uint32_t j = 0; j < big.GroupCount; ++j) {
+            if (j != i && !big.GetGroupName(j).empty())
+                expected += "empathy_rate = " + big.GetGroupName(j) + ", " + ValueToText(big.GetEmpathy(i, j)) + "\r\n";
+        }
+    }
+    ASSERT_GT(expected.size(), std::size_t{8} << 20); // large enough for two threads
+    EXPECT_TRUE(EmpathyText(big) == expected);
+    const std::string path = dir.File("big.ini");
+    SaveEmpathyFile(path, big);
+    EXPECT_TRUE(test::ReadBytes(path) == expected);
+
+    for (std::uint32_t late : {40u, 41u, 590u}) { // in the runs of either thread
+        GroupTable broken = big;
+        broken.SetEmpathy(late, 0, std::numeric_limits<float>::infinity());
+        EXPECT_THROW(SaveEmpathyFile(path, broken), InvalidOperationError);
+        EXPECT_TRUE(test::ReadBytes(path) == expected);
+    }
+    ExpectOnlyFiles({"big.ini"});
 }
 #endif
 
