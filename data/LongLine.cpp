@@ -19,8 +19,8 @@ const char *FindEither(const char *p, const char *end, char a, char b) noexcept
 
 void KeptText::Start(std::size_t limit, std::uint64_t room)
 {
-    if (text_.capacity() > LongLineParts::Shown)
-        std::string().swap(text_); // what a long line took goes back
+    if (text_.capacity() > (std::size_t{1} << 16))
+        std::string().swap(text_); // what a long text took goes back
     text_.clear();
     committed_ = 0;
     limit_ = limit;
