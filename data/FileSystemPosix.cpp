@@ -27,6 +27,23 @@ std::string FolderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Runs a read again while the system interrupts it; false with the reason on failure.
+template <typename Read>
+bool Retried(Read read, std::size_t &got, std::string &reason)
+{
+    for (;;) {
+        const ssize_t r = read();
+        if (r >= 0) {
+            got = static_cast<std::size_t>(r);
+            return true;
+        }
+        if (errno != EINTR) {
+            reason = Reason(errno);
+            return false;
+        }
+    }
+}
+
 } // namespace
 
 PathInfo Examine(const std::string &path)
@@ -100,32 +117,12 @@ bool File::IsOpen() const noexcept { return handle_ >= 0; }
 
 bool File::Read(char *buffer, std::size_t n, std::size_t &got, std::string &reason)
 {
-    for (;;) {
-        const ssize_t r = ::read(Fd(handle_), buffer, n);
-        if (r >= 0) {
-            got = static_cast<std::size_t>(r);
-            return true;
-        }
-        if (errno != EINTR) {
-            reason = Reason(errno);
-            return false;
-        }
-    }
+    return Retried([&] { return ::read(Fd(handle_), buffer, n); }, got, reason);
 }
 
 bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason)
 {
-    for (;;) {
-        const ssize_t r = ::pread(Fd(handle_), buffer, n, static_cast<off_t>(offset));
-        if (r >= 0) {
-            got = static_cast<std::size_t>(r);
-            return true;
-        }
-        if (errno != EINTR) {
-            reason = Reason(errno);
-            return false;
-        }
-    }
+    return Retried([&] { return ::pread(Fd(handle_), buffer, n, static_cast<off_t>(offset)); }, got, reason);
 }
 
 std::uint64_t File::Size() const

@@ -61,8 +61,11 @@ void KeptText::Add(const char *b, const char *e)
     if (stop > b) {
         const std::size_t before = text_.size();
         const std::size_t needed = before + static_cast<std::size_t>(stop - b);
-        if (needed > text_.capacity() && needed > (std::size_t{1} << 20) && room_ > needed)
-            text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(room_, limit_))); // pages are taken as they fill
+        // Room for the rest of the file at once (its pages are taken only as
+        // they fill), where that is not more than the system may refuse.
+        constexpr std::uint64_t MostRoom = std::uint64_t{1} << 30;
+        if (needed > text_.capacity() && needed > (std::size_t{1} << 20) && room_ > needed && room_ <= MostRoom)
+            text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(room_, limit_)));
         text_.append(b, stop);
         for (std::size_t i = text_.size(); i > before; --i) {
             if (!IsBlank(text_[i - 1])) {
@@ -130,6 +133,20 @@ void LongLineParts::CommaDone()
         number_.Start(KeptText::Whole, room_);
 }
 
+const char *LongLineParts::AddUntil(const char *b, const char *e, char mark, std::initializer_list<KeptText *> parts)
+{
+    const char *q = FindEither(b, e, ';', mark);
+    for (KeptText *part : parts)
+        part->Add(b, q);
+    if (q == e)
+        return nullptr;
+    if (*q == ';') {
+        phase_ = Phase::Comment;
+        return nullptr;
+    }
+    return q;
+}
+
 void LongLineParts::Add(const char *b, const char *e)
 {
     while (b < e) {
@@ -137,15 +154,9 @@ void LongLineParts::Add(const char *b, const char *e)
         case Phase::Comment:
             return;
         case Phase::Key: {
-            const char *q = FindEither(b, e, ';', '=');
-            line_.Add(b, q);
-            key_.Add(b, q);
-            if (q == e)
+            const char *q = AddUntil(b, e, '=', {&line_, &key_});
+            if (q == nullptr)
                 return;
-            if (*q == ';') {
-                phase_ = Phase::Comment;
-                return;
-            }
             line_.Add(q, q + 1);
             KeyDone();
             phase_ = Phase::Name;
@@ -153,16 +164,9 @@ void LongLineParts::Add(const char *b, const char *e)
             break;
         }
         case Phase::Name: {
-            const char *q = FindEither(b, e, ';', ',');
-            line_.Add(b, q);
-            value_.Add(b, q);
-            name_.Add(b, q);
-            if (q == e)
+            const char *q = AddUntil(b, e, ',', {&line_, &value_, &name_});
+            if (q == nullptr)
                 return;
-            if (*q == ';') {
-                phase_ = Phase::Comment;
-                return;
-            }
             line_.Add(q, q + 1);
             value_.Add(q, q + 1);
             CommaDone();
@@ -170,15 +174,9 @@ void LongLineParts::Add(const char *b, const char *e)
             b = q + 1;
             break;
         }
-        case Phase::Number: {
-            const char *q = FindByte(b, e, ';');
-            line_.Add(b, q);
-            value_.Add(b, q);
-            number_.Add(b, q);
-            if (q < e)
-                phase_ = Phase::Comment;
+        case Phase::Number:
+            AddUntil(b, e, ';', {&line_, &value_, &number_});
             return;
-        }
         }
     }
 }

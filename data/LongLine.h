@@ -10,6 +10,7 @@
 #include "LineParts.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -76,6 +77,9 @@ private:
     enum class Phase { Key, Name, Number, Comment };
     void KeyDone();
     void CommaDone();
+    // Adds [b, e) up to the first ';' or mark to parts; where mark stands, or
+    // nullptr when the piece ended first or a comment began.
+    const char *AddUntil(const char *b, const char *e, char mark, std::initializer_list<KeptText *> parts);
 
     PartNeeds needs_;
     std::uint64_t room_ = 0;

@@ -8,6 +8,7 @@
 // through a rate line).
 
 #include "FileStructure.h"
+#include "LoadRecord.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,20 +29,7 @@ GroupTable Original()
     return t;
 }
 
-bool Same(const GroupTable &a, const GroupTable &b)
-{
-    if (a.GroupCount != b.GroupCount || a.Groups.size() != b.Groups.size())
-        return false;
-    for (std::size_t i = 0; i < a.Groups.size(); ++i) {
-        const TGroup &x = a.Groups[i];
-        const TGroup &y = b.Groups[i];
-        if (x.Name != y.Name || x.Empathy.size() != y.Empathy.size()
-            || std::memcmp(&x.ObjectDestruction, &y.ObjectDestruction, 4 * sizeof(float)) != 0
-            || std::memcmp(x.Empathy.data(), y.Empathy.data(), x.Empathy.size() * sizeof(float)) != 0)
-            return false;
-    }
-    return true;
-}
+bool Same(const GroupTable &a, const GroupTable &b) { return test::LoadRecord::SameTables(a, b); }
 
 bool NamesCarryThrough(const GroupTable &t)
 {
