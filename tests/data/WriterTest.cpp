@@ -199,6 +199,7 @@ TEST_F(WriterFiles, FailedWriteLeavesTheOldFileByteForByte)
         ExpectOnlyFiles({"empathy.ini"});
     }
 }
+#endif
 
 // The text of a large table is made on two threads, run by run: the same text
 // as made line by line, and a value that has no text stops the save whichever
@@ -242,6 +243,5 @@ TEST_F(WriterFiles, LargeTablesGiveTheTextOfEveryLineInOrder)
     }
     ExpectOnlyFiles({"big.ini"});
 }
-#endif
 
 } // namespace
