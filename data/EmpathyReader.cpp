@@ -316,11 +316,13 @@ std::vector<Part> SplitIntoParts(const std::vector<std::uint64_t> &starts, std::
 unsigned PartsWanted(const ReadTuning &tuning, std::uint64_t size)
 {
     constexpr unsigned MostParts = 8;
-    unsigned wanted = tuning.parts != 0 ? tuning.parts : std::max(1u, std::thread::hardware_concurrency());
-    wanted = std::min(wanted, MostParts);
+    std::uint64_t wanted = MostParts;
     if (tuning.bytesPerPart != 0)
-        wanted = static_cast<unsigned>(std::min<std::uint64_t>(wanted, std::max<std::uint64_t>(1, size / tuning.bytesPerPart)));
-    return wanted;
+        wanted = std::min<std::uint64_t>(wanted, std::max<std::uint64_t>(1, size / tuning.bytesPerPart));
+    if (wanted == 1)
+        return 1; // a small file: no need to ask the system (that costs a file read)
+    static const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::uint64_t>(wanted, tuning.parts != 0 ? tuning.parts : processors));
 }
 
 // How a part ended: the lines it went through, or its error and where.
