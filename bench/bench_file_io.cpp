@@ -51,14 +51,16 @@ namespace {
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Resident memory now, in bytes.
-long CurrentRss()
+// Resident memory of this process in bytes, from /proc/self/status: now
+// (VmRSS) or at its peak (VmHWM). The peak is the process's own since it was
+// started, unlike getrusage's, which keeps that of the process it was forked from.
+long StatusBytes(const std::string &wanted)
 {
     std::ifstream status("/proc/self/status");
     std::string key;
     long kb = 0;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == wanted) {
             status >> kb;
             return kb * 1024;
         }
@@ -66,6 +68,8 @@ long CurrentRss()
     }
     return 0;
 }
+
+long CurrentRss() { return StatusBytes("VmRSS:"); }
 
 GroupTable Generated(std::uint32_t groups)
 {
@@ -192,9 +196,7 @@ int LoadOnce(const std::string &file)
     } catch (const DataError &) {
         // the peak up to the error counts just the same
     }
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss * 1024 - before);
+    std::printf("%ld\n", StatusBytes("VmHWM:") - before);
     return 0;
 }
 
