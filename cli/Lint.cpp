@@ -103,7 +103,7 @@ FileReport LintOne(const std::string &in, bool symmetry)
     } catch (const DataError &e) {
         report.result = Result::Error;
         report.errorLine = e.Line();
-        report.error = e.Message() + (e.Reason().empty() ? "" : ": " + e.Reason());
+        report.error = std::string(e.Message()) + (e.Reason().empty() ? "" : ": " + e.Reason());
     }
     report.findings = std::move(collector.findings);
     std::stable_sort(report.findings.begin(), report.findings.end(),

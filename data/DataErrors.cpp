@@ -2,8 +2,9 @@
 
 namespace varnoleth {
 
-DataError::DataError(const std::string &message)
-    : std::runtime_error(message), message_(message), full_(message)
+// what() is overridden: the base keeps no copy of a message that may be long.
+DataError::DataError(std::string message)
+    : std::runtime_error(std::string()), messageSize_(message.size()), full_(std::move(message))
 {
 }
 
@@ -23,23 +24,31 @@ void DataError::SetReason(const std::string &reason)
 
 void DataError::Compose()
 {
-    full_ = message_;
+    full_.resize(messageSize_);
     if (!reason_.empty())
-        full_ += ": " + reason_;
+        full_.append(": ").append(reason_);
     if (!file_.empty()) {
-        full_ += " (file \"" + file_ + "\"";
+        full_.append(" (file \"").append(file_).append("\"");
         if (line_ != 0)
-            full_ += ", line " + std::to_string(line_);
+            full_.append(", line ").append(std::to_string(line_));
         if (column_ != 0)
-            full_ += ", column " + std::to_string(column_);
-        full_ += ")";
+            full_.append(", column ").append(std::to_string(column_));
+        full_.append(")");
     }
 }
 
-ConvertError::ConvertError(const std::string &text)
-    : DataError("\"" + text + "\" is an invalid float")
+namespace {
+
+std::string Quoted(std::string text)
 {
+    text.insert(text.begin(), '"');
+    text.append("\" is an invalid float");
+    return text;
 }
+
+} // namespace
+
+ConvertError::ConvertError(std::string text) : DataError(Quoted(std::move(text))) {}
 
 OverflowError::OverflowError() : DataError("Floating point overflow") {}
 

@@ -2,19 +2,24 @@
 // The one family of errors the data core raises. Each carries the program's own
 // message text exactly; a reader error also knows the file and the line it arose
 // at, and an error of the system's file functions the system's reason.
+//
+// A message may quote most of a file (a number text hundreds of megabytes
+// long), so it is held once: the message and what() share one string, which
+// the location and the reason are added to in place.
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace varnoleth {
 
 class DataError : public std::runtime_error {
 public:
-    explicit DataError(const std::string &message);
+    explicit DataError(std::string message);
 
     // The program's own text, without any location.
-    const std::string &Message() const noexcept { return message_; }
+    std::string_view Message() const noexcept { return std::string_view(full_.data(), messageSize_); }
     const std::string &File() const noexcept { return file_; }
     // 1-based line of the file; 0 when the error belongs to no single line.
     std::uint64_t Line() const noexcept { return line_; }
@@ -33,12 +38,12 @@ public:
     const char *what() const noexcept override { return full_.c_str(); }
 
 private:
-    std::string message_;
+    std::size_t messageSize_ = 0; // the message: the start of full_
     std::string file_;
     std::uint64_t line_ = 0;
     std::uint64_t column_ = 0;
     std::string reason_;
-    std::string full_;
+    std::string full_; // the message, then the reason and the location
 
     void Compose();
 };
@@ -46,7 +51,8 @@ private:
 // "\"%s\" is an invalid float"
 class ConvertError : public DataError {
 public:
-    explicit ConvertError(const std::string &text);
+    // Made of the text itself: a long text is quoted where it stands.
+    explicit ConvertError(std::string text);
 };
 
 // "Floating point overflow"

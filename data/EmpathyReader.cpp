@@ -225,6 +225,20 @@ struct EarlierFailure {
     bool Before(std::size_t part) const { return first.load(std::memory_order_relaxed) < part; }
 };
 
+// A number text longer than any number is refused as the conversion would
+// refuse it (its blanks at both ends are already gone), but the text of a line
+// longer than a block is moved into the error instead of copied: it may be
+// most of the file.
+template <typename Lines>
+void RefuseLongNumber(Lines &lines, const LineParts &parts)
+{
+    if (parts.number.size() <= MaxNumberTextLength)
+        return;
+    std::string text;
+    if (lines.TakeLongNumber(text))
+        throw ConvertError(std::move(text));
+}
+
 // Stores every event value and rate of one part's sections into a table
 // already sized and named. A number is converted only where its line stores
 // something. With notes, also tells them every line it does not take as written.
@@ -265,6 +279,7 @@ void ReadValues(Lines &lines, GroupTable &table, const Part &part, Notes &notes,
                 notes.Rate(lines.LineNumber(), parts, j);
             if (j == NoGroup)
                 continue;
+            RefuseLongNumber(lines, parts);
             const float rate = numbers.Read(parts.number);
             for (; j != NoGroup; j = index.Next(j)) {
                 group->Empathy[j] = rate;
@@ -275,6 +290,7 @@ void ReadValues(Lines &lines, GroupTable &table, const Part &part, Notes &notes,
                 notes.Stored(lines.LineNumber(), parts.number, rate);
         } else if (Is(parts.key, "event")) {
             if (float TGroup::*field = EventFieldByName(parts.name)) {
+                RefuseLongNumber(lines, parts);
                 group->*field = numbers.Read(parts.number);
                 if constexpr (Notes::active) {
                     notes.Event(lines.LineNumber(), parts.name);

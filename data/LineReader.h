@@ -60,6 +60,7 @@ public:
     // Lines in memory are never long: there is nothing to cut or to take.
     void SetNeeds(const PartNeeds &) noexcept {}
     bool TakeLongValue(std::string &) noexcept { return false; }
+    bool TakeLongNumber(std::string &) noexcept { return false; }
 
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return text_.size() == skipped_; }
@@ -111,6 +112,8 @@ public:
     // Moves out the value of the line handed out last when it was longer than
     // a block and its value was kept whole; false otherwise.
     bool TakeLongValue(std::string &to) { return lastWasLong_ && long_.TakeValue(to); }
+    // The same for the number of that line.
+    bool TakeLongNumber(std::string &to) { return lastWasLong_ && long_.TakeNumber(to); }
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return !readAny_; }
     // Known once the start has been read (the reader asks after its first walk).

@@ -62,10 +62,13 @@ void KeptText::Add(const char *b, const char *e)
         const std::size_t before = text_.size();
         const std::size_t needed = before + static_cast<std::size_t>(stop - b);
         // Room for the rest of the file at once (its pages are taken only as
-        // they fill), where that is not more than the system may refuse.
+        // they fill), where that is not more than the system may refuse; and
+        // a little more, so that an error quoting the text (with its file and
+        // line) is made of it in place instead of a copy.
         constexpr std::uint64_t MostRoom = std::uint64_t{1} << 30;
+        constexpr std::size_t MessageRoom = 8192;
         if (needed > text_.capacity() && needed > (std::size_t{1} << 20) && room_ > needed && room_ <= MostRoom)
-            text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(room_, limit_)));
+            text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(room_, limit_)) + MessageRoom);
         text_.append(b, stop);
         for (std::size_t i = text_.size(); i > before; --i) {
             if (!IsBlank(text_[i - 1])) {

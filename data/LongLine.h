@@ -72,6 +72,8 @@ public:
     // Moves the value out when it was kept whole (a group name), instead of
     // copying what may be most of the file.
     bool TakeValue(std::string &to) { return value_.TakeWhole(to); }
+    // Moves the number out when it was kept whole, for an error that quotes it.
+    bool TakeNumber(std::string &to) { return (comma_ ? number_ : value_).TakeWhole(to); }
 
 private:
     enum class Phase { Key, Name, Number, Comment };

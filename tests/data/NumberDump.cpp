@@ -43,7 +43,7 @@ std::string Outcome(F &&f)
     try {
         return Shown(f());
     } catch (const DataError &e) {
-        return e.Message();
+        return std::string(e.Message());
     }
 }
 

@@ -403,7 +403,7 @@ std::string PlainRead(const std::string &text, GroupTable &out, std::uint64_t &e
             }
         }
     } catch (const DataError &e) {
-        return e.Message();
+        return std::string(e.Message());
     }
     errorLine = 0;
     out = std::move(t);

@@ -141,7 +141,7 @@ TEST(SaveTargets, FailuresToCreateCarryTheSystemsReason)
             ADD_FAILURE() << "no error for " << c.path;
         } catch (const CreateError &e) {
             EXPECT_EQ(e.Reason(), std::strerror(c.error));
-            EXPECT_EQ(std::string(e.what()), e.Message() + ": " + std::strerror(c.error));
+            EXPECT_EQ(std::string(e.what()), std::string(e.Message()) + ": " + std::strerror(c.error));
         }
     }
 }
