@@ -1,6 +1,7 @@
 #include "FileStructure.h"
 #include "FileSystem.h"
 #include "FindingNotes.h"
+#include "GroupsByName.h"
 #include "LineParts.h"
 #include "LineReader.h"
 #include "ReadFindings.h"
@@ -14,7 +15,6 @@
 #include <limits>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace varnoleth {
@@ -131,19 +131,18 @@ constexpr std::uint32_t NoGroup = std::numeric_limits<std::uint32_t>::max();
 // groups reaches them all in ascending order.
 class NameIndex {
 public:
-    explicit NameIndex(const GroupTable &table) : table_(table), first_(table.GroupCount), next_(table.GroupCount, NoGroup)
+    explicit NameIndex(const GroupTable &table)
+        : table_(table), byName_(table), first_(table.GroupCount), next_(table.GroupCount, NoGroup)
     {
         const std::uint32_t n = table.GroupCount;
-        byName_.reserve(n);
-        for (std::uint32_t j = n; j-- > 0;) {
-            auto [it, inserted] = byName_.try_emplace(table.Groups[j].Name, j);
-            if (!inserted) {
-                next_[j] = it->second;
-                it->second = j;
-            }
+        std::vector<std::uint32_t> last(n, NoGroup); // per first group: the last one of its name so far
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint32_t first = byName_.First(table.Groups[j].Name);
+            first_[j] = first;
+            if (last[first] != NoGroup)
+                next_[last[first]] = j;
+            last[first] = j;
         }
-        for (std::uint32_t j = 0; j < n; ++j)
-            first_[j] = byName_.find(table.Groups[j].Name)->second;
     }
 
     // The first group of that name, or NoGroup. Rate lines mostly list the
@@ -153,11 +152,11 @@ public:
     {
         if (guess_ < first_.size() && SameBytes(table_.Groups[guess_].Name, name))
             return first_[guess_++];
-        const auto it = byName_.find(name);
-        if (it == byName_.end())
+        const std::uint32_t first = byName_.First(name);
+        if (first == GroupsByName::None)
             return NoGroup;
-        guess_ = it->second + 1;
-        return it->second;
+        guess_ = first + 1;
+        return first;
     }
     std::uint32_t Next(std::uint32_t index) const { return next_[index]; }
     // The first group bearing the name of group j (j itself when it is the first).
@@ -165,7 +164,7 @@ public:
 
 private:
     const GroupTable &table_;
-    std::unordered_map<std::string_view, std::uint32_t> byName_;
+    GroupsByName byName_;
     std::vector<std::uint32_t> first_;
     std::vector<std::uint32_t> next_;
     std::uint32_t guess_ = 0;
@@ -353,7 +352,7 @@ struct PartResult {
 // counted from the start of the file.
 template <typename Source, typename Notes>
 void ReadParts(const Source &source, const std::vector<Part> &parts, GroupTable &table, const PartNeeds &needs,
-               Notes &notes, bool markSkipped, const std::string &sourceName)
+               Notes &notes, bool markSkipped, const std::string &sourceName, bool threads)
 {
     std::vector<PartResult> results(parts.size());
     EarlierFailure failure;
@@ -377,6 +376,10 @@ void ReadParts(const Source &source, const std::vector<Part> &parts, GroupTable 
     std::vector<std::thread> workers;
     std::vector<std::size_t> leftOver;
     for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (!threads) {
+            leftOver.push_back(i);
+            continue;
+        }
         try {
             workers.emplace_back(run, i);
         } catch (const std::system_error &) {
@@ -438,7 +441,7 @@ LoadOutcome Load(const Source &source, GroupTable &table, const std::string &sou
     const std::uint64_t size = lines.EndOffset();
     const unsigned wanted = Notes::active ? 1 : PartsWanted(tuning, size);
     ReadParts(source, SplitIntoParts(starts, size, wanted), fresh, needs, notes, lines.SkippedByteOrderMark(),
-              sourceName);
+              sourceName, tuning.threads);
 
     std::swap(table, fresh);
     return LoadOutcome::Replaced;
@@ -468,9 +471,9 @@ struct TextSource {
 };
 
 struct FileSource {
-    fs::File &file;
+    BlockSource &blocks;
     std::size_t blockSize;
-    FileLines Lines(std::uint64_t from, std::uint64_t to) const { return FileLines(file, from, to, blockSize); }
+    FileLines Lines(std::uint64_t from, std::uint64_t to) const { return FileLines(blocks, from, to, blockSize); }
 };
 
 } // namespace
@@ -504,11 +507,18 @@ LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadList
     fs::File file = fs::OpenForReading(path, reason);
     if (!file.IsOpen())
         throw OpenError(path, reason);
+    FileBlocks blocks(file);
+    return ReadEmpathyBlocks(blocks, table, path, listener, tuning);
+}
+
+LoadOutcome ReadEmpathyBlocks(BlockSource &blocks, GroupTable &table, const std::string &sourceName,
+                              ReadListener *listener, const ReadTuning &tuning)
+{
     try {
-        return LoadWith(FileSource{file, tuning.blockSize}, table, path, listener, tuning);
+        return LoadWith(FileSource{blocks, tuning.blockSize}, table, sourceName, listener, tuning);
     } catch (DataError &e) {
         if (e.File().empty())
-            e.SetLocation(path, 0); // failed while the sections were counted
+            e.SetLocation(sourceName, 0); // failed while the sections were counted
         throw;
     }
 }

@@ -1,30 +1,71 @@
 #include "FindingNotes.h"
 
+#include "GroupsByName.h"
 #include "LineReader.h"
 #include "NumberText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <initializer_list>
 
 namespace varnoleth {
 
 namespace {
 
 // A text from the file in double quotes, cut after 60 bytes, control bytes
-// shown as '?', so that a binary line cannot upset a terminal.
-std::string Quote(std::string_view text)
-{
-    constexpr std::size_t Longest = 60;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < Longest; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        out += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
+// shown as '?', so that a binary line cannot upset a terminal. Made on the
+// stack: a message is put together from its pieces with one allocation.
+class Quoted {
+public:
+    explicit Quoted(std::string_view text)
+    {
+        constexpr std::size_t Longest = 60;
+        const std::size_t shown = std::min(text.size(), Longest);
+        text_[size_++] = '"';
+        for (std::size_t i = 0; i < shown; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            text_[size_++] = (c < 32 || c == 127) ? '?' : static_cast<char>(c);
+        }
+        if (text.size() > Longest) {
+            std::memcpy(text_ + size_, "...", 3);
+            size_ += 3;
+        }
+        text_[size_++] = '"';
     }
-    if (text.size() > Longest)
-        out += "...";
-    return out + "\"";
-}
+    operator std::string_view() const noexcept { return std::string_view(text_, size_); }
 
-std::string LineRef(std::uint64_t line) { return "line " + std::to_string(line); }
+private:
+    char text_[65];
+    std::size_t size_ = 0;
+};
+
+// "line 12", made on the stack.
+class LineText {
+public:
+    explicit LineText(std::uint64_t line)
+    {
+        std::memcpy(text_, "line ", 5);
+        size_ = static_cast<std::size_t>(std::to_chars(text_ + 5, text_ + sizeof text_, line).ptr - text_);
+    }
+    operator std::string_view() const noexcept { return std::string_view(text_, size_); }
+
+private:
+    char text_[32];
+    std::size_t size_ = 0;
+};
+
+std::string Message(std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string message;
+    message.reserve(size);
+    for (std::string_view piece : pieces)
+        message.append(piece);
+    return message;
+}
 
 std::size_t EventSlot(std::string_view event)
 {
@@ -58,10 +99,10 @@ void FindingNotes::Start(const GroupTable &table, bool markSkipped)
     headerLine_.assign(n, 0);
     rateLine_.assign(n, 0);
     rateSection_.assign(n, NoTarget);
-    std::unordered_map<std::string_view, std::uint32_t> first;
+    const GroupsByName first(table);
     for (std::uint32_t j = 0; j < n; ++j) {
         const std::string &name = table.Groups[j].Name;
-        firstOfName_[j] = first.try_emplace(name, j).first->second;
+        firstOfName_[j] = first.First(name);
         anyUnnamed_ = anyUnnamed_ || name.empty();
     }
     if (markSkipped)
@@ -91,13 +132,11 @@ void FindingNotes::Section(std::uint64_t line, std::uint32_t section)
     const std::uint32_t first = firstOfName_[section];
     if (first != section)
         Tell(line, FindingKind::DuplicateName, FindingEffect::Note,
-             "group " + Quote(name) + " also names the section of " + LineRef(headerLine_[first])
-                 + ": rate lines towards it set both groups, and a save does not keep them apart",
+             Message({"group ", Quoted(name), " also names the section of ", LineText(headerLine_[first]), ": rate lines towards it set both groups, and a save does not keep them apart"}),
              headerLine_[first]);
     if (name.find(',') != std::string::npos)
         Tell(line, FindingKind::CommaInName, FindingEffect::Dropped,
-             "group name " + Quote(name)
-                 + " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it");
+             Message({"group name ", Quoted(name), " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it"}));
 }
 
 void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSection)
@@ -110,13 +149,13 @@ void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSe
              "line above the first [RepChangeEffects] section: ignored");
     } else if (!text.empty() && text.front() == '[') {
         Tell(line, FindingKind::NotAHeader, FindingEffect::Ignored,
-             Quote(text) + " is no [RepChangeEffects] header: the line is ignored, and the lines below it "
-                           "still belong to the section of " + LineRef(headerLine_[section_]));
+             Message({Quoted(text), " is no [RepChangeEffects] header: the line is ignored, and the lines below it "
+                           "still belong to the section of ", LineText(headerLine_[section_])}));
     } else if (!text.empty() && text.front() == '=') {
         Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored, "line begins with '=': ignored");
     } else {
         Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored,
-             "no '=' in " + Quote(text) + ": the line is ignored");
+             Message({"no '=' in ", Quoted(text), ": the line is ignored"}));
     }
 }
 
@@ -126,19 +165,16 @@ void FindingNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_
     if (!comma) {
         if (target == NoTarget)
             Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
-                 "empathy_rate " + Quote(parts.value)
-                     + " has no comma between group name and number: the line is ignored");
+                 Message({"empathy_rate ", Quoted(parts.value), " has no comma between group name and number: the line is ignored"}));
         else
             Tell(line, FindingKind::NoComma, FindingEffect::Dropped,
-                 "empathy_rate " + Quote(parts.value)
-                     + " has no comma between group name and number: it is read as a rate towards the "
-                       "unnamed groups, which a save drops");
+                 Message({"empathy_rate ", Quoted(parts.value), " has no comma between group name and number: it is read as a rate towards the "
+                       "unnamed groups, which a save drops"}));
         return;
     }
     if (target == NoTarget) {
         Tell(line, FindingKind::UnknownGroup, FindingEffect::Ignored,
-             "empathy_rate towards " + Quote(parts.name)
-                 + ": no group bears that name, the line is ignored (a save drops it)");
+             Message({"empathy_rate towards ", Quoted(parts.name), ": no group bears that name, the line is ignored (a save drops it)"}));
         return;
     }
     if (parts.name.empty()) {
@@ -149,10 +185,10 @@ void FindingNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_
     const TGroup &group = table_->Groups[section_];
     if (parts.name == group.Name)
         Tell(line, FindingKind::SelfRate, FindingEffect::Dropped,
-             Quote(group.Name) + " rates itself: a save drops a group's rate towards itself");
+             Message({Quoted(group.Name), " rates itself: a save drops a group's rate towards itself"}));
     if (rateSection_[target] == section_)
         Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             "empathy_rate towards " + Quote(parts.name) + " again: overrides " + LineRef(rateLine_[target]),
+             Message({"empathy_rate towards ", Quoted(parts.name), " again: overrides ", LineText(rateLine_[target])}),
              rateLine_[target]);
     rateSection_[target] = section_;
     rateLine_[target] = line;
@@ -165,7 +201,7 @@ void FindingNotes::Event(std::uint64_t line, std::string_view event)
     const std::size_t slot = EventSlot(event);
     if (eventLine_[slot] != 0)
         Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             "event " + std::string(event) + " again: overrides " + LineRef(eventLine_[slot]), eventLine_[slot]);
+             Message({"event ", event, " again: overrides ", LineText(eventLine_[slot])}), eventLine_[slot]);
     eventLine_[slot] = line;
 }
 
@@ -173,23 +209,22 @@ void FindingNotes::NoEvent(std::uint64_t line, const LineParts &parts)
 {
     if (!parts.comma)
         Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
-             "event " + Quote(parts.value) + " has no comma between event name and number: the line is ignored");
+             Message({"event ", Quoted(parts.value), " has no comma between event name and number: the line is ignored"}));
     else
         Tell(line, FindingKind::UnknownEvent, FindingEffect::Ignored,
-             "unknown event " + Quote(parts.name) + ": the line is ignored");
+             Message({"unknown event ", Quoted(parts.name), ": the line is ignored"}));
 }
 
 void FindingNotes::OtherKey(std::uint64_t line, const LineParts &parts)
 {
     if (parts.key != "group") {
         Tell(line, FindingKind::UnknownKey, FindingEffect::Ignored,
-             "unknown key " + Quote(parts.key) + ": the line is ignored");
+             Message({"unknown key ", Quoted(parts.key), ": the line is ignored"}));
         return;
     }
     if (groupLine_ != 0)
         Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             "second group line: " + Quote(parts.value) + " overrides the name " + Quote(groupValue_) + " of "
-                 + LineRef(groupLine_),
+             Message({"second group line: ", Quoted(parts.value), " overrides the name ", Quoted(groupValue_), " of ", LineText(groupLine_)}),
              groupLine_);
     groupLine_ = line;
     groupValue_.assign(parts.value);
@@ -218,7 +253,7 @@ void FindingNotes::Stored(std::uint64_t line, std::string_view text, float value
     if (SurvivesSave(value))
         return;
     Tell(line, FindingKind::Rounded, FindingEffect::Note,
-         Quote(text) + " is more precise than a save keeps: it is saved as " + ValueToText(value));
+         Message({Quoted(text), " is more precise than a save keeps: it is saved as ", ValueToText(value)}));
 }
 
 } // namespace varnoleth

@@ -6,7 +6,7 @@
 
 namespace varnoleth {
 
-FileLines::FileLines(fs::File &file, std::uint64_t from, std::uint64_t to, std::size_t blockSize)
+FileLines::FileLines(BlockSource &file, std::uint64_t from, std::uint64_t to, std::size_t blockSize)
     : file_(file), from_(from), to_(to), blockSize_(std::max<std::size_t>(blockSize, MinBlockSize)),
       buffer_(std::make_unique_for_overwrite<char[]>(blockSize_)), size_(file.Size())
 {

@@ -92,6 +92,32 @@ private:
     bool atLineStart_ = true;
 };
 
+// Where FileLines reads its bytes from: an open file (FileBlocks), or any
+// other source that hands out bytes by offset the same way.
+class BlockSource {
+public:
+    virtual ~BlockSource() = default;
+    // Reads up to n bytes from offset on (fewer is no end); 0 at the end.
+    // False on failure, with the reason.
+    virtual bool ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason) = 0;
+    // The size when reading began; 0 when it cannot be told.
+    virtual std::uint64_t Size() const = 0;
+};
+
+// The bytes of an open file.
+class FileBlocks : public BlockSource {
+public:
+    explicit FileBlocks(fs::File &file) : file_(file) {}
+    bool ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason) override
+    {
+        return file_.ReadAt(offset, buffer, n, got, reason);
+    }
+    std::uint64_t Size() const override { return file_.Size(); }
+
+private:
+    fs::File &file_;
+};
+
 // Lines of an open file, or of a run of its bytes from a line start, read
 // block by block. Reads at its own positions, so several of them may read one
 // file at once. Throws ReadError when reading fails. Line numbers count only
@@ -102,7 +128,7 @@ public:
 
     // The lines of [from, to) of the file; from is 0 or a line start. A byte
     // order mark is skipped only at the very start of the file.
-    explicit FileLines(fs::File &file, std::uint64_t from = 0, std::uint64_t to = ToTheEnd,
+    explicit FileLines(BlockSource &file, std::uint64_t from = 0, std::uint64_t to = ToTheEnd,
                        std::size_t blockSize = DefaultBlockSize);
 
     bool Next(LineParts &parts);
@@ -134,7 +160,7 @@ private:
     // Takes apart a line that does not fit in the block, starting at begin_.
     void NextLong(LineParts &parts);
 
-    fs::File &file_;
+    BlockSource &file_;
     std::uint64_t from_;
     std::uint64_t to_;
     std::size_t blockSize_;

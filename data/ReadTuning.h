@@ -20,10 +20,19 @@ struct ReadTuning {
     unsigned parts = 0;
     // The fewest bytes that pay for another part.
     std::uint64_t bytesPerPart = std::uint64_t{4} << 20;
+    // False: the parts are read one after another on the calling thread, as
+    // where no thread can be had; the same load without starting a thread
+    // (which a fuzz target, calling for thousands of small inputs a second,
+    // cannot afford).
+    bool threads = true;
 };
 
 LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener,
                             const ReadTuning &tuning);
+// Reads bytes that a source hands out block by block, as from a file (its
+// name in errors: sourceName).
+LoadOutcome ReadEmpathyBlocks(BlockSource &blocks, GroupTable &table, const std::string &sourceName,
+                              ReadListener *listener, const ReadTuning &tuning);
 LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName,
                             ReadListener *listener, const ReadTuning &tuning);
 

@@ -120,7 +120,8 @@ TEST(LineReader, FileBlocksGiveTheSamePartsAsMemory)
         std::string reason;
         fs::File file = fs::OpenForReading(dir.File("t.ini"), reason);
         ASSERT_TRUE(file.IsOpen()) << reason;
-        FileLines fromFile(file, 0, FileLines::ToTheEnd, c.blockSize);
+        FileBlocks blocks(file);
+        FileLines fromFile(blocks, 0, FileLines::ToTheEnd, c.blockSize);
         PartNeeds needs;
         needs.groupValue = true;
         fromFile.SetNeeds(needs);
@@ -226,7 +227,8 @@ TEST(LineReader, ByteOrderMarkIsSkippedOnlyAtTheStart)
         std::string reason;
         fs::File file = fs::OpenForReading(dir.File("b.ini"), reason);
         ASSERT_TRUE(file.IsOpen()) << reason;
-        FileLines fromFile(file);
+        FileBlocks blocks(file);
+        FileLines fromFile(blocks);
         MemoryLines fromMemory(c.text);
         for (int pass = 0; pass < 2; ++pass) {
             std::vector<std::string> a, b;

@@ -52,8 +52,12 @@ public:
     explicit RecordingListener(std::vector<std::string> &heard) : heard_(heard) {}
     void Noticed(const Finding &f) override
     {
-        heard_.push_back(std::to_string(f.line) + " " + std::string(KindName(f.kind)) + " "
-                         + std::string(EffectName(f.effect)) + " " + std::to_string(f.relatedLine) + " " + f.message);
+        // One string, made in place: fuzz targets hear thousands of findings a second.
+        std::string &s = heard_.emplace_back();
+        const std::string_view kind = KindName(f.kind), effect = EffectName(f.effect);
+        s.reserve(48 + kind.size() + effect.size() + f.message.size());
+        s.append(std::to_string(f.line)).append(" ").append(kind).append(" ").append(effect).append(" ");
+        s.append(std::to_string(f.relatedLine)).append(" ").append(f.message);
     }
     void Reading(std::uint32_t groups) override { heard_.push_back("reading " + std::to_string(groups)); }
     void RateStored(std::uint64_t line, std::uint32_t group, std::uint32_t target) override
@@ -65,23 +69,40 @@ private:
     std::vector<std::string> &heard_;
 };
 
-// Loads over a copy of before, from bytes in memory (path empty) or from the
-// file at path, with a listener when listen is set.
-inline LoadRecord Record(std::string_view bytes, const std::string &path, const GroupTable &before, bool listen,
-                         const ReadTuning &tuning = ReadTuning())
+// Loads over a copy of before with load(table, listener), a listener when
+// listen is set.
+template <typename Load>
+LoadRecord RecordLoad(const GroupTable &before, bool listen, Load &&load)
 {
     LoadRecord r;
     r.table = before;
     RecordingListener listener(r.heard);
-    ReadListener *heard = listen ? &listener : nullptr;
     try {
-        r.outcome = path.empty() ? ReadEmpathyText(bytes, r.table, "f", heard, tuning)
-                                 : ReadEmpathyFile(path, r.table, heard, tuning);
+        r.outcome = load(r.table, listen ? &listener : nullptr);
     } catch (const DataError &e) {
         r.error = e.Message();
         r.errorLine = e.Line();
     }
     return r;
+}
+
+// Loads over a copy of before, from bytes in memory (path empty) or from the
+// file at path, with a listener when listen is set.
+inline LoadRecord Record(std::string_view bytes, const std::string &path, const GroupTable &before, bool listen,
+                         const ReadTuning &tuning = ReadTuning())
+{
+    return RecordLoad(before, listen, [&](GroupTable &table, ReadListener *heard) {
+        return path.empty() ? ReadEmpathyText(bytes, table, "f", heard, tuning)
+                            : ReadEmpathyFile(path, table, heard, tuning);
+    });
+}
+
+// The same from a source read block by block as a file is, named "f".
+inline LoadRecord Record(BlockSource &blocks, const GroupTable &before, bool listen, const ReadTuning &tuning)
+{
+    return RecordLoad(before, listen, [&](GroupTable &table, ReadListener *heard) {
+        return ReadEmpathyBlocks(blocks, table, "f", heard, tuning);
+    });
 }
 
 } // namespace varnoleth::test

@@ -466,6 +466,7 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
         tuning.blockSize = 4 + rng() % 40;
         tuning.parts = 1 + rng() % 4;
         tuning.bytesPerPart = 0;
+        tuning.threads = rng() % 2 == 0;
         test::WriteBytes(path, text);
         EXPECT_TRUE(test::Record(text, "", Before(), false, tuning) == plain) << "in parts from memory";
         EXPECT_TRUE(test::Record(text, path, Before(), false, tuning) == plain)
