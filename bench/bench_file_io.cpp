@@ -143,6 +143,16 @@ GroupTable GeneratedDistinct(std::uint32_t groups)
 
 // Reads the file once and writes the same bytes to a new file, flushed to disk:
 // what any save that is safe against a crash must at least take.
+// Reads the file once in blocks of 1 MiB, as the floor's copy does.
+void ReadOnly(const std::string &from)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (::read(in, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(in);
+}
+
 void CopyFlushed(const std::string &from, const std::string &to)
 {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -257,9 +267,10 @@ void GoalSave(const std::filesystem::path &folder)
             CopyFlushed(file, saved);
             floor = std::min(floor, Seconds(copyStart));
         }
+        const double read = BestOfFive([&] { ReadOnly(file); });
         std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f; processor %.3f s), "
-                    "read once and write flushed %.3f s: %.2f x the floor (goal: at most 1.5)\n",
-                    distinct ? "distinct" : "typical", mb, normalize, load, save, cpu, floor, normalize / floor);
+                    "read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most 1.5)\n",
+                    distinct ? "distinct" : "typical", mb, normalize, load, save, cpu, floor, read, normalize / floor);
         std::filesystem::remove(file);
         std::filesystem::remove(saved);
     }
