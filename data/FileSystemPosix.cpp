@@ -148,6 +148,13 @@ bool File::Write(std::string_view text, std::string &reason)
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+#ifdef __linux__
+    // The disk starts on what is written while the rest is made, so the flush
+    // that ends a save waits for less. Only a hint: nothing waits for it, and
+    // where it does not apply (a pipe, a device) it changes nothing.
+    if (text.size() >= (std::size_t{1} << 19))
+        ::sync_file_range(Fd(handle_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     return true;
 }
 
