@@ -16,8 +16,9 @@ namespace varnoleth {
 namespace {
 
 // Writes the decimal digits of v at out (no leading zeros; "0" for zero) and
-// returns the end.
-char *WriteDigits(char *out, UInt128 v)
+// returns the end. Instantiated for 64 bits too, where the division is cheap.
+template <typename Unsigned>
+char *WriteDigits(char *out, Unsigned v)
 {
     char digits[40];
     char *d = digits + sizeof digits;
@@ -109,18 +110,10 @@ char *FormatScaled(char *out, std::int64_t scaled)
         std::memcpy(out, "E-6", 3);
         return out + 3;
     }
-    std::uint64_t whole = magnitude / 1000000;
+    const std::uint64_t whole = magnitude / 1000000;
     auto fraction = static_cast<std::uint32_t>(magnitude % 1000000);
 
-    char digits[20];
-    char *d = digits + sizeof digits;
-    do {
-        *--d = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    const auto wholeDigits = static_cast<std::size_t>(digits + sizeof digits - d);
-    std::memcpy(out, d, wholeDigits);
-    out += wholeDigits;
+    out = WriteDigits(out, whole);
     if (fraction != 0) {
         int length = 6;
         while (fraction % 10 == 0) {
