@@ -52,11 +52,11 @@ protected:
         if (orientation_ == Qt::Vertical) {
             const int top = view_->verticalScrollBar()->value();
             painter.translate(0, -top);
-            view_->PaintRowNames(painter, top, top + height(), width(), view_->cellSize_, true);
+            view_->PaintNames(painter, orientation_, top, top + height(), width(), view_->cellSize_, true);
         } else {
             const int left = view_->horizontalScrollBar()->value();
             painter.translate(-left, 0);
-            view_->PaintColumnNames(painter, left, left + width(), height(), view_->cellSize_, true);
+            view_->PaintNames(painter, orientation_, left, left + width(), height(), view_->cellSize_, true);
         }
     }
 
@@ -443,53 +443,41 @@ void HeatMapView::PaintCells(QPainter &painter, QPoint origin, QRect area, doubl
     }
 }
 
-void HeatMapView::PaintRowNames(QPainter &painter, int top, int bottom, int width, double size, bool focus) const
+void HeatMapView::PaintNames(QPainter &painter, Qt::Orientation orientation, int from, int to, int depth, double size,
+                             bool focus) const
 {
     const int n = Count();
     if (n == 0)
         return;
-    const int step = NameStep(size);
-    const int line = painter.fontMetrics().height();
-    const int first = std::max(0, static_cast<int>(std::floor(top / size)) / step * step);
-    const int last = std::min(n - 1, static_cast<int>(std::floor(bottom / size)));
-    for (int r = first; r <= last; r += step) {
-        // A name stands beside its row; where rows are lower than a line of text
-        // it starts at its row and runs over the next ones, which show no name.
-        const int middle = size >= line ? static_cast<int>((r + 0.5) * size) : static_cast<int>(r * size) + line / 2;
-        QFont font = painter.font();
-        font.setBold(focus && r == currentRow_);
-        painter.setFont(font);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString name = painter.fontMetrics().elidedText(names_[static_cast<std::size_t>(r)], Qt::ElideRight,
-                                                               width - 8);
-        painter.drawText(QRect(2, middle - line / 2, width - 6, line), Qt::AlignRight | Qt::AlignVCenter, name);
-    }
-}
-
-void HeatMapView::PaintColumnNames(QPainter &painter, int left, int right, int height, double size, bool focus) const
-{
-    const int n = Count();
-    if (n == 0)
-        return;
-    const int step = NameStep(size);
-    const int line = painter.fontMetrics().height();
-    const int first = std::max(0, static_cast<int>(std::floor(left / size)) / step * step);
-    const int last = std::min(n - 1, static_cast<int>(std::floor(right / size)));
-    for (int c = first; c <= last; c += step) {
-        const int middle = size >= line ? static_cast<int>((c + 0.5) * size) : static_cast<int>(c * size) + line / 2;
-        painter.save();
-        // Names read upwards, ending at the matrix.
-        painter.translate(middle - line / 2, height - 2);
+    const bool rows = orientation == Qt::Vertical;
+    painter.save();
+    if (!rows) {
+        // Column names are row names turned a quarter left: they read upwards,
+        // starting at the matrix.
+        painter.translate(0, depth);
         painter.rotate(-90);
-        QFont font = painter.font();
-        font.setBold(focus && c == currentCol_);
-        painter.setFont(font);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString name = painter.fontMetrics().elidedText(names_[static_cast<std::size_t>(c)], Qt::ElideRight,
-                                                               height - 8);
-        painter.drawText(QRect(0, 0, height - 6, line), Qt::AlignLeft | Qt::AlignVCenter, name);
-        painter.restore();
     }
+    const int current = rows ? currentRow_ : currentCol_;
+    const int step = NameStep(size);
+    const int line = painter.fontMetrics().height();
+    const int first = std::max(0, static_cast<int>(std::floor(from / size)) / step * step);
+    const int last = std::min(n - 1, static_cast<int>(std::floor(to / size)));
+    const QFont plain = painter.font();
+    QFont bold = plain;
+    bold.setBold(true);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const Qt::Alignment alignment = (rows ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    for (int k = first; k <= last; k += step) {
+        // A name stands beside its row or column; where they are narrower than
+        // a line of text it starts at its own and runs over the next ones,
+        // which show no name.
+        const int middle = size >= line ? static_cast<int>((k + 0.5) * size) : static_cast<int>(k * size) + line / 2;
+        painter.setFont(focus && k == current ? bold : plain);
+        const QString name =
+            painter.fontMetrics().elidedText(names_[static_cast<std::size_t>(k)], Qt::ElideRight, depth - 8);
+        painter.drawText(QRect(2, middle - line / 2, depth - 6, line), alignment, name);
+    }
+    painter.restore();
 }
 
 void HeatMapView::paintEvent(QPaintEvent *event)
@@ -627,9 +615,9 @@ QImage HeatMapView::RenderAll(int maxSide) const
     PaintCells(painter, QPoint(nameWidth_, nameWidth_), QRect(0, 0, n * size, n * size), size, false);
     painter.save();
     painter.translate(0, nameWidth_);
-    PaintRowNames(painter, 0, n * size, nameWidth_, size, false);
+    PaintNames(painter, Qt::Vertical, 0, n * size, nameWidth_, size, false);
     painter.restore();
     painter.translate(nameWidth_, 0);
-    PaintColumnNames(painter, 0, n * size, nameWidth_, size, false);
+    PaintNames(painter, Qt::Horizontal, 0, n * size, nameWidth_, size, false);
     return image;
 }

@@ -104,11 +104,12 @@ private:
     // Painting shared by the view and RenderAll; origin is where content
     // point (0,0) lands, area the part of the content to paint.
     void PaintCells(QPainter &painter, QPoint origin, QRect area, double cellSize, bool focus) const;
-    // The names of the rows (columns) whose content lies between top and bottom
-    // (left and right), painted where content coordinate 0 is the painter's 0;
-    // focus shows the current cell's names in bold.
-    void PaintRowNames(QPainter &painter, int top, int bottom, int width, double cellSize, bool focus) const;
-    void PaintColumnNames(QPainter &painter, int left, int right, int height, double cellSize, bool focus) const;
+    // The names of the rows (Qt::Vertical) or the columns whose content lies
+    // between from and to along the matrix, in a strip depth pixels deep,
+    // painted where content coordinate 0 is the painter's 0; focus shows the
+    // current cell's names in bold.
+    void PaintNames(QPainter &painter, Qt::Orientation orientation, int from, int to, int depth, double cellSize,
+                    bool focus) const;
     int NameStep(double cellSize) const;
 
     const varnoleth::GroupTable *table_ = nullptr;
