@@ -21,6 +21,8 @@ namespace {
 
 std::string LocalPath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }
 
+const QString CsvFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+
 } // namespace
 
 RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
@@ -112,13 +114,24 @@ void RelationsWindow::ApplyView()
     ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(all));
 }
 
-void RelationsWindow::ExportPng()
+std::optional<QString> RelationsWindow::ChooseFile(FileDialog::Kind kind, const QString &title, const QString &filter)
 {
     FileDialog dialog;
-    dialog.kind = FileDialog::Kind::Save;
-    dialog.Title = QStringLiteral("Export the matrix as PNG");
-    dialog.Filter = QStringLiteral("PNG images (*.png)");
+    dialog.kind = kind;
+    dialog.Title = title;
+    dialog.Filter = filter;
+    dialog.InitialDir = folder_;
     if (!dialog.Execute(this))
+        return std::nullopt;
+    folder_ = dialog.InitialDir; // the chosen file's folder
+    return dialog.FileName;
+}
+
+void RelationsWindow::ExportPng()
+{
+    const auto fileName =
+        ChooseFile(FileDialog::Kind::Save, QStringLiteral("Export the matrix as PNG"), QStringLiteral("PNG images (*.png)"));
+    if (!fileName)
         return;
     const QImage image = ui->heatMap->RenderAll();
     QByteArray bytes;
@@ -126,30 +139,25 @@ void RelationsWindow::ExportPng()
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         throw WriteError();
-    WriteFileSafely(LocalPath(dialog.FileName),
+    WriteFileSafely(LocalPath(*fileName),
                           [&bytes](TextSink &sink) { sink.Write(std::string_view(bytes.constData(), bytes.size())); });
 }
 
 void RelationsWindow::ExportCsv()
 {
-    FileDialog dialog;
-    dialog.kind = FileDialog::Kind::Save;
-    dialog.Title = QStringLiteral("Export the table as CSV");
-    dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
-    if (!dialog.Execute(this))
+    const auto fileName =
+        ChooseFile(FileDialog::Kind::Save, QStringLiteral("Export the table as CSV"), CsvFilter);
+    if (!fileName)
         return;
-    WriteFileSafely(LocalPath(dialog.FileName), [](TextSink &sink) { WriteCsv(Table(), sink); });
+    WriteFileSafely(LocalPath(*fileName), [](TextSink &sink) { WriteCsv(Table(), sink); });
 }
 
 void RelationsWindow::ImportCsv()
 {
-    FileDialog dialog;
-    dialog.kind = FileDialog::Kind::Open;
-    dialog.Title = QStringLiteral("Apply a CSV to the table");
-    dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
-    if (!dialog.Execute(this))
+    const auto fileName = ChooseFile(FileDialog::Kind::Open, QStringLiteral("Apply a CSV to the table"), CsvFilter);
+    if (!fileName)
         return;
-    const std::string path = LocalPath(dialog.FileName);
+    const std::string path = LocalPath(*fileName);
     auto patch = std::make_shared<TablePatch>(ReadCsv(Table(), ReadWholeFile(path), path));
-    emit CsvRead(std::move(patch), dialog.FileName);
+    emit CsvRead(std::move(patch), *fileName);
 }

@@ -7,6 +7,7 @@
 // into a cell, a CSV to apply) it hands to the main window, which applies it
 // as one undoable step and then calls TableChanged, as after every change.
 
+#include "Prompts.h"
 #include "TableCsv.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class RelationsWindow;
@@ -58,6 +60,10 @@ private:
     void ExportPng();
     void ExportCsv();
     void ImportCsv();
+    // Runs a file dialog; every dialog of the window opens in the folder of
+    // the file chosen last. The chosen file, or nothing when cancelled.
+    std::optional<QString> ChooseFile(FileDialog::Kind kind, const QString &title, const QString &filter);
+    QString folder_;
     CommandRunner run_;
     std::uint32_t selected_ = 0;
     bool anySelected_ = false;

@@ -271,6 +271,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().toStdString(), CsvText(Table()));
         QVERIFY(prompts->errors.isEmpty());
+        // The second dialog opened where the first file went.
+        QCOMPARE(prompts->dialogFolders.size(), 2);
+        QCOMPARE(prompts->dialogFolders[1], dir.path());
     }
 
     void importReadsTheCsvAndReportsItsErrors()
