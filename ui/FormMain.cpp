@@ -451,7 +451,7 @@ bool TForm1::SaveWithDialog()
     if (!AnyNamedGroup() && target.exists() && !target.isDir() &&
         !Prompts::Current().AskReplaceWithEmpty(this, save_empathy.FileName))
         return false;
-    if (const auto message = ErrorOf([&] { SaveEmpathyFile(QFile::encodeName(save_empathy.FileName).toStdString()); })) {
+    if (const auto message = ErrorOf([&] { SaveEmpathyFile(LocalPath(save_empathy.FileName)); })) {
         reports_.Report(*message);
         return false;
     }
@@ -488,7 +488,7 @@ void TForm1::LoadFile(const QString &path)
     // with no history.
     LoadFindings findings;
     bool replaced = false;
-    switch (ReadEmpathyFile(QFile::encodeName(path).toStdString(), Table(), &findings)) {
+    switch (ReadEmpathyFile(LocalPath(path), Table(), &findings)) {
     case LoadOutcome::NothingToRead:
         return;
     case LoadOutcome::Replaced:

@@ -1,6 +1,7 @@
 #include "Prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,6 +11,8 @@ namespace {
 Prompts g_standard;
 Prompts *g_current = &g_standard;
 } // namespace
+
+std::string LocalPath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 bool FileDialog::Execute(QWidget *parent)
 {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QWidget;
 
 // The open and save dialogs of the main window: what they show and what the
@@ -22,6 +24,9 @@ struct FileDialog {
     // FileName, and InitialDir is its folder.
     bool Execute(QWidget *parent);
 };
+
+// A chosen file's path as the system's file functions take it.
+std::string LocalPath(const QString &fileName);
 
 enum class SaveChoice { Save, Discard, Cancel };
 

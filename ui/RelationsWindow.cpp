@@ -11,15 +11,12 @@
 #include "WholeFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QKeySequence>
 #include <QShortcut>
 
 using namespace varnoleth;
 
 namespace {
-
-std::string LocalPath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 const QString CsvFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 
