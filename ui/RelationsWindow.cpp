@@ -58,6 +58,8 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
     connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { run_([this] { ExportPng(); }); });
     connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { run_([this] { ExportCsv(); }); });
     connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { run_([this] { ImportCsv(); }); });
+    // The keyboard starts on the matrix: arrows, Return and Ctrl+Z act there.
+    ui->heatMap->setFocus();
     TableChanged();
 }
 

@@ -104,6 +104,7 @@ private slots:
         QVERIFY(ui().btn_relations->toolTip().contains(QStringLiteral("Ctrl+M")));
         OpenRelations();
         QCOMPARE(relations()->ui->lbl_count->text(), QStringLiteral("3 of 3 groups"));
+        QCOMPARE(relations()->focusWidget(), static_cast<QWidget *>(map())); // the keyboard starts on the matrix
         relations()->resize(1000, 420);
         relations()->close(); // hidden, not gone
         QVERIFY(!relations()->isVisible());
