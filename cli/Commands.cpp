@@ -1,9 +1,9 @@
 #include "Commands.h"
 
-#include "CodePage.h"
-#include "FileStructure.h"
+#include "base/CodePage.h"
+#include "format/EmpathyFile.h"
 #include "Io.h"
-#include "TableCsv.h"
+#include "table/TableCsv.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The commands of varnoleth-cli, each a thin use of the data core.
 
-#include "MassEdit.h"
+#include "table/MassEdit.h"
 
 #include <functional>
 #include <string>

@@ -1,11 +1,11 @@
 // varnoleth-cli diff: two files compared by group name and pair, as a save
 // writes them (TableDiff.h), in a stable order, or as JSON.
 
-#include "CodePage.h"
+#include "base/CodePage.h"
 #include "Commands.h"
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "Io.h"
-#include "TableDiff.h"
+#include "table/TableDiff.h"
 
 #include <nlohmann/json.hpp>
 

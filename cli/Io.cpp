@@ -1,8 +1,8 @@
 #include "Io.h"
 
-#include "FileSystem.h"
-#include "TextFile.h"
-#include "WholeFile.h"
+#include "files/FileSystem.h"
+#include "files/SafeWrite.h"
+#include "files/WholeFile.h"
 
 namespace varnoleth::cli {
 

@@ -2,8 +2,8 @@
 // Where varnoleth-cli reads and writes: a file, or "-" for standard input and
 // standard output. Every write to standard output is checked.
 
-#include "FileStructure.h"
-#include "TextFile.h"
+#include "format/EmpathyFile.h"
+#include "files/SafeWrite.h"
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,9 @@
 // written, one finding a line, in line order, in the compiler convention
 // FILE:LINE: warning: message (so editors jump to it), or as JSON.
 
-#include "CodePage.h"
+#include "base/CodePage.h"
 #include "Commands.h"
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "Io.h"
 
 #include <nlohmann/json.hpp>

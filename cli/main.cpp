@@ -2,8 +2,8 @@
 // empathy.ini files.
 
 #include "Commands.h"
-#include "DataErrors.h"
-#include "NumberText.h"
+#include "base/DataErrors.h"
+#include "numbers/NumberText.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>

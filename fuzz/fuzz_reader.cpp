@@ -7,7 +7,7 @@
 // names are distinct and hold no comma, which the file format cannot carry
 // through a rate line).
 
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "LoadRecord.h"
 
 #include <cstdint>

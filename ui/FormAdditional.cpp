@@ -2,7 +2,7 @@
 
 #include "ui_FormAdditional.h"
 
-#include "GroupTable.h"
+#include "table/GroupTable.h"
 #include "FormMain.h"
 #include "HandlerGuard.h"
 #include "TableText.h"

@@ -7,7 +7,7 @@
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
 #include "LoadFindings.h"
-#include "MassEdit.h"
+#include "table/MassEdit.h"
 #include "PatchStep.h"
 #include "RelationsWindow.h"
 #include "Locale.h"

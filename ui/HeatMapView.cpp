@@ -1,6 +1,6 @@
 #include "HeatMapView.h"
 
-#include "NumberText.h"
+#include "numbers/NumberText.h"
 #include "RateColours.h"
 #include "TableText.h"
 

@@ -12,7 +12,7 @@
 // Keys: arrows move the current cell, F2 or Return edits its rate, Ctrl+wheel
 // zooms at the mouse. A click makes a cell current; a double click edits it.
 
-#include "GroupTable.h"
+#include "table/GroupTable.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

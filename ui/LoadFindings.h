@@ -3,7 +3,7 @@
 // that later lines overrode, and what a save will drop. Told once after the
 // load, in a box that does not block the window; nothing for a clean file.
 
-#include "ReadFindings.h"
+#include "format/ReadFindings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "Locale.h"
 
-#include "NumberText.h"
+#include "numbers/NumberText.h"
 #include "TableText.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "PatchStep.h"
 
-#include "GroupTable.h"
+#include "table/GroupTable.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 // patch's values with the table's, so each way restores every bit.
 
 #include "TableCommand.h"
-#include "TableCsv.h"
+#include "table/TableCsv.h"
 
 #include <QString>
 

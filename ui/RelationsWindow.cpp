@@ -4,11 +4,11 @@
 
 #include "FileStructure.h"
 #include "HandlerGuard.h"
-#include "MatrixOrder.h"
+#include "table/MatrixOrder.h"
 #include "Prompts.h"
 #include "TableText.h"
-#include "TextFile.h"
-#include "WholeFile.h"
+#include "files/SafeWrite.h"
+#include "files/WholeFile.h"
 
 #include <QBuffer>
 #include <QKeySequence>

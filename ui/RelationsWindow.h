@@ -8,7 +8,7 @@
 // as one undoable step and then calls TableChanged, as after every change.
 
 #include "Prompts.h"
-#include "TableCsv.h"
+#include "table/TableCsv.h"
 
 #include <QWidget>
 

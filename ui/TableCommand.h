@@ -12,7 +12,7 @@
 // that keeps many values (a patch of thousands of rates) should therefore be
 // a TableCommand.
 
-#include "ValueKinds.h"
+#include "table/ValueKinds.h"
 
 #include <QUndoCommand>
 

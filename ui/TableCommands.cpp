@@ -1,7 +1,7 @@
 #include "TableCommands.h"
 
-#include "GroupTable.h"
-#include "MassEdit.h"
+#include "table/GroupTable.h"
+#include "table/MassEdit.h"
 #include "TableText.h"
 
 #include <utility>

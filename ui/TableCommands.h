@@ -4,7 +4,7 @@
 // rate), a Mass Edit, a group added, a group deleted.
 
 #include "TableCommand.h"
-#include "ValueKinds.h"
+#include "table/ValueKinds.h"
 
 #include <QString>
 

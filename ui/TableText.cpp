@@ -1,6 +1,6 @@
 #include "TableText.h"
 
-#include "CodePage.h"
+#include "base/CodePage.h"
 
 QString FromTable(const std::string &bytes) { return QString::fromStdString(varnoleth::Cp1252ToUtf8(bytes)); }
 

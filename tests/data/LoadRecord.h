@@ -4,8 +4,8 @@
 // several threads, with or without a listener. Shared by the tests and the
 // fuzz targets.
 
-#include "FileStructure.h"
-#include "ReadTuning.h"
+#include "format/EmpathyFile.h"
+#include "format/ReadTuning.h"
 
 #include <cstring>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the data core's tests.
 
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 
 #include <filesystem>
 #include <string>

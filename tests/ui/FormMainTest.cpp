@@ -4,7 +4,7 @@
 #include "FormMain.h"
 #include "ui_FormMain.h"
 
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "Locale.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"

@@ -5,8 +5,8 @@
 #include "FormMain.h"
 #include "ui_FormMain.h"
 
-#include "FileStructure.h"
-#include "NumberText.h"
+#include "format/EmpathyFile.h"
+#include "numbers/NumberText.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>

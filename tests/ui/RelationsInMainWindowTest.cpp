@@ -11,7 +11,7 @@
 #include "ui_FormMain.h"
 #include "ui_RelationsWindow.h"
 
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 

@@ -4,11 +4,11 @@
 #include "RelationsWindow.h"
 #include "ui_RelationsWindow.h"
 
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "HandlerGuard.h"
 #include "RateColours.h"
 #include "ScriptedPrompts.h"
-#include "TableCsv.h"
+#include "table/TableCsv.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>

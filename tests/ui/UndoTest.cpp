@@ -6,7 +6,7 @@
 #include "ui_FormAdditional.h"
 #include "ui_FormMain.h"
 
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 

@@ -2,10 +2,10 @@
 // Helpers shared by the window tests: the two windows, files, and input as a
 // user gives it (clicks on cells, keys to whichever widget has the focus).
 
-#include "FileStructure.h"
+#include "format/EmpathyFile.h"
 #include "FormAdditional.h"
 #include "FormMain.h"
-#include "NumberText.h"
+#include "numbers/NumberText.h"
 #include "ScriptedPrompts.h"
 #include "LoadFindings.h"
 #include "StringGrid.h"

@@ -1,0 +1,423 @@
+// Load and save speed of empathy.ini files of 250 to 2000 groups.
+//
+// First, the number path of the reader: nanoseconds per number text turned into
+// its stored single, on the FPU's x87 format (where long double is it), on
+// SoftExtended, and by TextToSingle's integer shortcut, which the reader uses.
+//
+// Generates clean files (the program's own layout, values like those of real
+// files), then for each size prints the best of five runs of: a load; a load
+// with a listener that keeps every finding, as lint and the window use it; the
+// writer's formatting of the text alone (into a sink that discards it); a whole
+// save, the flush to disk included; and `wc -l` reading the same file. Last, the
+// peak memory of a fresh process that loads the file once, against the budget
+// file + rate table + 32 MB. Best of five, since this machine's timings vary.
+//
+// Then the three goals, each as a ratio to what the machine itself takes:
+//  - loading a 2000-group file whose numbers are mostly distinct (so that no
+//    number is converted twice) against `wc -l` of the same file; also read
+//    in one part, to show what the parts on several threads bring;
+//  - saving a 1000-group file as `varnoleth-cli normalize` does (load, then
+//    a safe save) against the floor of any safe save: reading the file once
+//    and writing the same bytes to a new file, flushed to disk;
+//  - the peak memory of loading 200 MB files of one line each, against the
+//    budget of file size + rate table + 32 MB.
+//
+//   bench_file_io [folder]      (default: the system's temporary folder)
+//   bench_file_io --numbers     (the number path only)
+
+#include "format/EmpathyFile.h"
+#include "numbers/NumberText.h"
+#include "format/ReadTuning.h"
+#include "files/SafeWrite.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace varnoleth;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Resident memory of this process in bytes, from /proc/self/status: now
+// (VmRSS) or at its peak (VmHWM). The peak is the process's own since it was
+// started, unlike getrusage's, which keeps that of the process it was forked from.
+long StatusBytes(const std::string &wanted)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == wanted) {
+            status >> kb;
+            return kb * 1024;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+long CurrentRss() { return StatusBytes("VmRSS:"); }
+
+GroupTable Generated(std::uint32_t groups)
+{
+    std::mt19937 rng(groups);
+    const float typical[] = {0.0f, 0.0f, 0.0f, 0.05f, -0.05f, 0.25f, -0.4f, 0.35f, 0.123456f, -0.65f};
+    GroupTable t;
+    for (std::uint32_t i = 0; i < groups; ++i)
+        t.AddGroup("fc_grp_" + std::to_string(i));
+    for (std::uint32_t i = 0; i < groups; ++i) {
+        t.SetObjectDestruction(i, -0.03f);
+        t.SetMissionSuccess(i, 0.0859f);
+        t.SetMissionFailure(i, -0.045f);
+        t.SetMissionAbortion(i, -0.0675f);
+        for (std::uint32_t j = 0; j < groups; ++j)
+            t.SetEmpathy(i, j, typical[rng() % std::size(typical)]);
+    }
+    return t;
+}
+
+// Keeps what the reader noticed, as lint and the window do.
+class KeepingListener : public ReadListener {
+public:
+    void Noticed(const Finding &finding) override { findings.push_back(finding); }
+    std::vector<Finding> findings;
+};
+
+class DiscardSink : public TextSink {
+public:
+    void Write(std::string_view piece) override { bytes += piece.size(); }
+    std::size_t bytes = 0;
+};
+
+// Processor time this process has taken so far, all threads, in seconds.
+double CpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+template <typename F>
+double BestOfFive(F &&f)
+{
+    double best = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        f();
+        best = std::min(best, Seconds(start));
+    }
+    return best;
+}
+
+// Rates spread over [-1, 1] in steps of 1e-6, so that nearly every number
+// text of the file is a different one, and every tenth rate 0.
+GroupTable GeneratedDistinct(std::uint32_t groups)
+{
+    std::mt19937 rng(groups);
+    GroupTable t;
+    for (std::uint32_t i = 0; i < groups; ++i)
+        t.AddGroup("fc_grp_" + std::to_string(i));
+    for (std::uint32_t i = 0; i < groups; ++i) {
+        t.SetObjectDestruction(i, -0.03f);
+        for (std::uint32_t j = 0; j < groups; ++j) {
+            const int step = static_cast<int>(rng() % 2000001) - 1000000;
+            t.SetEmpathy(i, j, rng() % 10 == 0 ? 0.0f : static_cast<float>(step) / 1e6f);
+        }
+    }
+    return t;
+}
+
+// Reads the file once and writes the same bytes to a new file, flushed to disk:
+// what any save that is safe against a crash must at least take.
+// Reads the file once in blocks of 1 MiB, as the floor's copy does.
+void ReadOnly(const std::string &from)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (::read(in, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(in);
+}
+
+void CopyFlushed(const std::string &from, const std::string &to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    ssize_t n = 0;
+    while ((n = ::read(in, buffer.data(), buffer.size())) > 0) {
+        if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n)
+            std::fprintf(stderr, "write failed\n");
+    }
+    ::fdatasync(out);
+    ::close(in);
+    ::close(out);
+}
+
+double WcSeconds(const std::string &file)
+{
+    const std::string wc = "wc -l < '" + file + "' > /dev/null";
+    return BestOfFive([&] {
+        if (std::system(wc.c_str()) != 0)
+            std::fprintf(stderr, "wc failed\n");
+    });
+}
+
+// Peak resident memory that loading the file adds to a fresh process.
+long LoadPeakInFreshProcess(const char *self, const std::string &file)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::execl(self, self, "--load-once", file.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    ::close(fds[1]);
+    char buf[64] = {};
+    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return n > 0 ? std::atol(buf) : -1;
+}
+
+int LoadOnce(const std::string &file)
+{
+    const long before = CurrentRss();
+    try {
+        LoadEmpathyFile(file);
+    } catch (const DataError &) {
+        // the peak up to the error counts just the same
+    }
+    std::printf("%ld\n", StatusBytes("VmHWM:") - before);
+    return 0;
+}
+
+
+// Goal: loading at most 5 times `wc -l` of the same file.
+void GoalLoad(const std::filesystem::path &folder)
+{
+    const std::string file = (folder / "bench-distinct-2000.ini").string();
+    SaveEmpathyFile(file, GeneratedDistinct(2000));
+    const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    ReadTuning onePart;
+    onePart.parts = 1;
+    const double sequential = BestOfFive([&] {
+        GroupTable t;
+        ReadEmpathyFile(file, t, nullptr, onePart);
+    });
+    const double cpuBefore = CpuSeconds();
+    const double load = BestOfFive([&] {
+        GroupTable t;
+        LoadEmpathyFile(file, t);
+    });
+    const double cpu = (CpuSeconds() - cpuBefore) / 5;
+    const double wc = WcSeconds(file);
+    std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
+                "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 5)\n",
+                mb, load, cpu, sequential, wc, load / wc);
+    std::filesystem::remove(file);
+}
+
+// Goal: normalize (load and safe save) at most 1.5 times reading the file once
+// and writing its bytes flushed to disk.
+void GoalSave(const std::filesystem::path &folder)
+{
+    for (bool distinct : {false, true}) {
+        const std::string file = (folder / "bench-save-1000.ini").string();
+        const std::string saved = file + ".saved";
+        SaveEmpathyFile(file, distinct ? GeneratedDistinct(1000) : Generated(1000));
+        const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+        double load = 1e300, save = 1e300, normalize = 1e300, floor = 1e300;
+        const double cpuBefore = CpuSeconds();
+        for (int i = 0; i < 5; ++i) {
+            std::filesystem::remove(saved);
+            const auto start = Clock::now();
+            GroupTable t;
+            LoadEmpathyFile(file, t);
+            const double loaded = Seconds(start);
+            SaveEmpathyFile(saved, t);
+            const double total = Seconds(start);
+            load = std::min(load, loaded);
+            save = std::min(save, total - loaded);
+            normalize = std::min(normalize, total);
+            std::filesystem::remove(saved);
+        }
+        const double cpu = (CpuSeconds() - cpuBefore) / 5;
+        for (int i = 0; i < 5; ++i) {
+            std::filesystem::remove(saved);
+            const auto copyStart = Clock::now();
+            CopyFlushed(file, saved);
+            floor = std::min(floor, Seconds(copyStart));
+        }
+        const double read = BestOfFive([&] { ReadOnly(file); });
+        std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f; processor %.3f s), "
+                    "read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most 1.5)\n",
+                    distinct ? "distinct" : "typical", mb, normalize, load, save, cpu, floor, read, normalize / floor);
+        std::filesystem::remove(file);
+        std::filesystem::remove(saved);
+    }
+}
+
+// Goal: the peak of loading a 200 MB file of one line within file + table + 32 MB.
+void GoalPeak(const char *self, const std::filesystem::path &folder)
+{
+    constexpr std::size_t Size = 200'000'000;
+    struct Shape {
+        const char *what;
+        std::string head;
+        char fill;
+        std::string tail;
+    };
+    const Shape shapes[] = {
+        {"zero bytes, no line end", "", '\0', ""},
+        {"'x', no '='", "", 'x', ""},
+        {"a header and a comment", "[RepChangeEffects] ;", 'c', ""},
+        {"blanks around a header", "", ' ', "[RepChangeEffects]   "},
+        {"a group name", "[RepChangeEffects]\ngroup = ", 'n', ""},
+        {"a rate towards no group", "[RepChangeEffects]\ngroup = a\nempathy_rate = ", 'r', ", 1"},
+        {"a bad number (its error quotes it)", "[RepChangeEffects]\ngroup = a\nempathy_rate = a, ", '5', "x"},
+    };
+    const std::string file = (folder / "bench-long-line.ini").string();
+    for (const Shape &shape : shapes) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << shape.head;
+            const std::string chunk(1 << 20, shape.fill);
+            for (std::size_t left = Size - shape.head.size() - shape.tail.size(); left > 0;) {
+                const std::size_t n = std::min(left, chunk.size());
+                out.write(chunk.data(), static_cast<std::streamsize>(n));
+                left -= n;
+            }
+            out << shape.tail;
+        }
+        const double peak = static_cast<double>(LoadPeakInFreshProcess(self, file)) / 1e6;
+        std::printf("peak loading a 200 MB line, %-36s %7.1f MB (budget %.1f MB)\n",
+                    (std::string(shape.what) + ":").c_str(), peak, Size / 1e6 + 32.0 + 4e-6);
+    }
+    std::filesystem::remove(file);
+}
+
+// Nanoseconds per text of turning every text of the set into a single, best of
+// five passes; *sum collects the singles' bits so that the work is not dropped
+// and the paths can be compared.
+template <typename F>
+double NanosecondsPerNumber(const std::vector<std::string> &texts, std::size_t repeat, F &&convert, std::uint64_t *sum)
+{
+    const double best = BestOfFive([&] {
+        std::uint64_t s = 0;
+        for (std::size_t r = 0; r < repeat; ++r) {
+            for (const std::string &t : texts) {
+                const float f = convert(std::string_view(t));
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                s += bits;
+            }
+        }
+        *sum = s;
+    });
+    return best * 1e9 / static_cast<double>(texts.size() * repeat);
+}
+
+void PrintNumberPaths()
+{
+    // Numbers as files hold them, each repeated, then distinct six-decimal
+    // numbers as the writer writes random values.
+    std::vector<std::pair<std::string, std::vector<std::string>>> sets;
+    for (const char *t : {"0", "-0.05", "0.400000", "0.123457"})
+        sets.push_back({std::string("\"") + t + "\"", std::vector<std::string>(1000, t)});
+    std::mt19937 rng(7);
+    std::vector<std::string> distinct;
+    for (int i = 0; i < 1000000; ++i)
+        distinct.push_back(ValueToText(static_cast<float>(static_cast<int>(rng() % 2000001) - 1000000) / 1e6f));
+    sets.push_back({"1,000,000 distinct", std::move(distinct)});
+
+    std::printf("number text to single, ns per number (best of five)\n");
+    std::printf("%-20s %10s %10s %10s %6s\n", "texts", "x87", "software", "shortcut", "same");
+    for (const auto &[name, texts] : sets) {
+        const std::size_t repeat = texts.size() < 2000 ? 1000 : 1;
+        std::uint64_t x87 = 0, software = 0, shortcut = 0;
+        char x87Figure[16] = "n/a";
+#if VARNOLETH_X87_EXTENDED
+        std::snprintf(x87Figure, sizeof x87Figure, "%.1f",
+                      NanosecondsPerNumber(texts, repeat, [](std::string_view t) { return NarrowToSingle(TextToValue(t)); }, &x87));
+#endif
+        const double softwareNs = NanosecondsPerNumber(
+            texts, repeat, [](std::string_view t) { return soft::NarrowToSingle(soft::TextToValue(t)); }, &software);
+        const double shortcutNs = NanosecondsPerNumber(texts, repeat, [](std::string_view t) { return TextToSingle(t); }, &shortcut);
+        const bool same = software == shortcut && (!VARNOLETH_X87_EXTENDED || x87 == software);
+        std::printf("%-20s %10s %10.1f %10.1f %6s\n", name.c_str(), x87Figure, softwareNs, shortcutNs, same ? "yes" : "NO");
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--load-once")
+        return LoadOnce(argv[2]);
+    PrintNumberPaths();
+    if (argc == 2 && std::string(argv[1]) == "--numbers")
+        return 0;
+    const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
+
+    std::printf("%6s %8s %7s %7s %9s %9s %8s %7s %9s %7s %9s %8s %8s %9s\n", "groups", "lines", "MB", "load s",
+                "load MB/s", "listen s", "listen +%", "format s", "format MB/s", "save s", "save MB/s", "wc -l s",
+                "peak MB", "budget MB");
+    for (std::uint32_t groups : {250u, 500u, 1000u, 2000u}) {
+        const std::string file = (folder / ("bench-" + std::to_string(groups) + ".ini")).string();
+        const std::string saved = file + ".saved";
+        SaveEmpathyFile(file, Generated(groups));
+        const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+        const double lines = static_cast<double>(groups) * (groups + 5);
+
+        const double load = BestOfFive([&] {
+            GroupTable t;
+            LoadEmpathyFile(file, t);
+        });
+        const double listened = BestOfFive([&] {
+            GroupTable t;
+            KeepingListener listener;
+            ReadEmpathyFile(file, t, &listener);
+        });
+        GroupTable table;
+        LoadEmpathyFile(file, table);
+        const double format = BestOfFive([&] {
+            DiscardSink sink;
+            WriteEmpathy(table, sink);
+        });
+        const double save = BestOfFive([&] { SaveEmpathyFile(saved, table); });
+        const double wcTime = WcSeconds(file);
+        const double peak = static_cast<double>(LoadPeakInFreshProcess(argv[0], file)) / 1e6;
+        const double budget = mb + 4.0 * groups * groups / 1e6 + 32.0;
+
+        std::printf("%6u %8.0f %7.1f %7.3f %9.0f %9.3f %8.0f%% %7.3f %9.0f %7.3f %9.0f %8.3f %8.1f %9.1f\n", groups,
+                    lines, mb, load, mb / load, listened, 100.0 * (listened - load) / load, format, mb / format, save,
+                    mb / save, wcTime, peak, budget);
+        std::filesystem::remove(file);
+        std::filesystem::remove(saved);
+    }
+
+    GoalLoad(folder);
+    GoalSave(folder);
+    GoalPeak(argv[0], folder);
+    return 0;
+}

@@ -1,0 +1,130 @@
+// The relations window at 2000 groups (or as many as asked): the time from
+// asking for the window to its first complete paint, the time of a repaint while
+// scrolling and while zooming (median and 95th percentile), and the memory the
+// open window takes beside the table.
+//
+//   QT_QPA_PLATFORM=offscreen bench_relations [groups]
+
+#include "format/EmpathyFile.h"
+#include "HeatMapView.h"
+#include "RelationsWindow.h"
+#include "ui_RelationsWindow.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace varnoleth;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+long RssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+void Fill(std::uint32_t groups)
+{
+    std::mt19937 rng(groups);
+    const float typical[] = {0.0f, 0.0f, 0.0f, 0.05f, -0.05f, 0.25f, -0.4f, 0.35f, 0.123456f, -0.65f, 0.9f, -1.0f};
+    GroupTable &t = Table();
+    t.ClearGroups();
+    for (std::uint32_t i = 0; i < groups; ++i)
+        t.AddGroup("fc_grp_" + std::to_string(i));
+    for (std::uint32_t i = 0; i < groups; ++i) {
+        for (std::uint32_t j = 0; j < groups; ++j)
+            t.SetEmpathy(i, j, typical[rng() % std::size(typical)]);
+    }
+}
+
+void Print(const char *what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+    std::printf("%-34s median %6.2f ms   95th percentile %6.2f ms   (%zu repaints)\n", what, median, p95, times.size());
+}
+
+// Repaints the view at once, as the next frame would, and times it.
+double Repaint(HeatMapView *view)
+{
+    const auto start = Clock::now();
+    view->viewport()->repaint();
+    return Ms(start);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const std::uint32_t groups = argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 2000;
+    Fill(groups);
+    QWidget main;
+    QApplication::processEvents();
+    const long before = RssKb();
+
+    const auto start = Clock::now();
+    RelationsWindow window(&main, [](const std::function<void()> &command) { command(); });
+    window.resize(1200, 900);
+    window.show();
+    window.ui->heatMap->viewport()->repaint();
+    QApplication::processEvents();
+    const double open = Ms(start);
+    std::printf("%u groups: window open and painted in %.1f ms; memory of the open window %.1f MB "
+                "(the rate table itself: %.1f MB)\n",
+                groups, open, (RssKb() - before) / 1024.0, 4.0 * groups * groups / 1048576.0);
+
+    HeatMapView *view = window.ui->heatMap;
+    for (double size : {1.0, 8.0, 48.0}) {
+        view->SetCellSize(size);
+        std::vector<double> times;
+        QScrollBar *bar = view->verticalScrollBar();
+        for (int i = 0; i < 200; ++i) {
+            bar->setValue((bar->value() + bar->singleStep() * 3) % std::max(1, bar->maximum()));
+            times.push_back(Repaint(view));
+        }
+        Print(("scrolling at " + std::to_string(static_cast<int>(size)) + " px a cell:").c_str(), times);
+    }
+    std::vector<double> zooms;
+    view->Fit();
+    for (int i = 0; i < 60; ++i) {
+        if (i % 20 < 10)
+            view->ZoomIn();
+        else
+            view->ZoomOut();
+        zooms.push_back(Repaint(view));
+    }
+    Print("zooming:", zooms);
+
+    std::vector<double> refreshes;
+    for (int i = 0; i < 20; ++i) {
+        SetEmpathy(1, 2, static_cast<float>(i) / 20.0f);
+        const auto t = Clock::now();
+        window.TableChanged();
+        view->viewport()->repaint();
+        refreshes.push_back(Ms(t));
+    }
+    Print("following a change of one rate:", refreshes);
+    return 0;
+}

@@ -1,0 +1,172 @@
+#include "EmpathyFile.h"
+#include "files/PieceWriter.h"
+#include "files/SafeWrite.h"
+#include "table/ValueKinds.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace varnoleth {
+
+namespace {
+
+// Collects the text of a run of sections.
+class StringSink : public TextSink {
+public:
+    void Write(std::string_view piece) override { text.append(piece); }
+    std::string text;
+};
+
+// What the sections are made from: the named groups in index order, and the
+// start of each rate line towards one of them, built once per group.
+struct SectionParts {
+    explicit SectionParts(const GroupTable &table) : ratePrefix(table.GroupCount)
+    {
+        for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+            if (!table.Groups[i].Name.empty())
+                named.push_back(i);
+        }
+        for (std::uint32_t j : named) {
+            ratePrefix[j] = "empathy_rate = " + table.Groups[j].Name + ", ";
+            lineBytes += ratePrefix[j].size() + 10;
+        }
+    }
+
+    std::vector<std::uint32_t> named;
+    std::vector<std::string> ratePrefix;
+    std::uint64_t lineBytes = 0; // about the bytes of one section's rate lines
+};
+
+// The section of group i: the header, the name, the four event values and a
+// rate towards every other named group. CR LF ends every line.
+void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint32_t i, PieceWriter &out)
+{
+    const TGroup &group = table.Groups[i];
+    out.Put("[RepChangeEffects]\r\ngroup = ");
+    out.Put(group.Name);
+    out.Put("\r\n");
+    for (std::size_t k = 0; k < EventKindCount; ++k) {
+        out.Put("event = ");
+        out.Put(ValueKinds[k].name);
+        out.Put(", ");
+        out.PutValue(group.*ValueKinds[k].field);
+        out.Put("\r\n");
+    }
+    for (std::uint32_t j : parts.named) {
+        if (j == i)
+            continue;
+        const std::string &prefix = parts.ratePrefix[j];
+        out.Reserve(prefix.size() + MaxValueTextLength + 2);
+        char *p = out.Cursor();
+        std::memcpy(p, prefix.data(), prefix.size());
+        p = FormatValue(p + prefix.size(), group.Empathy[j]);
+        p[0] = '\r';
+        p[1] = '\n';
+        out.Advance(p + 2);
+    }
+}
+
+// A large table's text is made by two threads, each making every other run of
+// sections of about a MiB, and handed to the sink run by run in order. A
+// failure stops both; the one of the earliest run is thrown.
+void WriteSectionsOnTwoThreads(const GroupTable &table, const SectionParts &parts, TextSink &sink)
+{
+    const std::size_t count = parts.named.size();
+    const std::size_t perRun =
+        std::max<std::size_t>(1, static_cast<std::size_t>(PieceSize / std::max<std::uint64_t>(parts.lineBytes, 1)));
+    const std::size_t runs = (count + perRun - 1) / perRun;
+
+    std::mutex mutex;
+    std::condition_variable turnChanged;
+    std::size_t turn = 0; // the run whose text goes to the sink next
+    bool failed = false;
+    std::size_t failedRun = runs;
+    std::exception_ptr failure;
+
+    auto make = [&](std::size_t first) {
+        StringSink text;
+        PieceWriter out(text);
+        for (std::size_t run = first; run < runs; run += 2) {
+            try {
+                text.text.clear();
+                for (std::size_t k = run * perRun; k < std::min(count, (run + 1) * perRun); ++k)
+                    WriteSection(table, parts, parts.named[k], out);
+                out.Flush();
+                std::unique_lock lock(mutex);
+                turnChanged.wait(lock, [&] { return turn == run || failed; });
+                if (failed)
+                    return;
+                lock.unlock();
+                sink.Write(text.text); // runs reach the sink one at a time, in order
+                lock.lock();
+                ++turn;
+                turnChanged.notify_all();
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (run < failedRun) {
+                    failedRun = run;
+                    failure = std::current_exception();
+                }
+                failed = true;
+                turnChanged.notify_all();
+                return;
+            }
+        }
+    };
+
+    std::thread second;
+    try {
+        second = std::thread(make, 1);
+    } catch (const std::system_error &) {
+        // no second thread to be had: both halves here, in order
+        PieceWriter out(sink);
+        for (std::uint32_t i : parts.named)
+            WriteSection(table, parts, i, out);
+        out.Flush();
+        return;
+    }
+    make(0);
+    second.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void WriteSections(const GroupTable &table, TextSink &sink)
+{
+    const SectionParts parts(table);
+    constexpr std::uint64_t WorthTwoThreads = std::uint64_t{8} << 20;
+    if (parts.named.size() * parts.lineBytes >= WorthTwoThreads && std::thread::hardware_concurrency() >= 2) {
+        WriteSectionsOnTwoThreads(table, parts, sink);
+        return;
+    }
+    PieceWriter out(sink);
+    for (std::uint32_t i : parts.named)
+        WriteSection(table, parts, i, out);
+    out.Flush();
+}
+
+} // namespace
+
+void WriteEmpathy(const GroupTable &table, TextSink &sink) { WriteSections(table, sink); }
+
+std::string EmpathyText(const GroupTable &table)
+{
+    StringSink sink;
+    WriteSections(table, sink);
+    return std::move(sink.text);
+}
+
+void SaveEmpathyFile(const std::string &path, const GroupTable &table)
+{
+    WriteFileSafely(path, [&table](TextSink &sink) { WriteSections(table, sink); });
+}
+
+void SaveEmpathyFile(const std::string &path) { SaveEmpathyFile(path, Table()); }
+
+} // namespace varnoleth

@@ -1,0 +1,160 @@
+// Value to number text: the six-decimal text of a stored single, and the
+// 15-significant-digit form of the few singles too large for six decimals,
+// both in exact integer arithmetic.
+
+#include "NumberText.h"
+
+#include "base/DataErrors.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace varnoleth {
+
+namespace {
+
+// Writes the decimal digits of v at out (no leading zeros; "0" for zero) and
+// returns the end. Instantiated for 64 bits too, where the division is cheap.
+template <typename Unsigned>
+char *WriteDigits(char *out, Unsigned v)
+{
+    char digits[40];
+    char *d = digits + sizeof digits;
+    do {
+        *--d = static_cast<char>('0' + static_cast<unsigned>(v % 10));
+        v /= 10;
+    } while (v != 0);
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - d);
+    std::memcpy(out, d, n);
+    return out + n;
+}
+
+UInt128 PowerOfTen(int k)
+{
+    UInt128 p = 1;
+    while (k-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Singles beyond the six-decimal range (magnitudes above 9223372013568) are
+// whole numbers below 2^128. Writes one rounded to 15 significant digits (ties
+// to even) in the general number form: plain below 1E15, and from there up the
+// first digit, a full stop and the further digits when any is not zero, E and
+// the exponent.
+char *FormatGeneral15(char *out, float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if ((bits >> 31) != 0)
+        *out++ = '-';
+    const int exponent = static_cast<int>((bits >> 23) & 0xFF) - 127 - 23; // >= 20 here
+    const UInt128 whole = UInt128{(bits & 0x7FFFFFu) | 0x800000u} << exponent;
+
+    int digitCount = 1;
+    for (UInt128 t = whole; t >= 10; t /= 10)
+        ++digitCount;
+    if (digitCount <= 15)
+        return WriteDigits(out, whole); // plain and exact
+
+    const UInt128 unit = PowerOfTen(digitCount - 15);
+    UInt128 kept = whole / unit;
+    const UInt128 rest = whole % unit;
+    const UInt128 half = unit / 2;
+    if (rest > half || (rest == half && (kept & 1) != 0))
+        ++kept;
+    int decimalExponent = digitCount - 1;
+    if (kept == PowerOfTen(15)) { // 999999999999999.5 and up became 10^15
+        kept /= 10;
+        ++decimalExponent;
+    }
+    while (kept % 10 == 0)
+        kept /= 10;
+    char digits[16];
+    const auto n = static_cast<std::size_t>(WriteDigits(digits, kept) - digits);
+    *out++ = digits[0];
+    if (n > 1) {
+        *out++ = '.';
+        std::memcpy(out, digits + 1, n - 1);
+        out += n - 1;
+    }
+    *out++ = 'E';
+    return WriteDigits(out, static_cast<UInt128>(decimalExponent));
+}
+
+// The product rounded to an integer, ties to even. The product is exact, so the
+// fraction left after truncation is too.
+std::int64_t RoundHalfEven(double product)
+{
+    auto whole = static_cast<std::int64_t>(product);
+    const double fraction = std::fabs(product - static_cast<double>(whole));
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
+        whole += product < 0 ? -1 : 1;
+    return whole;
+}
+
+// Writes the six-decimal text of scaled / 10^6 at out; returns the end.
+char *FormatScaled(char *out, std::int64_t scaled)
+{
+    if (scaled == 0) {
+        *out++ = '0';
+        return out;
+    }
+    std::uint64_t magnitude = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    if (scaled < 0)
+        *out++ = '-';
+    if (magnitude <= 9) {
+        *out++ = static_cast<char>('0' + magnitude);
+        std::memcpy(out, "E-6", 3);
+        return out + 3;
+    }
+    const std::uint64_t whole = magnitude / 1000000;
+    auto fraction = static_cast<std::uint32_t>(magnitude % 1000000);
+
+    out = WriteDigits(out, whole);
+    if (fraction != 0) {
+        int length = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --length;
+        }
+        *out = '.';
+        for (int pos = length; pos >= 1; --pos) {
+            out[pos] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += length + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+char *FormatValue(char *out, float value)
+{
+    if (!std::isfinite(value))
+        throw InvalidOperationError();
+    // A single has 24 significant bits and 10^6 needs 14 more beside its power
+    // of two, so the product is exact in a double (and in extended precision).
+    const double product = static_cast<double>(value) * 1e6;
+    if (std::fabs(product) < 9223372036854775808.0)
+        return FormatScaled(out, RoundHalfEven(product));
+    return FormatGeneral15(out, value);
+}
+
+void AppendValueText(std::string &out, float value)
+{
+    char buf[MaxValueTextLength];
+    out.append(buf, static_cast<std::size_t>(FormatValue(buf, value) - buf));
+}
+
+std::string ValueToText(float value)
+{
+    std::string out;
+    AppendValueText(out, value);
+    return out;
+}
+
+} // namespace varnoleth

@@ -1,0 +1,68 @@
+#pragma once
+// The table as CSV, for spreadsheets, both ways.
+//
+// Layout (RFC 4180, CR LF line ends, names as the table holds them):
+//   group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion,NAME1,NAME2,...
+//   NAME1,<four event values>,<rate towards NAME1>,<rate towards NAME2>,...
+// one row per named group in index order, the columns after the fifth naming
+// the same groups in the same order. Values are written as the file writes
+// them (six decimals); the cell of a group towards itself is left empty, since
+// the file never holds that rate. A cell holding a comma, a quotation mark or a
+// line break is quoted.
+//
+// Read back, a CSV is applied to a table by names: the header must begin with
+// the five cells above, every further header cell and the first cell of every
+// row must name a group of the table (every group bearing the name takes the
+// value), no name may appear twice in the header or twice as a row, and every
+// non-empty cell must be a number by the file's number rules. An empty cell,
+// and a cell a short row does not reach, leaves the value as it is. A UTF-8
+// byte order mark in front marks the text as UTF-8 (a spreadsheet's "CSV UTF-8"):
+// its names are then taken into the table's code page.
+
+#include "base/DataErrors.h"
+#include "GroupTable.h"
+#include "files/SafeWrite.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnoleth {
+
+void WriteCsv(const GroupTable &table, TextSink &sink);
+std::string CsvText(const GroupTable &table);
+
+// The values a CSV sets in a table, each bound to one group (and for a rate,
+// one pair of groups) of that table.
+class TablePatch {
+public:
+    // Exchanges the patch's values with those in the table: the first call
+    // stores the CSV's values and keeps the old ones here, a second call puts
+    // the old ones back, bit for bit. Only for the table the patch was read for.
+    void Swap(GroupTable &table);
+
+    // How many values it sets.
+    std::size_t ValueCount() const;
+    // Memory it holds, in bytes.
+    std::size_t Bytes() const;
+
+private:
+    friend TablePatch ReadCsv(const GroupTable &, std::string_view, const std::string &);
+
+    std::vector<std::uint32_t> rows_; // the group of each patch row
+    std::vector<std::uint32_t> cols_; // the group each rate column is towards
+    // rows_.size() x 4 event values and rows_.size() x cols_.size() rates, row
+    // by row; NaN (which no number text gives) leaves the value as it is.
+    std::vector<float> events_;
+    std::vector<float> rates_;
+};
+
+// Reads csv against table, all or nothing: throws CsvError for a bad header, an
+// unknown or repeated name or a row longer than the header, and the number
+// rules' ConvertError or OverflowError for a bad cell, each located at the
+// CSV's line and column (1-based) and naming sourceName as the file. The table
+// is only read.
+TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::string &sourceName);
+
+} // namespace varnoleth

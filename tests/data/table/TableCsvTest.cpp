@@ -1,0 +1,213 @@
+#include "table/TableCsv.h"
+
+#include "format/EmpathyFile.h"
+#include "table/MassEdit.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+using namespace varnoleth;
+using test::Loaded;
+using test::SameTable;
+
+namespace {
+
+// A and B with a few values; an unnamed group between them; C's name needs quotes.
+GroupTable Sample()
+{
+    GroupTable t;
+    t.AddGroup("A");
+    t.AddGroup("");
+    t.AddGroup("B");
+    t.AddGroup("C, \"the\" third");
+    t.SetObjectDestruction(0, -1.0f);
+    t.SetMissionAbortion(2, 0.000001f);
+    t.SetEmpathy(0, 2, -0.1f);
+    t.SetEmpathy(0, 0, 0.9f); // towards itself: not in the CSV
+    t.SetEmpathy(3, 0, 0.25f);
+    t.SetEmpathy(2, 1, 7.0f); // towards the unnamed group: not in the CSV
+    return t;
+}
+
+TEST(TableCsv, WritesAHeaderOfNamesAndARowPerNamedGroup)
+{
+    EXPECT_EQ(CsvText(Sample()),
+              "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion,"
+              "A,B,\"C, \"\"the\"\" third\"\r\n"
+              "A,-1,0,0,0,,-0.1,0\r\n"
+              "B,0,0,0,1E-6,0,,0\r\n"
+              "\"C, \"\"the\"\" third\",0,0,0,0,0.25,0,\r\n");
+    EXPECT_EQ(CsvText(GroupTable()),
+              "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion\r\n");
+}
+
+TEST(TableCsv, ReadingItsOwnTextIntoAnotherTableGivesTheSameValues)
+{
+    const GroupTable source = Sample();
+    GroupTable target = Sample();
+    MultiplyAll(target, ValueKind::Empathy, "3");
+    SetAll(target, ValueKind::ObjectDestruction, "5");
+    SetAll(target, ValueKind::MissionAbortion, "-0");
+
+    TablePatch patch = ReadCsv(target, CsvText(source), "t.csv");
+    EXPECT_EQ(patch.ValueCount(), 3u * 4 + 3u * 2); // events, and rates but towards itself
+    patch.Swap(target);
+    for (std::uint32_t i : {0u, 2u, 3u}) {
+        for (std::uint32_t j : {0u, 2u, 3u}) {
+            if (i != j) {
+                EXPECT_EQ(target.GetEmpathy(i, j), source.GetEmpathy(i, j)) << i << "," << j;
+            }
+        }
+        EXPECT_EQ(target.GetObjectDestruction(i), source.GetObjectDestruction(i));
+        EXPECT_EQ(target.GetMissionAbortion(i), source.GetMissionAbortion(i));
+    }
+    EXPECT_EQ(target.GetEmpathy(0, 0), 0.9f * 3); // the self cell was empty: left alone
+    EXPECT_EQ(target.GetEmpathy(2, 1), 21.0f);    // the unnamed group is not in the CSV
+}
+
+TEST(TableCsv, SwappingTwiceRestoresTheTableBitForBit)
+{
+    GroupTable t = Sample();
+    t.SetEmpathy(0, 2, -0.0f);
+    t.SetMissionFailure(0, 1e20f); // beyond the six-decimal range
+    t.SetEmpathy(2, 0, 0.1234567f);
+    const GroupTable before = t;
+    TablePatch patch = ReadCsv(t, "group,object_destruction,random_mission_success,random_mission_failure,"
+                                  "random_mission_abortion,A,B\nA,1,2,3,4,,0.5\nB,,,,,-2,\n",
+                               "t.csv");
+    patch.Swap(t);
+    EXPECT_EQ(t.GetMissionFailure(0), 3.0f);
+    EXPECT_EQ(t.GetEmpathy(0, 2), 0.5f);
+    EXPECT_EQ(t.GetEmpathy(2, 0), -2.0f);
+    EXPECT_EQ(t.GetObjectDestruction(2), 0.0f); // an empty cell leaves the value
+    patch.Swap(t);
+    EXPECT_TRUE(SameTable(t, before));
+    EXPECT_TRUE(std::signbit(t.GetEmpathy(0, 2)));
+}
+
+TEST(TableCsv, PartialTablesQuotedCellsAndSharedNames)
+{
+    GroupTable t;
+    t.AddGroup("x");
+    t.AddGroup("y");
+    t.AddGroup("x"); // a name borne by two groups: both take its values
+    // Columns in another order, CR LF and lone LF, a quoted number, blanks
+    // around cells, a blank line, a short row and a trailing empty cell.
+    TablePatch patch = ReadCsv(t,
+                               "group,object_destruction,random_mission_success,random_mission_failure,"
+                               "random_mission_abortion,y, x \r\n"
+                               "\r\n"
+                               " y ,\"0.5\",,,,,  -0.25\n"
+                               "x,1\n"
+                               "\n",
+                               "t.csv");
+    patch.Swap(t);
+    EXPECT_EQ(t.GetObjectDestruction(1), 0.5f);
+    EXPECT_EQ(t.GetEmpathy(1, 0), -0.25f);
+    EXPECT_EQ(t.GetEmpathy(1, 2), -0.25f);
+    EXPECT_EQ(t.GetObjectDestruction(0), 1.0f);
+    EXPECT_EQ(t.GetObjectDestruction(2), 1.0f);
+    EXPECT_EQ(t.GetEmpathy(0, 1), 0.0f);
+}
+
+TEST(TableCsv, AByteOrderMarkMakesNamesUtf8)
+{
+    GroupTable t;
+    t.AddGroup("gamma_\xC4_grp"); // Windows-1252 Ä
+    const std::string header = "group,object_destruction,random_mission_success,random_mission_failure,"
+                               "random_mission_abortion\n";
+    TablePatch patch = ReadCsv(t, "\xEF\xBB\xBF" + header + "gamma_\xC3\x84_grp,2\n", "t.csv");
+    patch.Swap(t);
+    EXPECT_EQ(t.GetObjectDestruction(0), 2.0f);
+    // Without the mark the bytes are the table's own.
+    EXPECT_THROW(ReadCsv(t, header + "gamma_\xC3\x84_grp,2\n", "t.csv"), CsvError);
+    EXPECT_NO_THROW(ReadCsv(t, header + "gamma_\xC4_grp,2\n", "t.csv"));
+}
+
+TEST(TableCsv, ErrorsNameTheLineAndColumnAndApplyNothing)
+{
+    const std::string head = "group,object_destruction,random_mission_success,random_mission_failure,"
+                             "random_mission_abortion";
+    struct Case {
+        std::string csv;
+        std::string message;
+        std::uint64_t line, column;
+    };
+    const Case cases[] = {
+        {"", "the CSV is empty", 1, 0},
+        {"name,object_destruction\n", "the header must begin with", 1, 1},
+        {"group,object_destruction,random_mission_success\n", "the header must begin with", 1, 4},
+        {head + ",A,Z\n", "unknown group \"Z\"", 1, 7},
+        {head + ",A,B,A\n", "group \"A\" has two columns", 1, 8},
+        {head + ",A\nQ,1\n", "unknown group \"Q\"", 2, 1},
+        {head + ",A\nA,1\nB,2\nA,3\n", "group \"A\" has two rows", 4, 1},
+        {head + ",A\n,1\n", "a row has no group name", 2, 1},
+        {head + ",A,B\nA,0,0,abc\n", "\"abc\" is an invalid float", 2, 4},
+        {head + ",A,B\nB,0,0,0,0,1e39\n", "Floating point overflow", 2, 6},
+        {head + ",A\nA,0,0,0,0,0,0.5\n", "a value stands beyond the last column of the header", 2, 7},
+        {head + ",A,,B\nA,0,0,0,0,0,1\n", "a value stands in a column whose header names no group", 2, 7},
+        {head + ",\"A\nB\"\nA,1\n", "unknown group \"A\nB\"", 1, 6},
+        {head + ",A,B\nA,\"\n\",abc\n", "\"abc\" is an invalid float", 3, 3}, // after a cell of two lines
+        {head + ",A\nA,\"1\n\n,x\n", "a quoted cell has no closing quotation mark", 2, 2},
+        {head + ",A\nA,\"1\"2\n", "a quoted cell goes on after its closing quotation mark", 2, 2},
+    };
+    const GroupTable table = Sample();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.csv);
+        try {
+            ReadCsv(table, c.csv, "t.csv");
+            ADD_FAILURE() << "no error";
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.Message().substr(0, c.message.size()), c.message);
+            EXPECT_EQ(e.File(), "t.csv");
+            EXPECT_EQ(e.Line(), c.line);
+            EXPECT_EQ(e.Column(), c.column);
+        }
+    }
+    // The location reads as the other errors' do.
+    try {
+        ReadCsv(table, head + ",A,B\nA,0,0,abc\n", "t.csv");
+    } catch (const DataError &e) {
+        EXPECT_STREQ(e.what(), "\"abc\" is an invalid float (file \"t.csv\", line 2, column 4)");
+    }
+}
+
+TEST(TableCsv, RealFilesRoundTripThroughTheirCsv)
+{
+    const std::filesystem::path folder = VARNOLETH_REAL_FIXTURES;
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no real files beside the checkout";
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".ini")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        GroupTable original;
+        ASSERT_TRUE(LoadEmpathyFile(entry.path().string(), original));
+        const std::string csv = CsvText(original);
+
+        // Into the same table: nothing changes.
+        GroupTable same = original;
+        ReadCsv(same, csv, "real.csv").Swap(same);
+        EXPECT_TRUE(SameTable(same, original));
+
+        // Into a table whose values were all changed: every value comes back,
+        // but the rates of groups towards themselves, which the CSV leaves out.
+        GroupTable changed = original;
+        for (const ValueKindInfo &info : ValueKinds)
+            MultiplyAll(changed, info.kind, "-3");
+        ReadCsv(changed, csv, "real.csv").Swap(changed);
+        for (std::uint32_t i = 0; i < original.GroupCount; ++i)
+            changed.SetEmpathy(i, i, original.GetEmpathy(i, i));
+        EXPECT_TRUE(SameTable(changed, original));
+    }
+    EXPECT_GT(files, 0);
+}
+
+} // namespace
