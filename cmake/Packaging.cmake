@@ -18,6 +18,9 @@ if(TARGET varnoleth)
   install(TARGETS varnoleth RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${VARNOLETH_PACKAGING_DIR}/${VARNOLETH_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # What software centres show: summary, description, licence, releases.
+  install(FILES ${VARNOLETH_PACKAGING_DIR}/${VARNOLETH_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${VARNOLETH_PACKAGING_DIR}/icons/${VARNOLETH_APP_ID}.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   # Each rendered size (icons/16x16.png ...) in the folder of that size.
@@ -63,6 +66,7 @@ install(FILES ${VARNOLETH_GENERATED_DIR}/changelog.gz DESTINATION ${VARNOLETH_IN
 if(VARNOLETH_MANPAGES)
   find_program(VARNOLETH_HELP2MAN help2man REQUIRED)
   set(man ${VARNOLETH_GENERATED_DIR}/man)
+  file(MAKE_DIRECTORY ${man})
   add_custom_command(
     OUTPUT ${man}/varnoleth-cli.1 ${man}/varnoleth-cli.1.gz
     COMMAND sh ${VARNOLETH_PACKAGING_DIR}/man/cli-sections.sh $<TARGET_FILE:varnoleth-cli>

@@ -29,9 +29,9 @@ cross_packages=(
 )
 drive_packages=(xdotool imagemagick)
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   clang-14 libclang-rt-14-dev
-  help2man desktop-file-utils lintian file bash-completion
+  help2man desktop-file-utils appstream lintian file bash-completion
 )
 
 groups=("$@")

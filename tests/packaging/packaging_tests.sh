@@ -57,6 +57,9 @@ if [ "$editor" != - ]; then
     check "icon $png is ${size}x${size}" grep -q ", $size x $size," <<<"$(file "$png")"
   done
   check "desktop-file-validate" desktop-file-validate "$usr/share/applications/$id.desktop"
+  check "installed share/metainfo/$id.metainfo.xml" test -f "$usr/share/metainfo/$id.metainfo.xml"
+  if out=$(appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" 2>&1); then ok; else
+    bad "appstreamcli validate"; echo "$out"; fi
   check "desktop entry passes a file with %f" grep -qx 'Exec=varnoleth %f' "$usr/share/applications/$id.desktop"
   check "desktop entry names the installed icon" grep -qx "Icon=$id" "$usr/share/applications/$id.desktop"
   # The Help page's documentation: installed beside the programs, and in the
