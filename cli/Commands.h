@@ -2,6 +2,7 @@
 // The commands of varnoleth-cli, each a thin use of the data core.
 
 #include "table/MassEdit.h"
+#include "table/TableMerge.h"
 
 #include <functional>
 #include <string>
@@ -14,10 +15,11 @@ enum ExitCode : int {
     Success = 0,
     Failed = 1,        // the other commands: a file could not
                        // be read or written, or a value did not convert or overflowed
-    Found = 1,         // lint: something was found; diff: the files differ
+    Found = 1,         // lint: something was found; diff: the files differ;
+                       // merge: a conflict is left unsettled
     Usage = 2,         // wrong arguments
     NothingToRead = 3, // no such file, not a regular file, an empty file, no section
-    Trouble = 4,       // lint and diff: a file could not be read, or output not written
+    Trouble = 4,       // lint, diff and merge: a file could not be read, or output not written
 };
 
 int Check(const std::string &in);
@@ -27,6 +29,13 @@ int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in
 int ExportJson(const std::string &in);
 int Lint(const std::vector<std::string> &files, bool json, bool symmetry);
 int Diff(const std::string &a, const std::string &b, bool json);
+// The inputs of merge, and up to three names for them in messages (labels),
+// in the same order.
+struct MergeInputs {
+    std::string base, ours, theirs;
+    std::vector<std::string> labels;
+};
+int Merge(const MergeInputs &inputs, const std::string &out, MergePrefer prefer, bool json);
 int ExportCsv(const std::string &in, const std::string &out);
 int ImportCsv(const std::string &in, const std::string &csv, const std::string &out);
 

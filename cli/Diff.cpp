@@ -4,6 +4,7 @@
 #include "base/CodePage.h"
 #include "Commands.h"
 #include "format/EmpathyFile.h"
+#include "GroupLabel.h"
 #include "Io.h"
 #include "table/TableDiff.h"
 
@@ -12,15 +13,6 @@
 namespace varnoleth::cli {
 
 namespace {
-
-// "name", or "name" #2 where several groups bear the name.
-std::string Label(const GroupRef &group)
-{
-    std::string label = "\"" + Cp1252ToUtf8(group.name) + "\"";
-    if (group.repeated)
-        label += " #" + std::to_string(group.occurrence);
-    return label;
-}
 
 std::string AsText(const TableDiff &diff, const std::string &nameA, const std::string &nameB)
 {

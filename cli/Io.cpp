@@ -4,6 +4,8 @@
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
 
+#include <utility>
+
 namespace varnoleth::cli {
 
 namespace {
@@ -26,14 +28,17 @@ std::string WhyNothingAt(const std::string &path)
 
 std::string InputName(const std::string &in) { return in == "-" ? StdinName : in; }
 
-LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why)
+LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
+                      std::string *stdinBytes)
 {
     LoadOutcome outcome;
     if (in == "-") {
-        const std::string bytes = ReadWholeStandardInput();
+        std::string bytes = ReadWholeStandardInput();
         outcome = ReadEmpathyText(bytes, table, StdinName, listener);
         if (outcome == LoadOutcome::NothingToRead)
             why = bytes.empty() ? "standard input is empty" : "standard input holds only a byte order mark";
+        if (stdinBytes != nullptr)
+            *stdinBytes = std::move(bytes);
     } else {
         outcome = ReadEmpathyFile(in, table, listener);
         if (outcome == LoadOutcome::NothingToRead)

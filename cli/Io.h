@@ -19,8 +19,11 @@ std::string InputName(const std::string &in);
 // Loads in ("-": standard input, read whole) into table, telling listener what
 // the reader noticed. A file without any section counts as nothing to read
 // here: no command has anything to do with it. On NothingToRead, why says
-// which case it was ("no such file", "the file is empty"…). Throws DataError.
-LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why);
+// which case it was ("no such file", "the file is empty"…). Standard input can
+// be read only once: where in is "-" and stdinBytes is given, the bytes read
+// are left there for a second look. Throws DataError.
+LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
+                      std::string *stdinBytes = nullptr);
 
 // Writes a text to out: "-" or "" is standard output, and so is a path that
 // leads to it (/dev/stdout); a file is written safely.

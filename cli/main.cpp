@@ -1,5 +1,5 @@
-// varnoleth-cli: checks, lints, compares, normalises, mass-edits and exports
-// empathy.ini files.
+// varnoleth-cli: checks, lints, compares, merges, normalises, mass-edits and
+// exports empathy.ini files.
 
 #include "Commands.h"
 #include "base/DataErrors.h"
@@ -18,14 +18,15 @@ using namespace varnoleth;
 namespace {
 
 const char *const Description =
-    "Checks, lints, compares, normalises, mass-edits, exports and imports empathy.ini reputation files.\n"
-    "A FILE, IN, A or B of \"-\" is standard input; \"-o -\" writes to standard output.\n"
+    "Checks, lints, compares, merges, normalises, mass-edits, exports and imports empathy.ini reputation files.\n"
+    "An input file of \"-\" is standard input; \"-o -\" writes to standard output.\n"
     "Exit codes:\n"
-    "  0  success; lint: nothing found; diff: the files are the same\n"
-    "  1  lint: findings; diff: the files differ; other commands: the file or a value failed\n"
+    "  0  success; lint: nothing found; diff: the files are the same; merge: merged, conflicts settled\n"
+    "  1  lint: findings; diff: the files differ; merge: a conflict is not settled, nothing written; "
+    "other commands: the file or a value failed\n"
     "  2  wrong arguments\n"
     "  3  nothing to read: no such file, not a regular file, an empty file, no section\n"
-    "  4  lint and diff: a file could not be read, or the output could not be written";
+    "  4  lint, diff and merge: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With
 // mustFit, the number must also fit in a single (a value to store).
@@ -73,8 +74,8 @@ int main(int argc, char **argv)
     for (const ValueKindInfo &info : ValueKinds)
         kinds.emplace_back(info.name);
 
-    std::string in, out, number, kind, second;
-    std::vector<std::string> files;
+    std::string in, out, number, kind, second, third, prefer;
+    std::vector<std::string> files, labels;
     bool json = false, symmetry = false;
 
     CLI::App *check = app.add_subcommand("check", "Load FILE and print its number of sections and named groups");
@@ -90,6 +91,20 @@ int main(int argc, char **argv)
     diff->add_option("A", in, "the old empathy.ini")->required();
     diff->add_option("B", second, "the new empathy.ini")->required();
     diff->add_flag("--json", json, "print the differences as JSON");
+
+    CLI::App *merge = app.add_subcommand(
+        "merge", "Merge OURS and THEIRS, two edited copies of BASE, by group name and pair: exit 0 merged into OUT, "
+                 "1 conflicts (on standard error as OURS:LINE: conflict: message; nothing written)");
+    merge->add_option("BASE", in, "the empathy.ini both copies started from; a file of zero bytes is one without groups")
+        ->required();
+    merge->add_option("OURS", second, "our copy: its order of groups is kept")->required();
+    merge->add_option("THEIRS", third, "their copy")->required();
+    merge->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be OURS")->required();
+    merge->add_option("--prefer", prefer, "settle every conflict with this side's value")
+        ->check(CLI::IsMember({"ours", "theirs"}));
+    merge->add_option("-L,--label", labels, "a name for BASE, OURS, THEIRS in messages, in this order (up to three)")
+        ->allow_extra_args(false);
+    merge->add_flag("--json", json, "print the conflicts as JSON on standard output");
 
     CLI::App *normalize = app.add_subcommand("normalize", "Write IN back in the program's own layout");
     normalize->add_option("IN", in, "empathy.ini to read")->required();
@@ -139,9 +154,13 @@ int main(int argc, char **argv)
     try {
         app.parse(argc, argv);
         const std::size_t fromStdin = static_cast<std::size_t>(std::count(files.begin(), files.end(), "-"))
-                                      + (in == "-") + (second == "-");
+                                      + (in == "-") + (second == "-") + (third == "-");
         if (fromStdin > 1)
             throw CLI::ValidationError("standard input (\"-\") can be read only once");
+        if (labels.size() > 3)
+            throw CLI::ValidationError("--label names BASE, OURS and THEIRS: at most three");
+        if (merge->parsed() && json && (out == "-" || out.empty()))
+            throw CLI::ValidationError("--json prints on standard output: give -o a file");
     } catch (const CLI::ParseError &e) {
         const int code = app.exit(e);
         return code == 0 ? cli::Success : cli::Usage;
@@ -153,6 +172,12 @@ int main(int argc, char **argv)
         return cli::Lint(files, json, symmetry);
     if (diff->parsed())
         return cli::Diff(in, second, json);
+    if (merge->parsed()) {
+        const MergePrefer side = prefer == "ours"     ? MergePrefer::Ours
+                                 : prefer == "theirs" ? MergePrefer::Theirs
+                                                      : MergePrefer::None;
+        return cli::Merge({in, second, third, labels}, out, side, json);
+    }
     if (normalize->parsed())
         return cli::Normalize(in, out);
     if (set->parsed())

@@ -73,8 +73,8 @@ if(VARNOLETH_MANPAGES)
             ${man}/varnoleth-cli-sections.h2m
     COMMAND ${VARNOLETH_HELP2MAN} --no-info --section=1 --manual "User Commands"
             --name "check, normalise, mass-edit and export empathy.ini reputation files"
-            --include ${VARNOLETH_PACKAGING_DIR}/man/varnoleth-cli.h2m
             --include ${man}/varnoleth-cli-sections.h2m
+            --include ${VARNOLETH_PACKAGING_DIR}/man/varnoleth-cli.h2m
             --output ${man}/varnoleth-cli.1 $<TARGET_FILE:varnoleth-cli>
     COMMAND ${VARNOLETH_GZIP} -9nkf ${man}/varnoleth-cli.1
     DEPENDS varnoleth-cli ${VARNOLETH_PACKAGING_DIR}/man/cli-sections.sh

@@ -9,42 +9,20 @@
 //
 //   bench_csv
 
+#include "GeneratedTable.h"
 #include "table/TableCsv.h"
-#include "table/ValueKinds.h"
 
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string>
 
 using namespace varnoleth;
+using varnoleth::bench::Generated;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-GroupTable Generated(std::uint32_t groups, bool distinct)
-{
-    std::mt19937 rng(groups);
-    const float typical[] = {0.0f, 0.0f, 0.0f, 0.05f, -0.05f, 0.25f, -0.4f, 0.35f, 0.123456f, -0.65f};
-    std::uniform_int_distribution<int> micro(-999999, 999999);
-    auto value = [&] {
-        return distinct ? static_cast<float>(micro(rng)) / 1e6f : typical[rng() % std::size(typical)];
-    };
-    GroupTable t;
-    for (std::uint32_t i = 0; i < groups; ++i)
-        t.AddGroup("fc_grp_" + std::to_string(i));
-    for (std::uint32_t i = 0; i < groups; ++i) {
-        for (const ValueKindInfo &info : ValueKinds) {
-            if (info.field != nullptr)
-                t.Groups[i].*info.field = value();
-        }
-        for (std::uint32_t j = 0; j < groups; ++j)
-            t.SetEmpathy(i, j, value());
-    }
-    return t;
-}
 
 // Counts the text instead of keeping it: the cost of making it, as a save pays.
 class CountingSink : public TextSink {

@@ -1,11 +1,9 @@
 #pragma once
 // Two tables compared as a save writes them: by group name and pair, not by
-// text. Groups are matched by name; where several groups bear one name, the
-// k-th of that name in one table meets the k-th in the other. Values count as
-// changed when ValueToText writes them differently, so a file and its
-// normalized form are the same. Unnamed groups and a group's rate towards
-// itself are left out, as a save leaves them out.
+// text (GroupMatch.h). Unnamed groups and a group's rate towards itself are
+// left out, as a save leaves them out.
 
+#include "GroupMatch.h"
 #include "GroupTable.h"
 #include "ValueKinds.h"
 
@@ -14,13 +12,6 @@
 #include <vector>
 
 namespace varnoleth {
-
-// A named group of one table: its name and which of the groups of that name it is.
-struct GroupRef {
-    std::string name;
-    std::uint32_t occurrence = 1; // 1 for the first group of the name
-    bool repeated = false;        // the name is borne by more than one group (in either table)
-};
 
 struct ValueChange {
     GroupRef group;

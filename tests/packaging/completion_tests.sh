@@ -47,6 +47,11 @@ expect "set --output out.ini " "${kinds[@]}"
 expect "multiply -o out.ini empathy 2 e" empathy.ini
 expect "normalize --o" --output
 expect "check " empathy.ini notes.txt
+expect "merge --prefer " ours theirs
+expect "merge --prefer t" theirs
+expect "merge --prefer ours empathy.ini empathy.ini -o " empathy.ini notes.txt
+expect "merge -L base " empathy.ini notes.txt
+expect "merge --j" --json
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,235 @@
+// varnoleth-cli merge: OURS and THEIRS, two edited copies of BASE, merged by
+// group name and pair (TableMerge.h) into OUT. Conflicts go to standard error
+// one a line in the compiler convention, at OURS's line with THEIRS's after
+// it, so editors jump to them and git shows them while it merges; standard
+// output stays free for "-o -". With --json they go to standard output
+// instead, each conflict written as it is made.
+
+#include "Commands.h"
+#include "files/FileSystem.h"
+#include "format/EmpathyFile.h"
+#include "format/ValueLines.h"
+#include "GroupLabel.h"
+#include "Io.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace varnoleth::cli {
+
+namespace {
+
+struct Input {
+    std::string path;
+    std::string name; // in messages: its label, or the path
+    GroupTable table;
+    std::string stdinBytes; // what standard input held, where path is "-"
+};
+
+// Loads an input; false when there was nothing to read (and that was told).
+// BASE may be empty: git hands a file of zero bytes when both branches added
+// the file, and then every group is one both sides added.
+bool Load(Input &in, bool emptyIsTable)
+{
+    std::string why;
+    if (LoadInput(in.path, in.table, nullptr, why, &in.stdinBytes) != LoadOutcome::NothingToRead)
+        return true;
+    if (emptyIsTable) {
+        const bool empty = in.path == "-" ? in.stdinBytes.empty() : [&] {
+            const fs::PathInfo info = fs::Examine(in.path);
+            return info.kind == fs::PathKind::Regular && info.size == 0;
+        }();
+        if (empty) {
+            in.table.ClearGroups();
+            return true;
+        }
+    }
+    NothingIn(in.path, why);
+    return false;
+}
+
+// The lines of the conflicts' values in OURS and THEIRS, found only when
+// there are conflicts: a clean merge reads each file once.
+class ConflictLines {
+public:
+    ConflictLines(const std::vector<MergeConflict> &conflicts, const Input &ours, const Input &theirs)
+    {
+        if (conflicts.empty())
+            return;
+        for (const MergeConflict &c : conflicts) {
+            const GroupKey key{c.group.name, c.group.occurrence};
+            if (c.ours)
+                ours_.Ask(key, c.value, c.target.name);
+            if (c.theirs)
+                theirs_.Ask(key, c.value, c.target.name);
+        }
+        Find(ours_, ours);
+        Find(theirs_, theirs);
+    }
+
+    std::uint64_t Ours(const MergeConflict &c) const { return c.ours ? LineIn(ours_, c) : 0; }
+    std::uint64_t Theirs(const MergeConflict &c) const { return c.theirs ? LineIn(theirs_, c) : 0; }
+
+private:
+    // A file is read again in blocks, as the reader reads it.
+    static void Find(ValueLines &lines, const Input &in)
+    {
+        if (in.path == "-")
+            lines.Find(in.stdinBytes);
+        else
+            lines.FindInFile(in.path);
+    }
+    static std::uint64_t LineIn(const ValueLines &lines, const MergeConflict &c)
+    {
+        return lines.Line(GroupKey{c.group.name, c.group.occurrence}, c.value, c.target.name);
+    }
+
+    ValueLines ours_, theirs_;
+};
+
+std::string_view SideName(MergeSide side) { return side == MergeSide::Ours ? "ours" : "theirs"; }
+
+// "event object_destruction of "li"", "rate "li" → "br"".
+std::string ValueName(const MergeConflict &c)
+{
+    if (c.value == ValueKind::Empathy)
+        return "rate " + Label(c.group) + " \u2192 " + Label(c.target);
+    return "event " + std::string(Info(c.value).name) + " of " + Label(c.group);
+}
+
+// "base 0.1, ours 0.2, theirs 0.3"; a table without the value is named only
+// as "not in base" (a group both sides added).
+std::string Values(const MergeConflict &c)
+{
+    std::string text = c.base ? "base " + *c.base : "not in base";
+    if (c.ours)
+        text += ", ours " + *c.ours;
+    if (c.theirs)
+        text += ", theirs " + *c.theirs;
+    return text;
+}
+
+std::string Where(const std::string &name, std::uint64_t line)
+{
+    return line == 0 ? name : name + ":" + std::to_string(line);
+}
+
+std::string AsText(const MergeConflict &c, const ConflictLines &lines, const Input &ours, const Input &theirs)
+{
+    std::string text = Where(ours.name, lines.Ours(c)) + ": conflict";
+    if (c.settled)
+        text += " (took " + std::string(SideName(c.took)) + ")";
+    text += ": ";
+    if (c.kind == ConflictKind::DeletedChanged) {
+        const MergeSide keptIn = c.deletedIn == MergeSide::Ours ? MergeSide::Theirs : MergeSide::Ours;
+        text += "group " + Label(c.deleted) + ": deleted in " + std::string(SideName(c.deletedIn)) + ", changed in "
+                + std::string(SideName(keptIn)) + ": ";
+    }
+    text += ValueName(c) + ": " + Values(c);
+    if (c.changedValues > 1)
+        text += ", and " + std::to_string(c.changedValues - 1) + (c.changedValues == 2 ? " more value" : " more values");
+    if (const std::uint64_t line = lines.Theirs(c); c.theirs)
+        text += " (" + Where(theirs.name, line) + ")";
+    return text;
+}
+
+nlohmann::ordered_json Number(const std::optional<std::string> &text)
+{
+    return text ? nlohmann::ordered_json(std::strtod(text->c_str(), nullptr)) : nlohmann::ordered_json();
+}
+
+nlohmann::ordered_json Line(std::uint64_t line) { return line == 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(line); }
+
+nlohmann::ordered_json AsJson(const MergeConflict &c, const ConflictLines &lines)
+{
+    nlohmann::ordered_json item = {
+        {"conflict", c.kind == ConflictKind::Value ? "value" : "deleted-changed"},
+        {"group", Cp1252ToUtf8(c.group.name)},
+        {"occurrence", c.group.occurrence},
+        {"value", c.value == ValueKind::Empathy ? Info(c.value).fileKey : Info(c.value).name},
+    };
+    if (c.value == ValueKind::Empathy) {
+        item["towards"] = Cp1252ToUtf8(c.target.name);
+        item["towards_occurrence"] = c.target.occurrence;
+    }
+    item["base"] = Number(c.base);
+    item["ours"] = Number(c.ours);
+    item["theirs"] = Number(c.theirs);
+    item["ours_line"] = Line(lines.Ours(c));
+    item["theirs_line"] = Line(lines.Theirs(c));
+    if (c.kind == ConflictKind::DeletedChanged) {
+        item["deleted"] = Cp1252ToUtf8(c.deleted.name);
+        item["deleted_occurrence"] = c.deleted.occurrence;
+        item["deleted_in"] = SideName(c.deletedIn);
+        item["changed_values"] = c.changedValues;
+    }
+    item["settled"] = c.settled;
+    item["took"] = c.settled ? nlohmann::ordered_json(SideName(c.took)) : nlohmann::ordered_json();
+    return item;
+}
+
+// File names are bytes: any that is no UTF-8 is shown with replacement characters.
+std::string Dump(const nlohmann::ordered_json &json)
+{
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
+int Merge(const MergeInputs &inputs, const std::string &out, MergePrefer prefer, bool json)
+{
+    return Run(Trouble, [&] {
+        Input base, ours, theirs;
+        base.path = inputs.base;
+        ours.path = inputs.ours;
+        theirs.path = inputs.theirs;
+        for (Input *in : {&base, &ours, &theirs})
+            in->name = InputName(in->path);
+        for (std::size_t i = 0; i < inputs.labels.size() && i < 3; ++i)
+            (i == 0 ? base : i == 1 ? ours : theirs).name = inputs.labels[i];
+        if (!Load(base, true) || !Load(ours, false) || !Load(theirs, false))
+            return static_cast<int>(NothingToRead);
+
+        MergeResult result = MergeTables(base.table, ours.table, theirs.table, prefer);
+        const ConflictLines lines(result.conflicts, ours, theirs);
+        std::size_t unsettled = 0;
+        if (json)
+            Print("{\n  \"base\": " + Dump(base.name) + ",\n  \"ours\": " + Dump(ours.name) + ",\n  \"theirs\": "
+                  + Dump(theirs.name) + ",\n  \"conflicts\": [");
+        for (std::size_t i = 0; i < result.conflicts.size(); ++i) {
+            const MergeConflict &c = result.conflicts[i];
+            unsettled += c.settled ? 0 : 1;
+            if (json)
+                Print((i == 0 ? "\n    " : ",\n    ") + Dump(AsJson(c, lines)));
+            else
+                std::cerr << AsText(c, lines, ours, theirs) + "\n";
+        }
+        auto close = [&](bool written) {
+            Print(std::string(result.conflicts.empty() ? "]" : "\n  ]") + ",\n  \"unsettled\": "
+                  + std::to_string(unsettled) + ",\n  \"written\": " + (written ? "true" : "false") + "\n}\n");
+        };
+        if (!result.table) {
+            if (json)
+                close(false);
+            else
+                std::cerr << "varnoleth-cli: " + std::to_string(unsettled)
+                                 + (unsettled == 1 ? " conflict is" : " conflicts are")
+                                 + " not settled, nothing was written (--prefer ours or --prefer theirs settles them)\n";
+            return static_cast<int>(Found);
+        }
+        try {
+            WriteTable(*result.table, out);
+        } catch (const DataError &) {
+            if (json)
+                close(false);
+            throw;
+        }
+        if (json)
+            close(true);
+        return static_cast<int>(Success);
+    });
+}
+
+} // namespace varnoleth::cli

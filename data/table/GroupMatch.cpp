@@ -1,0 +1,53 @@
+#include "GroupMatch.h"
+
+#include "numbers/NumberText.h"
+
+#include <cstring>
+#include <map>
+
+namespace varnoleth {
+
+NamedGroups::NamedGroups(const GroupTable &table)
+{
+    std::map<std::string, std::uint32_t> seen;
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+        const std::string &name = table.Groups[i].Name;
+        if (name.empty())
+            continue;
+        keys.push_back(GroupKey{name, ++seen[name]});
+        indexes.push_back(i);
+    }
+}
+
+std::vector<std::uint32_t> MatchGroups(const NamedGroups &a, const NamedGroups &b)
+{
+    std::map<GroupKey, std::uint32_t> positionInB;
+    for (std::size_t p = 0; p < b.Size(); ++p)
+        positionInB.emplace(b.keys[p], static_cast<std::uint32_t>(p));
+    std::vector<std::uint32_t> match(a.Size(), NoMatch);
+    for (std::size_t p = 0; p < a.Size(); ++p) {
+        const auto it = positionInB.find(a.keys[p]);
+        if (it != positionInB.end())
+            match[p] = it->second;
+    }
+    return match;
+}
+
+std::set<std::string> RepeatedNames(std::initializer_list<const NamedGroups *> tables)
+{
+    std::set<std::string> repeated;
+    for (const NamedGroups *table : tables) {
+        for (const GroupKey &key : table->keys) {
+            if (key.occurrence > 1)
+                repeated.insert(key.name);
+        }
+    }
+    return repeated;
+}
+
+bool WrittenAlike(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || ValueToText(a) == ValueToText(b);
+}
+
+} // namespace varnoleth
