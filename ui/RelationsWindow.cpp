@@ -181,14 +181,16 @@ void RelationsWindow::FitToScreen()
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
     }
-    const QSize most = room.size().shrunkBy(frame);
+    // A pixel less each way: at a scale such as 150 % the logical area is
+    // rounded and may reach a device pixel beyond the screen.
+    const QSize most = room.size().shrunkBy(frame) - QSize(1, 1);
     // Never below what the controls need, so that each stays reachable.
     const QSize fitted = size().boundedTo(most).expandedTo(minimumSizeHint());
     resize(fitted);
     QRect outer(QPoint(0, 0), fitted.grownBy(frame));
     outer.moveCenter(main != nullptr && main->isVisible() ? main->frameGeometry().center() : room.center());
-    outer.moveRight(std::min(outer.right(), room.right()));
-    outer.moveBottom(std::min(outer.bottom(), room.bottom()));
+    outer.moveRight(std::min(outer.right(), room.right() - 1));
+    outer.moveBottom(std::min(outer.bottom(), room.bottom() - 1));
     outer.moveLeft(std::max(outer.left(), room.left()));
     outer.moveTop(std::max(outer.top(), room.top()));
     move(outer.topLeft());
