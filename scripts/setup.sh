@@ -15,7 +15,7 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpng-dev
   nlohmann-json3-dev libcli11-dev
 )
 xvfb_packages=(xvfb xauth)

@@ -171,9 +171,10 @@ std::string QuotedName(std::string_view name) { return "\"" + std::string(name) 
 
 } // namespace
 
-void WriteCsv(const GroupTable &table, TextSink &sink)
+void WriteCsv(const GroupTable &table, TextSink &sink) { WriteCsv(table, NamedGroups(table), sink); }
+
+void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, TextSink &sink)
 {
-    const std::vector<std::uint32_t> named = NamedGroups(table);
     PieceWriter out(sink);
     out.Put("group");
     for (std::size_t k = 0; k < EventKindCount; ++k) {

@@ -32,6 +32,10 @@ namespace varnoleth {
 
 void WriteCsv(const GroupTable &table, TextSink &sink);
 std::string CsvText(const GroupTable &table);
+// The same for some of the named groups only, as rows and as columns, in the
+// order given (what a filtered and ordered view shows); it reads back as the
+// whole table's CSV does.
+void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &groups, TextSink &sink);
 
 // The values a CSV sets in a table, each bound to one group (and for a rate,
 // one pair of groups) of that table.

@@ -46,6 +46,28 @@ TEST(TableCsv, WritesAHeaderOfNamesAndARowPerNamedGroup)
               "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion\r\n");
 }
 
+TEST(TableCsv, WritesSomeGroupsInTheOrderGivenAndReadsThemBack)
+{
+    const GroupTable source = Sample();
+    struct : TextSink {
+        std::string text;
+        void Write(std::string_view piece) override { text += piece; }
+    } sink;
+    WriteCsv(source, {3, 0}, sink);
+    EXPECT_EQ(sink.text, "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion,"
+                         "\"C, \"\"the\"\" third\",A\r\n"
+                         "\"C, \"\"the\"\" third\",0,0,0,0,,0.25\r\n"
+                         "A,-1,0,0,0,0,\r\n");
+    GroupTable target = Sample();
+    MultiplyAll(target, ValueKind::Empathy, "3");
+    TablePatch patch = ReadCsv(target, sink.text, "part.csv");
+    EXPECT_EQ(patch.ValueCount(), 2u * 4 + 2u);
+    patch.Swap(target);
+    EXPECT_EQ(target.GetEmpathy(3, 0), 0.25f);
+    EXPECT_EQ(target.GetEmpathy(0, 3), 0.0f);
+    EXPECT_EQ(target.GetEmpathy(0, 2), -0.1f * 3); // B is not in the part: left alone
+}
+
 TEST(TableCsv, ReadingItsOwnTextIntoAnotherTableGivesTheSameValues)
 {
     const GroupTable source = Sample();
