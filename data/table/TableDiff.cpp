@@ -31,9 +31,9 @@ Keys NamedKeys(const GroupTable &t, std::vector<std::uint32_t> &indexes)
 
 bool SameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
-} // namespace
-
-TableDiff CompareTables(const GroupTable &a, const GroupTable &b)
+// Goes through the differences in order; report returns false to stop.
+template <typename Report>
+void Compare(const GroupTable &a, const GroupTable &b, Report &&report)
 {
     std::vector<std::uint32_t> indexA, indexB;
     const Keys keysA = NamedKeys(a, indexA);
@@ -48,50 +48,107 @@ TableDiff CompareTables(const GroupTable &a, const GroupTable &b)
         for (const auto &[name, occurrence] : *keys)
             repeated[name] = repeated[name] || occurrence > 1;
     }
-    auto ref = [&](const std::pair<std::string, std::uint32_t> &key) {
-        return GroupRef{key.first, key.second, repeated[key.first]};
+    auto refs = [&](const Keys &keys, const std::vector<std::uint32_t> &indexes) {
+        std::vector<GroupRef> made;
+        made.reserve(keys.size());
+        for (std::size_t p = 0; p < keys.size(); ++p)
+            made.push_back(GroupRef{keys[p].first, keys[p].second, repeated[keys[p].first], indexes[p]});
+        return made;
     };
+    const std::vector<GroupRef> refsA = refs(keysA, indexA);
+    const std::vector<GroupRef> refsB = refs(keysB, indexB);
 
-    TableDiff diff;
     // For each named group of A, the index in B of the same group, or None.
     std::vector<std::uint32_t> inB(keysA.size(), None);
     std::vector<bool> matchedB(keysB.size(), false);
     for (std::size_t p = 0; p < keysA.size(); ++p) {
         const auto it = positionInB.find(keysA[p]);
         if (it == positionInB.end()) {
-            diff.onlyInA.push_back(ref(keysA[p]));
+            if (!report.OnlyInA(refsA[p]))
+                return;
             continue;
         }
         inB[p] = indexB[it->second];
         matchedB[it->second] = true;
     }
     for (std::size_t p = 0; p < keysB.size(); ++p) {
-        if (!matchedB[p])
-            diff.onlyInB.push_back(ref(keysB[p]));
+        if (!matchedB[p] && !report.OnlyInB(refsB[p]))
+            return;
     }
 
-    auto compare = [&](std::size_t p, ValueKind kind, const GroupRef &target, float before, float after) {
-        if (SameBits(before, after))
-            return;
-        std::string textBefore = ValueToText(before);
-        std::string textAfter = ValueToText(after);
-        if (textBefore != textAfter)
-            diff.changes.push_back(ValueChange{ref(keysA[p]), kind, target, std::move(textBefore), std::move(textAfter)});
+    char before[MaxValueTextLength], after[MaxValueTextLength];
+    auto compare = [&](std::size_t p, ValueKind kind, const GroupRef *target, float x, float y) {
+        if (SameBits(x, y))
+            return true;
+        const std::string_view textBefore(before, static_cast<std::size_t>(FormatValue(before, x) - before));
+        const std::string_view textAfter(after, static_cast<std::size_t>(FormatValue(after, y) - after));
+        return textBefore == textAfter || report.Changed(refsA[p], kind, target, textBefore, textAfter);
     };
     for (std::size_t p = 0; p < keysA.size(); ++p) {
         if (inB[p] == None)
             continue;
         const TGroup &ga = a.Groups[indexA[p]];
         const TGroup &gb = b.Groups[inB[p]];
-        for (std::size_t k = 0; k < EventKindCount; ++k)
-            compare(p, ValueKinds[k].kind, GroupRef{}, ga.*ValueKinds[k].field, gb.*ValueKinds[k].field);
+        for (std::size_t k = 0; k < EventKindCount; ++k) {
+            if (!compare(p, ValueKinds[k].kind, nullptr, ga.*ValueKinds[k].field, gb.*ValueKinds[k].field))
+                return;
+        }
         for (std::size_t q = 0; q < keysA.size(); ++q) {
             if (q == p || inB[q] == None)
                 continue;
-            compare(p, ValueKind::Empathy, ref(keysA[q]), ga.Empathy[indexA[q]], gb.Empathy[inB[q]]);
+            if (!compare(p, ValueKind::Empathy, &refsA[q], ga.Empathy[indexA[q]], gb.Empathy[inB[q]]))
+                return;
         }
     }
-    return diff;
+}
+
+} // namespace
+
+void CompareTables(const GroupTable &a, const GroupTable &b, DiffListener &listener)
+{
+    struct Tell {
+        DiffListener &listener;
+        bool OnlyInA(const GroupRef &g) { return listener.OnlyInA(g), true; }
+        bool OnlyInB(const GroupRef &g) { return listener.OnlyInB(g), true; }
+        bool Changed(const GroupRef &g, ValueKind kind, const GroupRef *target, std::string_view x, std::string_view y)
+        {
+            return listener.Changed(g, kind, target, x, y), true;
+        }
+    };
+    Compare(a, b, Tell{listener});
+}
+
+bool SameTables(const GroupTable &a, const GroupTable &b)
+{
+    struct First {
+        bool same = true;
+        bool OnlyInA(const GroupRef &) { return same = false; }
+        bool OnlyInB(const GroupRef &) { return same = false; }
+        bool Changed(const GroupRef &, ValueKind, const GroupRef *, std::string_view, std::string_view)
+        {
+            return same = false;
+        }
+    } first;
+    Compare(a, b, first);
+    return first.same;
+}
+
+TableDiff CompareTables(const GroupTable &a, const GroupTable &b)
+{
+    class Keep : public DiffListener {
+    public:
+        void OnlyInA(const GroupRef &g) override { diff.onlyInA.push_back(g); }
+        void OnlyInB(const GroupRef &g) override { diff.onlyInB.push_back(g); }
+        void Changed(const GroupRef &g, ValueKind kind, const GroupRef *target, std::string_view x,
+                     std::string_view y) override
+        {
+            diff.changes.push_back(
+                ValueChange{g, kind, target != nullptr ? *target : GroupRef{}, std::string(x), std::string(y)});
+        }
+        TableDiff diff;
+    } keep;
+    CompareTables(a, b, keep);
+    return std::move(keep.diff);
 }
 
 } // namespace varnoleth
