@@ -3,6 +3,7 @@
 #include "files/FileSystem.h"
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
+#include "NoSection.h"
 
 namespace varnoleth::cli {
 
@@ -29,8 +30,9 @@ std::string InputName(const std::string &in) { return in == "-" ? StdinName : in
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why)
 {
     LoadOutcome outcome;
+    std::string bytes;
     if (in == "-") {
-        const std::string bytes = ReadWholeStandardInput();
+        bytes = ReadWholeStandardInput();
         outcome = ReadEmpathyText(bytes, table, StdinName, listener);
         if (outcome == LoadOutcome::NothingToRead)
             why = bytes.empty() ? "standard input is empty" : "standard input holds only a byte order mark";
@@ -40,7 +42,7 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
             why = WhyNothingAt(in);
     }
     if (outcome == LoadOutcome::NoSection) {
-        why = "no [RepChangeEffects] section (a binary file or UTF-16 text has none)";
+        why = in == "-" ? WhyNoSection(bytes) : WhyNoSectionIn(in);
         return LoadOutcome::NothingToRead;
     }
     return outcome;
@@ -48,9 +50,9 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
 
 void WriteOutput(const std::string &out, const TextProducer &produce)
 {
-    // A path that leads to standard output (/dev/stdout) is written as the
-    // stream it is: at its place, appending where the shell appends, never replaced.
-    if (out.empty() || out == "-" || fs::IsStandardOutput(out))
+    // A path that names a descriptor (/dev/stdout, /dev/fd/5, a log the shell
+    // appends to) is written through it by WriteFileSafely, as "-" is here.
+    if (out.empty() || out == "-")
         WriteStandardOutput(produce);
     else
         WriteFileSafely(out, produce);
@@ -70,8 +72,11 @@ void Print(std::string_view text)
 {
     fs::File out = fs::StandardOutput();
     std::string reason;
-    if (!out.Write(text, reason))
-        throw WriteError(reason);
+    if (!out.Write(text, reason)) {
+        WriteError error(reason);
+        error.SetLocation(StdoutName, 0);
+        throw error;
+    }
 }
 
 } // namespace varnoleth::cli

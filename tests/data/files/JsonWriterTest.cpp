@@ -85,8 +85,9 @@ TEST(JsonWriter, StringsAreEscapedAsTheLibraryEscapesThem)
         std::string mine;
         AppendJsonString(mine, text);
         EXPECT_EQ(mine, nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        if (text.find('\xC4') == std::string::npos)
+        if (text.find('\xC4') == std::string::npos) {
             EXPECT_EQ(nlohmann::json::parse(mine).get<std::string>(), text);
+        }
     }
 }
 
