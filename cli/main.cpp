@@ -27,9 +27,9 @@ const char *const Description =
     "A FILE, IN, A or B of \"-\" is standard input; \"-o -\" writes to standard output.\n"
     "Exit codes:\n"
     "  0  success; lint: nothing found; diff: the files are the same\n"
-    "  1  lint: findings; diff: the files differ; other commands: the file or a value failed\n"
+    "  1  lint: findings; diff: the files differ; other commands: a file, a value or memory failed\n"
     "  2  wrong arguments\n"
-    "  3  nothing to read: no such file, not a regular file, an empty file, no section\n"
+    "  3  nothing to read (any input, a CSV too): no such file, not a regular file, an empty file, no section\n"
     "  4  lint and diff: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With
