@@ -397,8 +397,10 @@ File DescriptorNamedBy(const std::string &path, bool &named, std::string &)
     return File();
 }
 
-// A console program on Windows ends on Ctrl-C without running anything of the
-// program's, and a file being written cannot be removed; nothing to do.
+// Not on Windows: its Ctrl-C arrives on a thread of its own while the file
+// being written is open without sharing its deletion, so it could not be
+// removed there. A temporary file left by an interrupted save bears the
+// process id in its name and is never taken for the target.
 RemovedIfInterrupted::RemovedIfInterrupted(const std::string &) {}
 RemovedIfInterrupted::~RemovedIfInterrupted() {}
 

@@ -117,7 +117,12 @@ private:
             waiting_.pop_front();
             lock.unlock();
             std::string reason;
-            const bool ok = file_.Write(piece, reason);
+            bool ok = false;
+            try {
+                ok = file_.Write(piece, reason);
+            } catch (...) { // the reason's text found no memory: nothing may escape a thread
+                reason = "out of memory";
+            }
             lock.lock();
             if (ok_ && !ok) {
                 ok_ = false;
