@@ -332,11 +332,13 @@ fi
 
 # A large file for the signals and the memory bounds: 2000 groups, every pair
 # rated (134 MB), and the same with other rates.
-for i in $(seq 0 1999); do
-  printf '[RepChangeEffects]\r\ngroup = fc_grp_%d\r\nevent = object_destruction, -0.05\r\n' "$i"
-done >"$work/names.ini"
-"$cli" set empathy 0.25 "$work/names.ini" -o "$work/big.ini"
-"$cli" set empathy 0.5 "$work/big.ini" -o "$work/big2.ini"
+if [ -n "$posix" ]; then
+  for i in $(seq 0 1999); do
+    printf '[RepChangeEffects]\r\ngroup = fc_grp_%d\r\nevent = object_destruction, -0.05\r\n' "$i"
+  done >"$work/names.ini"
+  "$cli" set empathy 0.25 "$work/names.ini" -o "$work/big.ini"
+  "$cli" set empathy 0.5 "$work/big.ini" -o "$work/big2.ini"
+fi
 
 # Ctrl-C, SIGTERM and SIGHUP during a save: the program ends by the signal,
 # the target is as it was, and no temporary file is left.
@@ -396,9 +398,11 @@ contains "$work/out" '"message": "unknown key \"k\u001b[2J\": the line is ignore
 contains "$work/out" '"message": "\"1\u001b[2J\u0000x\" is an invalid float"' "lint JSON keeps the text whole"
 if grep -q "0000000000x\\\\\" is an invalid float" "$work/out" && [ "$(wc -c <"$work/out")" -gt 100000 ]; then ok; else
   bad "lint JSON shortened a long number"; fi
-expect 3 "an escape in a path" -- check "$work/no${esc}such.ini"
-contains "$work/err" "no\\x1bsuch.ini\": no such file" "an escape in a path"
-lacks "$work/err" "$esc" "an escape in a path"
+if [ -n "$posix" ]; then # Windows allows no control character in a file name
+  expect 3 "an escape in a path" -- check "$work/no${esc}such.ini"
+  contains "$work/err" "no\\x1bsuch.ini\": no such file" "an escape in a path"
+  lacks "$work/err" "$esc" "an escape in a path"
+fi
 
 # Names a spreadsheet would run as formulas get a leading ' in a CSV, and lose
 # exactly that one on the way back; numbers never change; lint tells of them.

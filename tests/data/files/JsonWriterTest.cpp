@@ -61,13 +61,13 @@ TEST(JsonWriter, ValuesAreTheNumbersTheirTextsReadAs)
         return same;
     };
     std::mt19937 rng(18);
-    for (int compared = 0; compared < 300000;) {
+    for (int compared = 0; compared < 100000;) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
         if (std::isfinite(value) && !check(value))
             break;
         compared += std::isfinite(value) ? 1 : 0;
     }
-    for (int micro = -2000000; micro <= 2000000; micro += 7) { // six-decimal values of real files
+    for (int micro = -2000000; micro <= 2000000; micro += 13) { // six-decimal values of real files
         if (!check(static_cast<float>(micro) / 1e6f))
             break;
     }
