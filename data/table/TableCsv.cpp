@@ -6,7 +6,7 @@
 #include "ValueKinds.h"
 
 #include <cmath>
-#include <deque>
+#include <initializer_list>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -70,54 +70,55 @@ struct Cell {
     std::uint64_t column = 0;
 };
 
-[[noreturn]] void Fail(const std::string &sourceName, const std::string &message, const Cell &cell)
+[[noreturn]] void Fail(const std::string &sourceName, std::initializer_list<MessagePiece> pieces, const Cell &cell)
 {
-    CsvError error(message);
+    QuoteMarks quotes;
+    std::string message = ComposeMessage(pieces, quotes);
+    CsvError error(std::move(message), quotes);
     error.SetLocation(sourceName, cell.line, cell.column);
     throw error;
 }
 
-// Splits a CSV text into records of cells. A record ends at CR LF, LF or a lone
-// CR outside quotes; a quoted cell may hold commas, line breaks and "" for a
-// quotation mark.
-class CsvRecords {
+// Takes a CSV text apart cell by cell, so that no record is ever held whole (a
+// header of fifty million commas costs nothing). A record ends at CR LF, LF or
+// a lone CR outside quotes; a quoted cell may hold commas, line breaks and ""
+// for a quotation mark.
+class CsvCells {
 public:
-    CsvRecords(std::string_view text, const std::string &sourceName)
+    CsvCells(std::string_view text, const std::string &sourceName)
         : p_(text.data()), end_(text.data() + text.size()), sourceName_(sourceName)
     {
     }
 
-    // The cells of the next record; false at the end of the text.
-    bool Next(std::vector<Cell> &cells)
+    // The next cell, valid until the next call; last: it ends its record.
+    // False at the end of the text.
+    bool Next(Cell &cell, bool &last)
     {
-        cells.clear();
-        unescaped_.clear();
-        if (p_ == end_)
-            return false;
-        for (;;) {
-            Cell cell;
-            cell.line = line_;
-            cell.column = cells.size() + 1;
-            if (*p_ == '"')
-                cell.text = Quoted(cell);
-            else
-                cell.text = Plain();
-            cells.push_back(cell);
-            if (p_ == end_)
-                return true;
-            if (*p_ == ',') {
-                ++p_;
-                if (p_ == end_) { // a comma at the very end leaves one empty cell
-                    cells.push_back(Cell{{}, line_, cells.size() + 1});
-                    return true;
-                }
-                continue;
-            }
-            // A line break ends the record.
-            p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
-            ++line_;
+        if (emptyAtEnd_) { // a comma at the very end leaves one empty cell
+            emptyAtEnd_ = false;
+            cell = Cell{{}, line_, column_};
+            last = true;
             return true;
         }
+        if (p_ == end_)
+            return false;
+        cell.line = line_;
+        cell.column = column_;
+        cell.text = *p_ == '"' ? Quoted(cell) : Plain();
+        last = true;
+        if (p_ == end_) {
+            column_ = 1;
+        } else if (*p_ == ',') {
+            ++p_;
+            ++column_;
+            emptyAtEnd_ = p_ == end_;
+            last = false;
+        } else { // a line break ends the record
+            p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
+            ++line_;
+            column_ = 1;
+        }
+        return true;
     }
 
 private:
@@ -133,7 +134,7 @@ private:
     {
         ++p_; // the opening quotation mark
         const char *b = p_;
-        std::string *built = nullptr; // only when the cell holds a doubled quotation mark
+        bool built = false; // only when the cell holds a doubled quotation mark
         for (;;) {
             const char *q = p_;
             while (q < end_ && *q != '"') {
@@ -142,21 +143,22 @@ private:
                 ++q;
             }
             if (q == end_)
-                Fail(sourceName_, "a quoted cell has no closing quotation mark", cell);
+                Fail(sourceName_, {"a quoted cell has no closing quotation mark"}, cell);
             if (q + 1 < end_ && q[1] == '"') { // "" stands for one quotation mark
-                if (built == nullptr)
-                    built = &unescaped_.emplace_back();
-                built->append(b, static_cast<std::size_t>(q + 1 - b));
+                if (!built)
+                    unescaped_.clear();
+                built = true;
+                unescaped_.append(b, static_cast<std::size_t>(q + 1 - b));
                 p_ = b = q + 2;
                 continue;
             }
             p_ = q + 1;
             if (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n')
-                Fail(sourceName_, "a quoted cell goes on after its closing quotation mark", cell);
-            if (built == nullptr)
+                Fail(sourceName_, {"a quoted cell goes on after its closing quotation mark"}, cell);
+            if (!built)
                 return std::string_view(b, static_cast<std::size_t>(q - b));
-            built->append(b, static_cast<std::size_t>(q - b));
-            return *built;
+            unescaped_.append(b, static_cast<std::size_t>(q - b));
+            return unescaped_;
         }
     }
 
@@ -164,12 +166,51 @@ private:
     const char *end_;
     const std::string &sourceName_;
     std::uint64_t line_ = 1;
-    std::deque<std::string> unescaped_; // stable storage for cells that had "" in them
+    std::uint64_t column_ = 1;
+    bool emptyAtEnd_ = false;
+    std::string unescaped_; // the current cell, where it had "" in it
 };
 
-std::string QuotedName(std::string_view name) { return "\"" + std::string(name) + "\""; }
+bool IsFormulaStart(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+// A name a spreadsheet would run, or one that only a leading ' kept from being
+// run: it gets one more ' in front, so that taking one away gives it back.
+bool NeedsFormulaGuard(std::string_view name)
+{
+    const std::size_t first = name.find_first_not_of('\'');
+    return first != std::string_view::npos && IsFormulaStart(name[first]);
+}
+
+void PutName(PieceWriter &out, std::string_view name)
+{
+    if (!NeedsFormulaGuard(name)) {
+        PutCell(out, name);
+        return;
+    }
+    std::string guarded;
+    guarded.reserve(name.size() + 1);
+    guarded.append(1, '\'').append(name);
+    PutCell(out, guarded);
+}
+
+// A name cell as export-csv wrote it: the guard against formulas taken away.
+std::string_view Unguarded(std::string_view name)
+{
+    if (!name.empty() && name.front() == '\'' && NeedsFormulaGuard(name))
+        name.remove_prefix(1);
+    return name;
+}
+
+// A rate column of the header: the cell's column and the groups it names.
+struct RateColumn {
+    std::uint64_t column = 0;
+    const std::vector<std::uint32_t> *groups = nullptr;
+    std::size_t first = 0; // its first rate column in the patch
+};
 
 } // namespace
+
+bool LooksLikeFormula(std::string_view name) { return !name.empty() && IsFormulaStart(name.front()); }
 
 void WriteCsv(const GroupTable &table, TextSink &sink) { WriteCsv(table, NamedGroups(table), sink); }
 
@@ -183,12 +224,12 @@ void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, 
     }
     for (std::uint32_t j : named) {
         out.Put(",");
-        PutCell(out, table.Groups[j].Name);
+        PutName(out, table.Groups[j].Name);
     }
     out.Put("\r\n");
     for (std::uint32_t i : named) {
         const TGroup &group = table.Groups[i];
-        PutCell(out, group.Name);
+        PutName(out, group.Name);
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             out.Put(",");
             out.PutValue(group.*ValueKinds[k].field);
@@ -253,10 +294,9 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     if (utf8)
         csv.remove_prefix(Utf8Bom.size());
 
-    auto fail = [&sourceName](const std::string &message, const Cell &cell) { Fail(sourceName, message, cell); };
-    // The table's name of a cell: stripped, and from UTF-8 when the text is.
+    // The table's name of a cell: stripped, unguarded, and from UTF-8 when the text is.
     auto nameOf = [utf8](const Cell &cell) {
-        const std::string_view name = Strip(cell.text);
+        const std::string_view name = Unguarded(Strip(cell.text));
         return utf8 ? Utf8ToCp1252(name) : std::string(name);
     };
 
@@ -266,71 +306,79 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     auto groupsOf = [&](const Cell &cell, const std::string &name) -> const std::vector<std::uint32_t> & {
         const auto it = byName.find(name);
         if (it == byName.end())
-            Fail(sourceName, "unknown group " + QuotedName(name), cell);
+            Fail(sourceName, {"unknown group ", Quote(name)}, cell);
         return it->second;
     };
 
-    CsvRecords records(csv, sourceName);
-    std::vector<Cell> cells;
+    CsvCells cells(csv, sourceName);
+    Cell cell;
+    bool last = false;
     static const std::string ExpectedHeader = [] {
-        std::string h = "group";
+        std::string h = "\"group";
         for (std::size_t k = 0; k < EventKindCount; ++k)
             h += "," + std::string(ValueKinds[k].name);
-        return h;
+        return h + "\"";
     }();
-    if (!records.Next(cells))
-        fail("the CSV is empty; it must begin with the header " + QuotedName(ExpectedHeader), Cell{{}, 1, 0});
-    for (std::size_t k = 0; k < LeadingCells; ++k) {
-        const std::string_view expected = k == 0 ? std::string_view("group") : ValueKinds[k - 1].name;
-        if (k >= cells.size() || Strip(cells[k].text) != expected) {
-            fail("the header must begin with " + QuotedName(ExpectedHeader),
-                 k < cells.size() ? cells[k] : Cell{{}, cells.back().line, k + 1});
-        }
-    }
+    if (!cells.Next(cell, last))
+        Fail(sourceName, {"the CSV is empty; it must begin with the header ", ExpectedHeader}, Cell{{}, 1, 0});
 
     TablePatch patch;
-    // For each header cell from the sixth on, its first rate column and how many
-    // groups bear its name (0 for an empty header cell).
-    const std::size_t headerCells = cells.size();
-    std::vector<std::size_t> firstCol(headerCells, 0), colCount(headerCells, 0);
+    std::vector<RateColumn> columns; // the header's rate columns that name a group, in order
     std::unordered_set<std::string> seen;
-    for (std::size_t k = LeadingCells; k < headerCells; ++k) {
-        const std::string name = nameOf(cells[k]);
-        if (name.empty())
-            continue;
-        const std::vector<std::uint32_t> &groups = groupsOf(cells[k], name);
-        if (!seen.insert(name).second)
-            fail("group " + QuotedName(name) + " has two columns", cells[k]);
-        firstCol[k] = patch.cols_.size();
-        colCount[k] = groups.size();
-        patch.cols_.insert(patch.cols_.end(), groups.begin(), groups.end());
+    std::uint64_t headerCells = 0;
+    for (;;) {
+        const std::uint64_t k = headerCells++;
+        if (k < LeadingCells) {
+            const std::string_view expected = k == 0 ? std::string_view("group") : ValueKinds[k - 1].name;
+            if (Strip(cell.text) != expected)
+                Fail(sourceName, {"the header must begin with ", ExpectedHeader}, cell);
+        } else if (const std::string name = nameOf(cell); !name.empty()) {
+            const std::vector<std::uint32_t> &groups = groupsOf(cell, name);
+            if (!seen.insert(name).second)
+                Fail(sourceName, {"group ", Quote(name), " has two columns"}, cell);
+            columns.push_back(RateColumn{cell.column, &groups, patch.cols_.size()});
+            patch.cols_.insert(patch.cols_.end(), groups.begin(), groups.end());
+        }
+        if (last)
+            break;
+        cells.Next(cell, last);
     }
+    if (headerCells < LeadingCells)
+        Fail(sourceName, {"the header must begin with ", ExpectedHeader}, Cell{{}, cell.line, headerCells + 1});
 
     const std::size_t cols = patch.cols_.size();
     seen.clear();
-    while (records.Next(cells)) {
-        if (cells.size() == 1 && Strip(cells[0].text).empty())
+    while (cells.Next(cell, last)) {
+        if (last && Strip(cell.text).empty())
             continue; // a blank line
-        const std::string name = nameOf(cells[0]);
+        const std::string name = nameOf(cell);
         if (name.empty())
-            fail("a row has no group name", cells[0]);
-        const std::vector<std::uint32_t> &groups = groupsOf(cells[0], name);
+            Fail(sourceName, {"a row has no group name"}, cell);
+        const std::vector<std::uint32_t> &groups = groupsOf(cell, name);
         if (!seen.insert(name).second)
-            fail("group " + QuotedName(name) + " has two rows", cells[0]);
+            Fail(sourceName, {"group ", Quote(name), " has two rows"}, cell);
 
         const std::size_t firstRow = patch.rows_.size();
         patch.rows_.insert(patch.rows_.end(), groups.begin(), groups.end());
         patch.events_.resize(patch.rows_.size() * EventKindCount, Unchanged);
         patch.rates_.resize(patch.rows_.size() * cols, Unchanged);
 
-        for (std::size_t k = 1; k < cells.size(); ++k) {
-            const Cell &cell = cells[k];
+        auto column = columns.begin();
+        while (!last) {
+            cells.Next(cell, last);
             if (Strip(cell.text).empty())
                 continue;
+            const std::uint64_t k = cell.column - 1;
             if (k >= headerCells)
-                fail("a value stands beyond the last column of the header", cell);
-            if (k >= LeadingCells && colCount[k] == 0)
-                fail("a value stands in a column whose header names no group", cell);
+                Fail(sourceName, {"a value stands beyond the last column of the header"}, cell);
+            while (column != columns.end() && column->column < cell.column)
+                ++column;
+            const bool rate = k >= LeadingCells;
+            if (rate && (column == columns.end() || column->column != cell.column))
+                Fail(sourceName, {"a value stands in a column whose header names no group"}, cell);
+            if (rate && column->groups == &groups)
+                Fail(sourceName, {"the cell of group ", Quote(name), " towards itself must be empty: a group has no rate "
+                                  "towards itself"}, cell);
             float value = 0.0f;
             try {
                 value = TextToSingle(cell.text);
@@ -339,11 +387,11 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
                 throw;
             }
             for (std::size_t r = firstRow; r < patch.rows_.size(); ++r) {
-                if (k < LeadingCells) {
+                if (!rate) {
                     patch.events_[r * EventKindCount + (k - 1)] = value;
                 } else {
-                    float *rates = patch.rates_.data() + r * cols + firstCol[k];
-                    std::fill(rates, rates + colCount[k], value);
+                    float *rates = patch.rates_.data() + r * cols + column->first;
+                    std::fill(rates, rates + column->groups->size(), value);
                 }
             }
         }
