@@ -1,28 +1,11 @@
 #include "Io.h"
 
 #include "FileSystem.h"
+#include "NothingToRead.h"
 #include "TextFile.h"
 #include "WholeFile.h"
 
 namespace varnoleth::cli {
-
-namespace {
-
-// Why a path that the reader found nothing to read in gave nothing.
-std::string WhyNothingAt(const std::string &path)
-{
-    const fs::PathInfo info = fs::Examine(path);
-    switch (info.kind) {
-    case fs::PathKind::Missing: return "no such file";
-    case fs::PathKind::Directory: return "a folder, not a regular file";
-    case fs::PathKind::Other: return "not a regular file";
-    case fs::PathKind::Unknown: return info.error;
-    case fs::PathKind::Regular: break;
-    }
-    return info.size == 0 ? "the file is empty" : "the file holds only a byte order mark";
-}
-
-} // namespace
 
 std::string InputName(const std::string &in) { return in == "-" ? StdinName : in; }
 
@@ -32,18 +15,14 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
     if (in == "-") {
         const std::string bytes = ReadWholeStandardInput();
         outcome = ReadEmpathyText(bytes, table, StdinName, listener);
-        if (outcome == LoadOutcome::NothingToRead)
-            why = bytes.empty() ? "standard input is empty" : "standard input holds only a byte order mark";
+        if (outcome != LoadOutcome::Replaced)
+            why = WhyNothingOnStandardInput(bytes, outcome);
     } else {
         outcome = ReadEmpathyFile(in, table, listener);
-        if (outcome == LoadOutcome::NothingToRead)
-            why = WhyNothingAt(in);
+        if (outcome != LoadOutcome::Replaced)
+            why = WhyNothingToRead(in, outcome);
     }
-    if (outcome == LoadOutcome::NoSection) {
-        why = "no [RepChangeEffects] section (a binary file or UTF-16 text has none)";
-        return LoadOutcome::NothingToRead;
-    }
-    return outcome;
+    return outcome == LoadOutcome::NoSection ? LoadOutcome::NothingToRead : outcome;
 }
 
 void WriteOutput(const std::string &out, const TextProducer &produce)

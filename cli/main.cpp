@@ -2,8 +2,7 @@
 // empathy.ini files.
 
 #include "Commands.h"
-#include "DataErrors.h"
-#include "NumberText.h"
+#include "TypedNumber.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>
@@ -28,21 +27,16 @@ const char *const Description =
     "  4  lint and diff: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With
-// mustFit, the number must also fit in a single (a value to store).
+// mustFit, the number must also fit in a single (a value to store). Blanks
+// around it do not count, as in the editor's cells.
 CLI::Validator NumberArgument(bool mustFit)
 {
     return CLI::Validator(
         [mustFit](std::string &text) -> std::string {
-            try {
-                const Extended value = TextToValue(text);
-                if (mustFit && NarrowingOverflows(value))
-                    return "\"" + text + "\" is beyond the range of a single-precision number";
-            } catch (const ConvertError &) {
-                return "\"" + text + "\" is no number (the decimal separator is the full stop: -0.5, 2.5E-2)";
-            } catch (const OverflowError &) {
-                return "\"" + text + "\" is beyond any number range";
-            }
-            return "";
+            std::string why = WhyNoNumber(text, mustFit);
+            if (why.empty())
+                text = std::string(TrimBlanks(text));
+            return why;
         },
         "NUMBER");
 }

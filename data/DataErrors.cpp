@@ -22,9 +22,17 @@ void DataError::SetReason(const std::string &reason)
     Compose();
 }
 
+void DataError::SetDetail(const std::string &detail)
+{
+    detail_ = detail;
+    Compose();
+}
+
 void DataError::Compose()
 {
     full_.resize(messageSize_);
+    if (!detail_.empty())
+        full_.append(": ").append(detail_);
     if (!reason_.empty())
         full_.append(": ").append(reason_);
     if (!file_.empty()) {

@@ -35,6 +35,12 @@ public:
     // Adds the system's reason; what() tells it right after the message.
     void SetReason(const std::string &reason);
 
+    // Adds what was being done where, for an error that is no file's: what()
+    // tells it right after the message ("Floating point overflow: multiplying
+    // the empathy rates by 2 leaves the range of a single at ...").
+    void SetDetail(const std::string &detail);
+    const std::string &Detail() const noexcept { return detail_; }
+
     const char *what() const noexcept override { return full_.c_str(); }
 
 private:
@@ -43,7 +49,8 @@ private:
     std::uint64_t line_ = 0;
     std::uint64_t column_ = 0;
     std::string reason_;
-    std::string full_; // the message, then the reason and the location
+    std::string detail_;
+    std::string full_; // the message, then the detail, the reason and the location
 
     void Compose();
 };
