@@ -8,6 +8,7 @@
 #include "HandlerGuard.h"
 #include "LoadFindings.h"
 #include "MassEdit.h"
+#include "NothingToRead.h"
 #include "PatchStep.h"
 #include "RelationsWindow.h"
 #include "Locale.h"
@@ -102,6 +103,8 @@ TForm1::TForm1(QWidget *parent)
     // Mods keep copies under other names (empathy_backup.ini, mymod.ini).
     open_empathy.Filter = QStringLiteral("Empathy.ini (empathy.ini);;INI files (*.ini);;All files (*)");
     save_empathy.kind = FileDialog::Kind::Save;
+    save_empathy.Filter = open_empathy.Filter;
+    save_empathy.DefaultSuffix = QStringLiteral("ini");
 
     ui->editor_single->Setup({QStringLiteral("Key"), QStringLiteral("Change")}, 1, true);
     ui->editor_changes->Setup({QStringLiteral("Group"), QStringLiteral("Change")}, 0, false);
@@ -442,15 +445,20 @@ bool TForm1::AnyNamedGroup()
 
 bool TForm1::SaveWithDialog()
 {
-    save_empathy.InitialDir = open_empathy.InitialDir;
-    if (!save_empathy.Execute(this))
-        return false;
-    // A table without named groups is written as an empty file, which the
-    // reader takes for nothing to read: never over a file without asking.
-    const QFileInfo target(save_empathy.FileName);
-    if (!AnyNamedGroup() && target.exists() && !target.isDir() &&
-        !Prompts::Current().AskReplaceWithEmpty(this, save_empathy.FileName))
-        return false;
+    // The dialog starts at the file last loaded or saved, its name filled in,
+    // so Return saves back to it.
+    if (!fileName_.isEmpty()) {
+        save_empathy.InitialDir = QFileInfo(fileName_).absolutePath();
+        save_empathy.FileName = fileName_;
+    } else {
+        save_empathy.InitialDir = open_empathy.InitialDir;
+        save_empathy.FileName = QStringLiteral("empathy.ini");
+    }
+    do {
+        if (!save_empathy.Execute(this))
+            return false;
+        // "No" goes back to the dialog, the name chosen still filled in.
+    } while (!MayReplace(save_empathy.FileName));
     if (const auto message = ErrorOf([&] { SaveEmpathyFile(LocalPath(save_empathy.FileName)); })) {
         reports_.Report(*message);
         return false;
@@ -460,6 +468,23 @@ bool TForm1::SaveWithDialog()
     fileName_ = QFileInfo(save_empathy.FileName).absoluteFilePath();
     UpdateTitle();
     return true;
+}
+
+bool TForm1::MayReplace(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || target.isDir())
+        return true; // nothing to lose (a folder fails with its own error)
+    // A table without named groups is written as an empty file, which the
+    // reader takes for nothing to read: never over a file without asking.
+    if (!AnyNamedGroup())
+        return Prompts::Current().AskReplaceWithEmpty(this, path);
+    // Saving back to the file the table came from is what the user expects;
+    // another file that exists is asked about, once.
+    const QString canonical = target.canonicalFilePath();
+    if (!fileName_.isEmpty() && canonical == QFileInfo(fileName_).canonicalFilePath())
+        return true;
+    return Prompts::Current().AskReplaceFile(this, path);
 }
 
 void TForm1::btn_loadClick()
@@ -481,34 +506,24 @@ void TForm1::OpenFile(const QString &path)
 
 void TForm1::LoadFile(const QString &path)
 {
+    // A load that finds nothing to read, or fails, leaves the table as it
+    // was, and so the whole window: list, selection, title, history, findings.
+    // Only a replaced table is rebuilt as a fresh, saved state with no history.
+    LoadFindings findings;
+    const std::string local = LocalPath(path);
+    if (const LoadOutcome outcome = ReadEmpathyFile(local, Table(), &findings); outcome != LoadOutcome::Replaced)
+        throw DataError(NothingToReadMessage(QDir::toNativeSeparators(path).toStdString(),
+                                             WhyNothingToRead(local, outcome)));
     // The save dialog opens where the file is, however it was opened.
     open_empathy.InitialDir = QFileInfo(path).absolutePath();
-    // A load that fails throws and leaves the table as it was, so the window
-    // still shows it; only a replaced table is rebuilt as a fresh, saved state
-    // with no history.
-    LoadFindings findings;
-    bool replaced = false;
-    switch (ReadEmpathyFile(LocalPath(path), Table(), &findings)) {
-    case LoadOutcome::NothingToRead:
-        return;
-    case LoadOutcome::Replaced:
-        replaced = true;
-        history_.clear();
-        fileName_ = QFileInfo(path).absoluteFilePath();
-        UpdateTitle();
-        break;
-    case LoadOutcome::NoSection:
-        break;
-    }
-    auto show = [&] {
+    history_.clear();
+    fileName_ = QFileInfo(path).absoluteFilePath();
+    UpdateTitle();
+    ShowAndAnnounce([&] {
         dd_groupReload();
         ui->dd_group->SetListPosition(0);
         dd_groupChange();
-    };
-    if (replaced)
-        ShowAndAnnounce(show);
-    else
-        show();
+    });
     findings.Tell(this, path);
 }
 

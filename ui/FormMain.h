@@ -170,6 +170,10 @@ private:
     bool MaybeSave();
     // Runs the save dialog and saves; false when cancelled or failed (reported).
     bool SaveWithDialog();
+    // Whether a save may go to path: asks before an existing file other than
+    // the one last loaded or saved is replaced, or before the empty table
+    // replaces any file.
+    bool MayReplace(const QString &path);
     void CommitPendingEdits();
     // Remembers the cell an editor opened on, with the text it shows now.
     void RememberEditedCell(StringGrid *grid, int col, int row);

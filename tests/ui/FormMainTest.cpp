@@ -209,6 +209,8 @@ private slots:
         QCOMPARE(ReadAll(saved), ReadAll(Fixtures + QStringLiteral("/small-normalized.ini")));
     }
 
+    // Cancelling says nothing; a file that holds nothing to read is told (the
+    // kinds of such files: OpeningFilesTest); neither changes the window.
     void loadsThatFindNothingChangeNothing()
     {
         Load(WriteAbc());
@@ -217,13 +219,14 @@ private slots:
         WriteAll(dir->filePath(QStringLiteral("none.ini")), "; no section\n[Other]\n");
         prompts->files.push_back(std::nullopt); // cancelled
         QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+        QVERIFY(prompts->errors.isEmpty());
         Load(dir->filePath(QStringLiteral("missing.ini")));
         Load(dir->filePath(QStringLiteral("empty.ini")));
         QCOMPARE(Column(single(), 1), shown);
         QCOMPARE(GetGroupCount(), 3u);
-        Load(dir->filePath(QStringLiteral("none.ini"))); // rebuilt from the same table
+        Load(dir->filePath(QStringLiteral("none.ini")));
         QCOMPARE(Column(single(), 1), shown);
-        QVERIFY(prompts->errors.isEmpty());
+        QCOMPARE(prompts->errors.size(), 3);
 
         WriteAll(dir->filePath(QStringLiteral("unnamed.ini")), "[RepChangeEffects]\n[RepChangeEffects]\n");
         Load(dir->filePath(QStringLiteral("unnamed.ini")));
@@ -497,6 +500,83 @@ private slots:
         Save(existing);
         QCOMPARE(ReadAll(existing), std::string());
         QVERIFY(!form->isWindowModified());
+    }
+
+    // The save dialog starts at the file the table came from, so Return saves
+    // back to it; a slip onto another existing file asks once, and "No" goes
+    // back to the dialog with that name, leaving the file as it was.
+    void theSaveDialogStartsAtTheFileAndAsksBeforeReplacingAnother()
+    {
+        const QString loaded = WriteAbc();
+        const QString other = dir->filePath(QStringLiteral("other.ini"));
+        WriteAll(other, "[RepChangeEffects]\ngroup = other\n");
+        const std::string otherBefore = ReadAll(other);
+        // Before anything was loaded the dialog offers the file's usual name.
+        prompts->files = {std::nullopt};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->dialogNames.last(), QStringLiteral("empathy.ini"));
+
+        Load(loaded);
+        EditCell(single(), 1, QStringLiteral("5"));
+        prompts->files = {QString()}; // Return on the name filled in
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->dialogNames.last(), loaded);
+        QCOMPARE(prompts->dialogFolders.last(), dir->path());
+        QCOMPARE(prompts->dialogFilters.last(), prompts->dialogFilters.first()); // the open dialog's filters
+        QVERIFY(prompts->replaceFileQuestions.isEmpty());
+        QVERIFY(!form->isWindowModified());
+        QVERIFY(ReadAll(loaded).find("object_destruction, 5") != std::string::npos);
+
+        // Another existing file: asked; "No" returns to the dialog, which is cancelled.
+        EditCell(single(), 1, QStringLiteral("6"));
+        prompts->files = {other, std::nullopt};
+        QTest::mouseClick(ui().btn_save, Qt::LeftButton);
+        QCOMPARE(prompts->replaceFileQuestions, QStringList{other});
+        QCOMPARE(prompts->dialogNames.last(), other); // back in the dialog at the name chosen
+        QCOMPARE(ReadAll(other), otherBefore);
+        QVERIFY(form->isWindowModified());
+
+        // "No", then a new name typed without extension: it gets .ini, unasked.
+        prompts->files = {other, dir->filePath(QStringLiteral("fresh"))};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->replaceFileQuestions.size(), 2);
+        QCOMPARE(ReadAll(other), otherBefore);
+        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("fresh.ini"))));
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("fresh"))));
+        QCOMPARE(form->windowTitle(), QStringLiteral("fresh.ini[*] \u2014 Varnoleth"));
+
+        // The file last saved, also by another path to it, is saved unasked.
+        QVERIFY(QFile::link(dir->filePath(QStringLiteral("fresh.ini")), dir->filePath(QStringLiteral("link.ini"))));
+        EditCell(single(), 1, QStringLiteral("7"));
+        prompts->files = {dir->filePath(QStringLiteral("link.ini"))};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->replaceFileQuestions.size(), 2);
+        QVERIFY(!form->isWindowModified());
+
+        // "Yes" replaces the other file.
+        EditCell(single(), 1, QStringLiteral("8"));
+        prompts->files = {other};
+        prompts->replaceFile = {true};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->replaceFileQuestions.size(), 3);
+        QVERIFY(ReadAll(other).find("object_destruction, 8") != std::string::npos);
+        QCOMPARE(form->windowTitle(), QStringLiteral("other.ini[*] \u2014 Varnoleth"));
+        QVERIFY(prompts->replaceQuestions.isEmpty()); // the empty-table question never came too
+    }
+
+    // A file without an extension, loaded through "All files", is saved back
+    // under its own name: nothing is added to a name that exists.
+    void aFileWithoutExtensionIsSavedBackUnderItsName()
+    {
+        const QString plain = dir->filePath(QStringLiteral("mymod"));
+        QVERIFY(QFile::copy(WriteAbc(), plain));
+        Load(plain);
+        EditCell(single(), 1, QStringLiteral("5"));
+        prompts->files = {QString()};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(prompts->replaceFileQuestions.isEmpty());
+        QVERIFY(!QFile::exists(plain + QStringLiteral(".ini")));
+        QVERIFY(ReadAll(plain).find("object_destruction, 5") != std::string::npos);
     }
 
     void errorInAHandlerReachesTheReportAndTheProgramGoesOn()
