@@ -15,6 +15,8 @@
 #include "StringGrid.h"
 #include "TableCommands.h"
 #include "TableText.h"
+#include "TypedNumber.h"
+#include "ValuePlaces.h"
 #include "Version.h"
 
 #include <QAction>
@@ -818,8 +820,15 @@ void TForm1::Editor_ChangesValuesReload(std::uint32_t g)
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
         // The exact product of two singles, rounded once to a single, before
         // the six-decimal rounding of the text.
-        const float change = other == g ? destruction
-                                        : NarrowToSingle(static_cast<Extended>(destruction) * GetEmpathy(g, other));
+        float change = destruction;
+        if (other != g) {
+            try {
+                change = NarrowToSingle(static_cast<Extended>(destruction) * GetEmpathy(g, other));
+            } catch (OverflowError &e) {
+                e.SetDetail(ChangeOverflowDetail(Table(), g, other)); // which product, of which groups
+                throw;
+            }
+        }
         grid->SetCell(1, 1 + p, ValueText(change));
     }
 }
@@ -989,8 +998,8 @@ void TForm1::MassEdit(int row, bool multiply)
     const ValueKind kind = ValueKinds[static_cast<std::size_t>(row - 1)].kind;
     // All or nothing: a text that is no number, or a value that would overflow
     // for any group, throws before anything changed. The selection stays.
-    Apply(std::make_unique<MassEditStep>(kind, multiply, ToTable(ui->editor_mass->Cell(1, row))),
-          [&] { dd_groupChange(); });
+    const std::string number(TrimBlanks(ToTable(ui->editor_mass->Cell(1, row))));
+    Apply(std::make_unique<MassEditStep>(kind, multiply, number), [&] { dd_groupChange(); });
 }
 
 void TForm1::btn_objDest_setClick() { MassEdit(1, false); }

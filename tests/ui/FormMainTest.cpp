@@ -585,7 +585,8 @@ private slots:
                  "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1e20\nempathy_rate = B, 1e20\n"
                  "[RepChangeEffects]\ngroup = B\n");
         Load(dir->filePath(QStringLiteral("empathy.ini"))); // the product does not fit a single
-        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QCOMPARE(prompts->errors.size(), 1);
+        QVERIFY(prompts->errors[0].startsWith(QStringLiteral("Floating point overflow: the change per destroyed object")));
         QVERIFY(form->isVisible());
         Load(WriteAbc());
         QCOMPARE(prompts->errors.size(), 1);

@@ -168,7 +168,10 @@ private slots:
             QVERIFY(form->isVisible());
         }
         QTest::qWait(100); // whatever else is queued has run
-        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        // The system's message, and which product of which groups.
+        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed object, "
+                                                             "object_destruction times the rate of group \"A\" towards "
+                                                             "group \"B\", leaves the range of a single")});
         QVERIFY(form->isVisible() && form->isEnabled());
         QVERIFY(!single()->IsEditing());
         QCOMPARE(GetEmpathy(0, 1), 10.0f); // stored before the refresh failed

@@ -333,7 +333,10 @@ private slots:
         prompts->endOnError = end;
         prompts->saveChoices = {SaveChoice::Cancel};
         DeleteShownGroup();
-        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed "
+                                                                 "object, object_destruction times the rate of group "
+                                                                 "\"A\" towards group \"C\", leaves the range of a "
+                                                                 "single")});
         QVERIFY(nameDialog->isHidden());
         QCOMPARE(GetGroupName(1), std::string());
         if (!end) {
@@ -402,8 +405,13 @@ private slots:
         mass()->SetCell(1, 1, QStringLiteral("1e39"));
         Click(ui().btn_objDest_set);
 
-        QCOMPARE(prompts->errors, (QStringList{"Floating point overflow", "\"abc\" is an invalid float",
-                                              "Floating point overflow"}));
+        // The system's messages, with the kind, the number and where.
+        QCOMPARE(prompts->errors,
+                 (QStringList{"Floating point overflow: multiplying the random_mission_success values by 1e10 leaves "
+                              "the range of a single at group \"C\"",
+                              "\"abc\" is an invalid float",
+                              "Floating point overflow: setting the object_destruction values to 1e39 leaves the range "
+                              "of a single"}));
         QCOMPARE(EmpathyText(Table()), before);
         QCOMPARE(GetMissionSuccess(0), 1.0f);
         QVERIFY(!form->isWindowModified());

@@ -386,7 +386,9 @@ private slots:
         Click(ui().btn_objDest_set);
         EditCell(mass(), 1, QStringLiteral("10"));
         Click(ui().btn_objDest_mult); // 1e38 * 10 is beyond a single
-        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: multiplying the "
+                                                             "object_destruction values by 10 leaves the range of a "
+                                                             "single at group \"A\"")});
         QCOMPARE(GetObjectDestruction(0), 1e38f);
         QVERIFY(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo set all object_destruction values to 1e38")));
         Click(ui().btn_undo);
