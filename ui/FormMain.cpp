@@ -8,6 +8,7 @@
 #include "HandlerGuard.h"
 #include "LoadFindings.h"
 #include "MassEdit.h"
+#include "NoticeLine.h"
 #include "NothingToRead.h"
 #include "PatchStep.h"
 #include "RelationsWindow.h"
@@ -123,6 +124,13 @@ TForm1::TForm1(QWidget *parent)
                               .arg(QStringLiteral(VARNOLETH_VERSION), QString::fromLatin1(qVersion())));
     ui->lbl_link->setText(QStringLiteral("Varnoleth documentation"));
     ui->lbl_link1->setText(QStringLiteral("The Qt toolkit"));
+
+    // What a refused number was, told under its grid.
+    singleNotice_ = new NoticeLine(ui->page_single);
+    singleNotice_->setObjectName(QStringLiteral("notice_single"));
+    massNotice_ = new NoticeLine(ui->page_mass);
+    massNotice_->setObjectName(QStringLiteral("notice_mass"));
+    connect(singleNotice_, &NoticeLine::Toggled, this, &TForm1::LayOutSingleEdit);
 
     setFixedWidth(FixedWidth); // the height stays free
     ui->page_single->installEventFilter(this);
@@ -344,6 +352,8 @@ void TForm1::AlignMassButtons()
         pairs[r][0]->setGeometry(left, y, 96, grid->rowHeight(r));
         pairs[r][1]->setGeometry(left + 96, y, 96, grid->rowHeight(r));
     }
+    // A refused number is told under the grid.
+    massNotice_->setGeometry(0, grid->geometry().bottom() + 1 + 6, left + 2 * 96, massNotice_->LineHeight());
 }
 
 void TForm1::FormResize()
@@ -357,13 +367,21 @@ void TForm1::FormResize()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->page_single && event->type() == QEvent::Resize) {
-        // The two Single Edit grids reach down to the bottom of their page.
-        const int gridHeight = std::max(ui->page_single->height() - ui->editor_single->y(), 0);
-        ui->editor_single->resize(ui->editor_single->width(), gridHeight);
-        ui->editor_changes->resize(ui->editor_changes->width(), gridHeight);
-    }
+    if (watched == ui->page_single && event->type() == QEvent::Resize)
+        LayOutSingleEdit();
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::LayOutSingleEdit()
+{
+    // The two Single Edit grids reach down to the bottom of their page, or
+    // to the notice under them while it shows.
+    const int bottom = ui->page_single->height();
+    const int notice = singleNotice_->isHidden() ? 0 : singleNotice_->LineHeight();
+    const int gridHeight = std::max(bottom - notice - ui->editor_single->y(), 0);
+    ui->editor_single->resize(ui->editor_single->width(), gridHeight);
+    ui->editor_changes->resize(ui->editor_changes->width(), gridHeight);
+    singleNotice_->setGeometry(0, bottom - notice, ui->page_single->width(), notice);
 }
 
 void TForm1::FormClose()
@@ -518,6 +536,8 @@ void TForm1::LoadFile(const QString &path)
                                              WhyNothingToRead(local, outcome)));
     // The save dialog opens where the file is, however it was opened.
     open_empathy.InitialDir = QFileInfo(path).absolutePath();
+    singleNotice_->Clear();
+    massNotice_->Clear();
     history_.clear();
     fileName_ = QFileInfo(path).absoluteFilePath();
     UpdateTitle();
@@ -860,8 +880,9 @@ void TForm1::editor_singleEditingDone()
         return; // no cell of this grid remembered, or it is gone with a rebuild
     const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (!TryTextToValue(ToTable(text), value)) {
+    if (!TryTextToValue(TrimBlanks(ToTable(text)), value)) {
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+        singleNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
         return;
     }
     std::uint32_t g = 0;
@@ -884,11 +905,18 @@ void TForm1::editor_singleEditingDone()
     } else {
         // A rate towards itself is not edited here.
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+        singleNotice_->Tell(QStringLiteral("A group's rate towards itself is not edited here: a save drops it"));
     }
-    // Only the changes column is recomputed: the cell keeps the text as typed.
+    // The cell shows what is stored, as a reload would (1e-7 is stored as
+    // what a save writes as 0); only the changes column is recomputed.
+    const bool stored = edit != nullptr;
+    if (stored)
+        singleNotice_->Clear();
     auto refresh = [&] {
-        Editor_ChangesValuesReload(g);
+        if (stored)
+            grid->SetCell(SelectedCol, SelectedRow, ValueText(value));
         CellBackup = grid->Cell(SelectedCol, SelectedRow);
+        Editor_ChangesValuesReload(g);
     };
     if (edit)
         Apply(std::move(edit), refresh);
@@ -985,10 +1013,13 @@ void TForm1::editor_massEditingDone()
         return; // no Value cell of this grid remembered
     const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (TryTextToValue(ToTable(text), value))
+    if (TryTextToValue(TrimBlanks(ToTable(text)), value)) {
         CellBackup = text; // kept as typed: nothing is stored until a button is pressed
-    else
+        massNotice_->Clear();
+    } else {
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+        massNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
+    }
 }
 
 void TForm1::MassEdit(int row, bool multiply)

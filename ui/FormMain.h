@@ -28,6 +28,7 @@ class FormMain;
 }
 class QAction;
 class QLineEdit;
+class NoticeLine;
 class StringGrid;
 class RelationsWindow;
 class TForm2;
@@ -162,6 +163,8 @@ private:
     // the layout's pixel sizes.
     void FitLayout();
     void AlignMassButtons();
+    // The Single Edit grids down to the page's bottom, the notice under them.
+    void LayOutSingleEdit();
     // The caption: "Varnoleth" or the file's name, with "*" while modified.
     void UpdateTitle();
     // The Undo and Redo buttons: enabled, and what their tooltips name.
@@ -213,6 +216,8 @@ private:
     UndoHistory history_;
     QString fileName_;
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
+    NoticeLine *singleNotice_ = nullptr; // why a number typed into a grid was refused
+    NoticeLine *massNotice_ = nullptr;
     QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
     QAction *undoAction_ = nullptr;
     QAction *redoAction_ = nullptr;

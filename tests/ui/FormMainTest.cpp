@@ -6,6 +6,7 @@
 
 #include "FileStructure.h"
 #include "Locale.h"
+#include "NoticeLine.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 #include "StringGrid.h"
@@ -333,12 +334,12 @@ private slots:
         QCOMPARE(text->text(), QStringLiteral("co_nws_grp")); // left, the box names the shown group
     }
 
-    void committedTextsStayAsTypedAndBadOnesAreUndone()
+    void committedTextsShowWhatIsStoredAndBadOnesAreUndone()
     {
         Load(WriteAbc());
         EditCell(single(), 6, QStringLiteral("1e-1")); // A's rate towards B
         QCOMPARE(GetEmpathy(0, 1), 0.1f);
-        QCOMPARE(single()->Cell(1, 6), QStringLiteral("1e-1"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("0.1")); // as a reload shows it
         QVERIFY(form->isWindowModified());
 
         EditCell(single(), 1, QStringLiteral("0.25"));
@@ -352,6 +353,8 @@ private slots:
         QCOMPARE(single()->Cell(1, 7), QStringLiteral("0.25"));
         EditCell(single(), 5, QStringLiteral("0.5")); // A's own row
         QCOMPARE(single()->Cell(1, 5), QStringLiteral("<<SELF>>"));
+        QCOMPARE(form->findChild<NoticeLine *>(QStringLiteral("notice_single"))->Text(),
+                 QStringLiteral("A group's rate towards itself is not edited here: a save drops it"));
         QCOMPARE(EmpathyText(Table()), EmpathyText(before));
         QCOMPARE(GetEmpathy(0, 0), 0.0f);
 
