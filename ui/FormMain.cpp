@@ -639,8 +639,11 @@ void TForm1::ShowChange(const ChangedPlace &place)
         row = 5 + position;
     StringGrid *grid = ui->editor_single;
     if (row > 0 && grid->ValidCell(1, row)) {
-        grid->setCurrentIndex(grid->IndexOf(1, row));
-        grid->scrollTo(grid->IndexOf(1, row));
+        // That cell alone is current and selected, whatever keys are held:
+        // Ctrl, held for Ctrl+Z, would add it to the cells selected before.
+        const QModelIndex cell = grid->IndexOf(1, row);
+        grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        grid->scrollTo(cell);
     }
 }
 
