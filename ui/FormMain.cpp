@@ -4,6 +4,7 @@
 #include "ui_FormMain.h"
 
 #include "FileStructure.h"
+#include "FindingsPanel.h"
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
 #include "LoadFindings.h"
@@ -12,6 +13,7 @@
 #include "NothingToRead.h"
 #include "PatchStep.h"
 #include "RelationsWindow.h"
+#include "ScreenFit.h"
 #include "Locale.h"
 #include "StringGrid.h"
 #include "TableCommands.h"
@@ -34,6 +36,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -131,6 +135,14 @@ TForm1::TForm1(QWidget *parent)
     massNotice_ = new NoticeLine(ui->page_mass);
     massNotice_->setObjectName(QStringLiteral("notice_mass"));
     connect(singleNotice_, &NoticeLine::Toggled, this, &TForm1::LayOutSingleEdit);
+
+    // What the reader noticed in the file last loaded, under the pages.
+    findings_ = new FindingsPanel(this);
+    findings_->setObjectName(QStringLiteral("findings"));
+    connect(findings_, &FindingsPanel::Toggled, this, &TForm1::FindingsToggled);
+    connect(findings_, &FindingsPanel::Activated, this,
+            [this](const Finding &finding) { RunCommand([&] { ShowFinding(finding); }); });
+    setTabOrder(ui->btn_empathy_mult, findings_->List());
 
     setFixedWidth(FixedWidth); // the height stays free
     ui->page_single->installEventFilter(this);
@@ -319,15 +331,13 @@ void TForm1::FitLayout()
 
     AlignMassButtons();
 
-    // Centred on the screen at start, its top never above the screen's. The
-    // frame is not known before the window shows, so the client area is
-    // centred (and with it the frame across).
+    // Centred on the screen at start, inside its available area: on a small
+    // or scaled screen the height shrinks (the grids scroll). The frame is
+    // not known before the window shows: the client area is placed, and
+    // moved in once the frame is known (showEvent).
     if (const QScreen *screen = this->screen(); screen != nullptr && isWindow()) {
-        const QRect area = screen->availableGeometry();
-        QRect client = geometry();
-        client.moveCenter(area.center());
-        client.moveTop(std::max(client.top(), area.top()));
-        setGeometry(client);
+        setGeometry(ScreenFit::Centred(size(), ScreenFit::FrameMargins(this), screen->availableGeometry()));
+        placedHeight_ = height();
     }
 }
 
@@ -360,9 +370,47 @@ void TForm1::FormResize()
 {
     if (width() != FixedWidth)
         resize(FixedWidth, height());
-    // The page control fills the window below the band of the two file buttons.
+    // The page control fills the window below the band of the two file
+    // buttons, down to the findings while they show (at most half of it).
     const int top = ui->pageControl->y();
-    ui->pageControl->setGeometry(0, top, width(), std::max(height() - top, 0));
+    const int below = std::max(height() - top, 0);
+    const int panel = findings_->isHidden() ? 0 : std::min(findings_->PreferredHeight(), below / 2);
+    ui->pageControl->setGeometry(0, top, width(), below - panel);
+    findings_->setGeometry(0, height() - panel, width(), panel);
+}
+
+void TForm1::FindingsToggled(bool shown)
+{
+    // The window grows for the findings as far as the screen has room, so
+    // that they cover none of the work, and gives that room back after.
+    if (shown && isWindow() && screen() != nullptr) {
+        QRect grown = geometry();
+        grown.setHeight(grown.height() + findings_->PreferredHeight());
+        grown = ScreenFit::Inside(grown, ScreenFit::FrameMargins(this), screen()->availableGeometry());
+        grownForFindings_ = std::max(grown.height() - height(), 0);
+        setGeometry(grown);
+    } else if (!shown && grownForFindings_ > 0) {
+        resize(width(), std::max(height() - grownForFindings_, 0));
+        grownForFindings_ = 0;
+    }
+    FormResize();
+}
+
+void TForm1::ShowFinding(const Finding &finding)
+{
+    // The finding's group, and the row of the value its line sets, as after
+    // a change to that value.
+    if (finding.group == NoFindingGroup || ListPositionOf(finding.group) < 0)
+        return; // above the first section, or the group is not listed
+    ChangedPlace place;
+    place.group = finding.group;
+    if (finding.event >= 0 && static_cast<std::size_t>(finding.event) < EventKindCount) {
+        place.kind = ValueKinds[static_cast<std::size_t>(finding.event)].kind;
+    } else if (finding.towards != NoFindingGroup) {
+        place.kind = ValueKind::Empathy;
+        place.towards = finding.towards;
+    }
+    ShowChange(place);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -424,6 +472,28 @@ void TForm1::closeEvent(QCloseEvent *event)
         relations_->hide(); // it would keep the program running
     FormClose();
     event->accept();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !framedOnce_) {
+        framedOnce_ = true;
+        // The system frames the window after it shows, some a little later.
+        QTimer::singleShot(0, this, &TForm1::KeepOnScreen);
+        QTimer::singleShot(500, this, &TForm1::KeepOnScreen);
+    }
+}
+
+void TForm1::KeepOnScreen()
+{
+    // Only as placed at start: a size the user chose since is left alone.
+    if (screen() == nullptr || !isWindow() || height() != placedHeight_)
+        return;
+    const QRect inside = ScreenFit::Inside(geometry(), ScreenFit::FrameMargins(this), screen()->availableGeometry());
+    if (inside != geometry())
+        setGeometry(inside);
+    placedHeight_ = height();
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -541,12 +611,13 @@ void TForm1::LoadFile(const QString &path)
     history_.clear();
     fileName_ = QFileInfo(path).absoluteFilePath();
     UpdateTitle();
+    // Shown before the refresh, which can fail (a product beyond a single).
+    findings_->Show(findings, path);
     ShowAndAnnounce([&] {
         dd_groupReload();
         ui->dd_group->SetListPosition(0);
         dd_groupChange();
     });
-    findings.Tell(this, path);
 }
 
 void TForm1::btn_saveClick() { SaveWithDialog(); }

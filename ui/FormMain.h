@@ -10,6 +10,7 @@
 
 #include "ErrorReports.h"
 #include "Prompts.h"
+#include "ReadFindings.h"
 #include "TableCommand.h"
 #include "UndoHistory.h"
 
@@ -26,6 +27,7 @@
 namespace Ui {
 class FormMain;
 }
+class FindingsPanel;
 class QAction;
 class QLineEdit;
 class NoticeLine;
@@ -147,6 +149,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -165,6 +168,12 @@ private:
     void AlignMassButtons();
     // The Single Edit grids down to the page's bottom, the notice under them.
     void LayOutSingleEdit();
+    // Moves the window, as placed at start, inside the screen once framed.
+    void KeepOnScreen();
+    // The findings shown or hidden: the window grows for them, or shrinks back.
+    void FindingsToggled(bool shown);
+    // Selects a finding's group and brings its value's row into view.
+    void ShowFinding(const varnoleth::Finding &finding);
     // The caption: "Varnoleth" or the file's name, with "*" while modified.
     void UpdateTitle();
     // The Undo and Redo buttons: enabled, and what their tooltips name.
@@ -218,6 +227,10 @@ private:
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
     NoticeLine *singleNotice_ = nullptr; // why a number typed into a grid was refused
     NoticeLine *massNotice_ = nullptr;
+    FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
+    int grownForFindings_ = 0;          // how much taller the window became for them
+    int placedHeight_ = 0;              // the height the window was placed with at start
+    bool framedOnce_ = false;
     QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
     QAction *undoAction_ = nullptr;
     QAction *redoAction_ = nullptr;

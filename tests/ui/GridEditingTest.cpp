@@ -265,7 +265,8 @@ private slots:
         QTest::newRow("back from a cell") << "editor_single" << "" << true << "cb_syncronize";
         QTest::newRow("from an editor") << "editor_single" << "0.5" << false << "editor_changes";
         QTest::newRow("back from an editor") << "editor_single" << "0.5" << true << "cb_syncronize";
-        QTest::newRow("from the changes grid") << "editor_changes" << "" << false << "btn_load";
+        // The file's 0.1234567 is a finding: the list of findings under the pages comes next.
+        QTest::newRow("from the changes grid") << "editor_changes" << "" << false << "findingsList";
         QTest::newRow("from the Mass Edit grid") << "editor_mass" << "" << false << "btn_objDest_set";
         QTest::newRow("from a Mass Edit editor") << "editor_mass" << "7" << false << "btn_objDest_set";
     }

@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "FileStructure.h"
+#include "FindingsPanel.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <memory>
@@ -180,8 +182,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, folder);
         QFETCH(QString, why);
-        LoadThroughDialog(form, *prompts, WriteFile(QStringLiteral("mymod.ini"), "kept"));
+        const QString kept = dir.filePath(QStringLiteral("mymod.ini"));
+        WriteAll(kept, "[RepChangeEffects]\ngroup = kept\nevnt = 1\n"); // one finding
+        LoadThroughDialog(form, *prompts, kept);
         MakeAChange();
+        const auto *findings = form->findChild<FindingsPanel *>(QStringLiteral("findings"));
+        QVERIFY(findings->isVisible());
+        const QString foundBefore = findings->Summary();
         ui().btn_relations->click();
         ActivateForClick(form);
         const std::string table = EmpathyText(Table());
@@ -215,6 +222,9 @@ private slots:
         QVERIFY(form->isWindowModified());
         QCOMPARE(ui().btn_undo->toolTip(), undo);
         QCOMPARE(tableChanged.count(), 0); // what the relations window follows
+        QVERIFY(findings->isVisible());
+        QCOMPARE(findings->Summary(), foundBefore);
+        QCOMPARE(findings->List()->topLevelItemCount(), 1);
     }
 
     // Ctrl+O, Ctrl+S, F1 and Ctrl+Q act as their buttons; the tooltips say so.
