@@ -7,6 +7,7 @@
 #include "FindingsPanel.h"
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
+#include "HelpText.h"
 #include "LoadFindings.h"
 #include "MassEdit.h"
 #include "NoticeLine.h"
@@ -37,6 +38,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTimer>
 #include <QUrl>
@@ -86,19 +88,6 @@ QString KeysText(const QList<QKeySequence> &keys)
     return texts.join(QStringLiteral(", "));
 }
 
-// The help text: the reputation change formula and an example.
-const QString HelpText = QStringLiteral("Calculation:\n"
-                                        "\n"
-                                        "RepChange_OtherFaction = CurrentFaction_DestroyedObject * CurrentFaction_OtherFaction\n"
-                                        "\n"
-                                        "\n"
-                                        "Example:\n"
-                                        "\n"
-                                        "Liberty Navy object_destruction = -1\n"
-                                        "Liberty Navy empathy to Liberty Rogues = -0.1\n"
-                                        "\n"
-                                        "RepChange to Rogues = -1 * -0.1 = 0.1");
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -123,7 +112,7 @@ TForm1::TForm1(QWidget *parent)
     }
     ui->page_mass->setEnabled(false);
 
-    ui->lbl_help1->setText(HelpText);
+    ui->lbl_help1->setText(FormulaText());
     ui->lbl_made->setText(QStringLiteral("Varnoleth %1, made with Qt %2")
                               .arg(QStringLiteral(VARNOLETH_VERSION), QString::fromLatin1(qVersion())));
     ui->lbl_link->setText(QStringLiteral("Varnoleth documentation"));
@@ -250,7 +239,7 @@ void TForm1::CreateShortcuts()
     redoAction_ = shortcut(redoKeys, history(&TForm1::btn_redoClick, &QLineEdit::redo));
     const QAction *help = shortcut({QKeySequence(Qt::Key_F1)}, command(&TForm1::ShowHelpPage));
     // Closing asks about unsaved changes itself.
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+    const QAction *close = shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { this->close(); });
     const QAction *relations = shortcut({QKeySequence(Qt::CTRL | Qt::Key_M)}, command(&TForm1::btn_relationsClick));
 
     ui->btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
@@ -259,6 +248,11 @@ void TForm1::CreateShortcuts()
         QStringLiteral("Every group against every group as a heat map (%1)").arg(KeysText(relations->shortcuts())));
     ui->pageControl->setTabToolTip(ui->pageControl->indexOf(ui->page_help),
                                    QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
+    // Below the formula, what to find where, with the keys as named here.
+    ui->lbl_help2->setText(GuideText({KeysText(load->shortcuts()), KeysText(save->shortcuts()),
+                                      KeysText(undoAction_->shortcuts()), KeysText(redoAction_->shortcuts()),
+                                      KeysText(help->shortcuts()), KeysText(relations->shortcuts()),
+                                      KeysText(close->shortcuts())}));
 }
 
 QLineEdit *TForm1::FocusedText() const
@@ -323,11 +317,11 @@ void TForm1::FormCreate()
 
 void TForm1::FitLayout()
 {
-    // The Help text wraps where a line is wider than the page (the formula is,
-    // at the toolkit's font), and its label grows to hold it.
-    QLabel *help = ui->lbl_help1;
-    help->setWordWrap(true);
-    help->resize(help->width(), std::max(help->height(), help->heightForWidth(help->width())));
+    // The Help texts wrap where a line is wider than the page (the formula
+    // is, at the toolkit's font).
+    ui->lbl_help1->setWordWrap(true);
+    ui->lbl_help2->setWordWrap(true);
+    LayOutHelp();
 
     AlignMassButtons();
 
@@ -418,6 +412,29 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->page_single && event->type() == QEvent::Resize)
         LayOutSingleEdit();
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::LayOutHelp()
+{
+    // The formula, the guide under it, then the credit and the links; the
+    // labels keep room for a scroll bar, which the page shows when the window
+    // is too short for them, so that every line and link stays reachable.
+    // The page is as wide as the window less the page control's frame, also
+    // while it was never shown and so never laid out.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->helpScroll);
+    const int width = std::min(486, FixedWidth - 8 - scrollBar - 8);
+    int y = 8;
+    for (QLabel *text : {ui->lbl_help1, ui->lbl_help2}) {
+        text->setGeometry(4, y, width, std::max(text == ui->lbl_help1 ? 166 : 0, text->heightForWidth(width)));
+        y = text->geometry().bottom() + 1 + 12;
+    }
+    y = std::max(y, 248);
+    for (QLabel *line : {static_cast<QLabel *>(ui->lbl_made), static_cast<QLabel *>(ui->lbl_link),
+                         static_cast<QLabel *>(ui->lbl_link1)}) {
+        line->move(4, y);
+        y += 24;
+    }
+    ui->helpContents->resize(width + 8, ui->lbl_link1->geometry().bottom() + 1 + 8);
 }
 
 void TForm1::LayOutSingleEdit()

@@ -168,6 +168,8 @@ private:
     void AlignMassButtons();
     // The Single Edit grids down to the page's bottom, the notice under them.
     void LayOutSingleEdit();
+    // The Help page's texts one under the other, as wide as the page allows.
+    void LayOutHelp();
     // Moves the window, as placed at start, inside the screen once framed.
     void KeepOnScreen();
     // The findings shown or hidden: the window grows for them, or shrinks back.

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QLineEdit>
@@ -186,6 +188,35 @@ private slots:
         QCOMPARE(QUrl(TForm1::DocumentationUrl(bin)), QUrl::fromLocalFile(bin + QStringLiteral("/README.md")));
         QVERIFY(create(doc + QStringLiteral("/README.md")));
         QCOMPARE(QUrl(TForm1::DocumentationUrl(bin)), QUrl::fromLocalFile(doc + QStringLiteral("/README.md")));
+    }
+
+    // Below the formula, a few lines tell what a modder looks for: the keys,
+    // the mirror option, Mass Edit, undo, the relations window, the findings.
+    // The page scrolls where the window is short, so every line and link can
+    // be reached.
+    void helpPageGuidesBelowTheFormula()
+    {
+        QLabel *guide = form->findChild<QLabel *>(QStringLiteral("lbl_help2"));
+        QVERIFY(guide);
+        QCOMPARE(guide->textFormat(), Qt::PlainText);
+        const QString text = guide->text();
+        QVERIFY(text.split(QLatin1Char('\n')).size() <= 8);
+        for (const char *named : {"Ctrl+O", "Ctrl+S", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "F1", "Ctrl+M", "Ctrl+Q",
+                                  "\"change opposite group to same value\"", "Mass Edit", "\"Set All To\"",
+                                  "\"Multiply All By\"", "Undo and Redo", "Relations", "Findings"})
+            QVERIFY2(text.contains(QLatin1String(named)), named);
+        ShowPage(ui().pageControl, 2);
+        QVERIFY(guide->isVisible());
+        QVERIFY(guide->geometry().top() > ui().lbl_help1->geometry().bottom());
+        QVERIFY(ui().lbl_made->geometry().top() > guide->geometry().bottom());
+        QVERIFY(guide->height() >= guide->heightForWidth(guide->width())); // nothing cut
+
+        form->resize(form->width(), 300);
+        auto *scroll = form->findChild<QScrollArea *>(QStringLiteral("helpScroll"));
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        scroll->ensureWidgetVisible(ui().lbl_link1);
+        const QRect link(ui().lbl_link1->mapTo(scroll->viewport(), QPoint(0, 0)), ui().lbl_link1->size());
+        QVERIFY(scroll->viewport()->rect().contains(link));
     }
 
     void loadShowsTheFirstGroupAndSaveWritesTheLayout()
