@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace varnoleth;
 
 namespace {
@@ -94,7 +96,8 @@ void FindingsPanel::Show(const LoadFindings &findings, const QString &fileName)
         rows << row;
     }
     list_->addTopLevelItems(rows);
-    list_->setCurrentItem(rows.constFirst());
+    // Return acts on the first finding at once; none is marked before the user picks one.
+    list_->setCurrentItem(rows.constFirst(), 0, QItemSelectionModel::NoUpdate);
     SetShown(true);
 }
 
@@ -102,10 +105,12 @@ QString FindingsPanel::Summary() const { return summary_->text(); }
 
 int FindingsPanel::PreferredHeight() const
 {
-    constexpr int Rows = 6;
-    const int row = list_->fontMetrics().height() + 4;
+    // Room for up to six rows; the list scrolls for more.
+    const int rows = std::clamp(list_->topLevelItemCount(), 2, 6);
+    const int row = std::max(list_->fontMetrics().height() + 4, list_->sizeHintForRow(0));
     const int header = list_->header()->sizeHint().height();
-    return 4 + summary_->sizeHint().height() + 2 + header + Rows * row + 2 * list_->frameWidth() + 4;
+    const int summary = summary_->heightForWidth(std::max(width(), 400) - 40);
+    return 4 + std::max(summary, hide_->sizeHint().height()) + 2 + header + rows * row + 2 * list_->frameWidth() + 4;
 }
 
 void FindingsPanel::SetShown(bool shown)

@@ -365,10 +365,10 @@ void TForm1::FormResize()
     if (width() != FixedWidth)
         resize(FixedWidth, height());
     // The page control fills the window below the band of the two file
-    // buttons, down to the findings while they show (at most half of it).
+    // buttons, down to the findings while they show (at most a third of it).
     const int top = ui->pageControl->y();
     const int below = std::max(height() - top, 0);
-    const int panel = findings_->isHidden() ? 0 : std::min(findings_->PreferredHeight(), below / 2);
+    const int panel = findings_->isHidden() ? 0 : std::min(findings_->PreferredHeight(), below / 3);
     ui->pageControl->setGeometry(0, top, width(), below - panel);
     findings_->setGeometry(0, height() - panel, width(), panel);
 }
