@@ -377,12 +377,8 @@ void TForm1::FindingsToggled(bool shown)
 {
     // The window grows for the findings as far as the screen has room, so
     // that they cover none of the work, and gives that room back after.
-    if (shown && isWindow() && screen() != nullptr) {
-        QRect grown = geometry();
-        grown.setHeight(grown.height() + findings_->PreferredHeight());
-        grown = ScreenFit::Inside(grown, ScreenFit::FrameMargins(this), screen()->availableGeometry());
-        grownForFindings_ = std::max(grown.height() - height(), 0);
-        setGeometry(grown);
+    if (shown) {
+        grownForFindings_ = ScreenFit::Grow(this, findings_->PreferredHeight());
     } else if (!shown && grownForFindings_ > 0) {
         resize(width(), std::max(height() - grownForFindings_, 0));
         grownForFindings_ = 0;
@@ -505,11 +501,9 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::KeepOnScreen()
 {
     // Only as placed at start: a size the user chose since is left alone.
-    if (screen() == nullptr || !isWindow() || height() != placedHeight_)
+    if (height() != placedHeight_)
         return;
-    const QRect inside = ScreenFit::Inside(geometry(), ScreenFit::FrameMargins(this), screen()->availableGeometry());
-    if (inside != geometry())
-        setGeometry(inside);
+    ScreenFit::MoveInside(this);
     placedHeight_ = height();
 }
 

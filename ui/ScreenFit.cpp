@@ -1,6 +1,9 @@
 #include "ScreenFit.h"
 
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ScreenFit {
 
@@ -33,6 +36,29 @@ QRect Centred(const QSize &client, const QMargins &frame, const QRect &available
     QRect outer(QPoint(0, 0), client.grownBy(frame));
     outer.moveCenter(available.center());
     return Inside(outer.marginsRemoved(frame), frame, available);
+}
+
+int Grow(QWidget *window, int extra)
+{
+    const QScreen *screen = window->screen();
+    if (screen == nullptr || !window->isWindow())
+        return 0;
+    QRect grown = window->geometry();
+    grown.setHeight(grown.height() + extra);
+    grown = Inside(grown, FrameMargins(window), screen->availableGeometry());
+    const int added = std::max(grown.height() - window->height(), 0);
+    window->setGeometry(grown);
+    return added;
+}
+
+void MoveInside(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (screen == nullptr || !window->isWindow())
+        return;
+    const QRect inside = Inside(window->geometry(), FrameMargins(window), screen->availableGeometry());
+    if (inside != window->geometry())
+        window->setGeometry(inside);
 }
 
 } // namespace ScreenFit

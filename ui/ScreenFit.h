@@ -22,4 +22,12 @@ QRect Inside(QRect client, const QMargins &frame, const QRect &available);
 // A client area of size with its frame centred in available, and inside it.
 QRect Centred(const QSize &client, const QMargins &frame, const QRect &available);
 
+// Makes a window taller by up to extra pixels, as far as its screen has room,
+// moving it up where it must; how much taller it became.
+int Grow(QWidget *window, int extra);
+
+// Moves a window, and shrinks its height where it must, so that it and its
+// frame lie inside its screen's available area.
+void MoveInside(QWidget *window);
+
 } // namespace ScreenFit

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -170,6 +171,17 @@ private slots:
         const int grown = form->height();
         Load(Fixtures + QStringLiteral("/findings.ini"));
         QCOMPARE(List()->topLevelItemCount(), 8); // replaced, not added to
+        QCOMPARE(form->height(), grown);
+
+        // Its close button hides it until the next load; the room goes back.
+        auto *hide = Panel()->findChild<QToolButton *>();
+        QVERIFY(hide);
+        QTest::mouseClick(hide, Qt::LeftButton);
+        QVERIFY(Panel()->isHidden());
+        QVERIFY(form->height() < grown);
+        QCOMPARE(ui().pageControl->geometry().bottom() + 1, form->height());
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        QVERIFY(Panel()->isVisible());
         QCOMPARE(form->height(), grown);
 
         Load(Fixtures + QStringLiteral("/small-normalized.ini"));
