@@ -4,24 +4,30 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
 
 using namespace varnoleth;
 
+void LoadFindings::Noticed(const Finding &finding)
+{
+    ++total_;
+    ++counts_[finding.kind];
+    if (findings_.size() < Kept)
+        findings_.push_back(finding);
+}
+
 QString LoadFindings::Summary(const QString &fileName) const
 {
-    std::map<FindingKind, int> counts;
-    for (const Finding &f : findings_)
-        ++counts[f.kind];
-    std::vector<std::pair<FindingKind, int>> kinds(counts.begin(), counts.end());
+    std::vector<std::pair<FindingKind, std::uint64_t>> kinds(counts_.begin(), counts_.end());
     std::stable_sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList parts;
     for (const auto &[kind, n] : kinds) {
         const std::string_view title = KindTitle(kind, n != 1);
         parts << QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
     }
-    const auto total = static_cast<qsizetype>(findings_.size());
-    return QStringLiteral("%1 in \"%2\": %3")
-        .arg(total == 1 ? QStringLiteral("1 finding") : QStringLiteral("%1 findings").arg(total),
-             QFileInfo(fileName).fileName(), parts.join(QStringLiteral(", ")));
+    QString summary = QStringLiteral("%1 in \"%2\": %3")
+                          .arg(total_ == 1 ? QStringLiteral("1 finding") : QStringLiteral("%1 findings").arg(total_),
+                               QFileInfo(fileName).fileName(), parts.join(QStringLiteral(", ")));
+    if (total_ > findings_.size())
+        summary += QStringLiteral(" (the first %1 are listed; varnoleth-cli lint lists them all)").arg(findings_.size());
+    return summary;
 }

@@ -1,19 +1,28 @@
 #pragma once
 // What the reader noticed in a file the window loads: every line it did not
-// take as written and what a save will not keep, in line order, counted by
-// kind (FindingsPanel shows them).
+// take as written and what a save will not keep, counted by kind, and the
+// first of them kept in line order (FindingsPanel shows them). A file can
+// hold millions (every rate written with seven decimals): the count covers
+// them all, the list the first Kept.
 
 #include "ReadFindings.h"
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class LoadFindings : public varnoleth::ReadListener {
 public:
-    void Noticed(const varnoleth::Finding &finding) override { findings_.push_back(finding); }
+    static constexpr std::size_t Kept = 10000;
 
-    bool Empty() const { return findings_.empty(); }
+    void Noticed(const varnoleth::Finding &finding) override;
+
+    bool Empty() const { return total_ == 0; }
+    std::uint64_t Total() const { return total_; }
+    // The first Kept findings, in line order.
     const std::vector<varnoleth::Finding> &All() const { return findings_; }
 
     // "8 findings in "findings.ini": 2 lines that override earlier ones,
@@ -23,4 +32,6 @@ public:
 
 private:
     std::vector<varnoleth::Finding> findings_;
+    std::map<varnoleth::FindingKind, std::uint64_t> counts_;
+    std::uint64_t total_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "FindingsPanel.h"
 #include "FormMain.h"
+#include "LoadFindings.h"
 #include "ui_FormMain.h"
 
 #include "WindowTestSupport.h"
@@ -189,6 +190,25 @@ private slots:
         QCOMPARE(List()->topLevelItemCount(), 0);
         QCOMPARE(ui().dd_group->count(), 3);
         QCOMPARE(ui().pageControl->geometry().bottom() + 1, form->height()); // the pages have the room back
+    }
+
+    // A file can hold millions of findings (every rate with seven decimals):
+    // all are counted, the first LoadFindings::Kept listed.
+    void manyFindingsAreCountedAndTheFirstListed()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("many.ini"));
+        std::string text = "[RepChangeEffects]\ngroup = a\n";
+        const int many = static_cast<int>(LoadFindings::Kept) + 50;
+        for (int i = 0; i < many; ++i)
+            text += "evnt = 1\n";
+        WriteAll(path, text);
+        Load(path);
+        QCOMPARE(List()->topLevelItemCount(), static_cast<int>(LoadFindings::Kept));
+        QCOMPARE(Panel()->Summary(), QStringLiteral("%1 findings in \"many.ini\": %1 unknown keys (the first %2 are "
+                                                    "listed; varnoleth-cli lint lists them all)")
+                                         .arg(many)
+                                         .arg(LoadFindings::Kept));
     }
 
     // Names from the file are shown as they are.
