@@ -379,7 +379,7 @@ void TForm1::FindingsToggled(bool shown)
     // that they cover none of the work, and gives that room back after.
     if (shown) {
         grownForFindings_ = ScreenFit::Grow(this, findings_->PreferredHeight());
-    } else if (!shown && grownForFindings_ > 0) {
+    } else if (grownForFindings_ > 0) {
         resize(width(), std::max(height() - grownForFindings_, 0));
         grownForFindings_ = 0;
     }
