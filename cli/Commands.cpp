@@ -6,6 +6,7 @@
 #include "files/JsonWriter.h"
 #include "format/EmpathyFile.h"
 #include "Io.h"
+#include "format/NothingToRead.h"
 #include "table/TableCsv.h"
 
 #include <cstring>
@@ -32,32 +33,6 @@ std::uint32_t NamedGroups(const GroupTable &table)
     return named;
 }
 
-// The group a message names: its name, or where an unnamed one stands.
-std::string GroupLabel(const GroupTable &table, std::uint32_t i)
-{
-    const std::string &name = table.Groups[i].Name;
-    return name.empty() ? "the unnamed group of section " + std::to_string(i + 1) : "group " + ShownQuote(name);
-}
-
-// After MultiplyAll refused: which value's product leaves the single range.
-std::string WhereMultiplyOverflows(const GroupTable &table, ValueKind kind, const std::string &factor)
-{
-    const Extended f = TextToValue(factor);
-    const std::uint32_t n = table.GroupCount;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (kind != ValueKind::Empathy) {
-            if (NarrowingOverflows(static_cast<Extended>(table.Groups[i].*Info(kind).field) * f))
-                return GroupLabel(table, i);
-            continue;
-        }
-        for (std::uint32_t j = 0; j < n; ++j) {
-            if (NarrowingOverflows(static_cast<Extended>(table.Groups[i].Empathy[j]) * f))
-                return "the rate of " + GroupLabel(table, i) + " towards " + GroupLabel(table, j);
-        }
-    }
-    return "a value";
-}
-
 } // namespace
 
 int Run(int failureCode, const std::function<int()> &body)
@@ -78,7 +53,7 @@ int Run(int failureCode, const std::function<int()> &body)
 
 int NothingIn(const std::string &in, const std::string &why)
 {
-    std::cerr << "varnoleth-cli: nothing to read in \"" << ShownSystemText(InputName(in)) << "\": " << why << '\n';
+    std::cerr << "varnoleth-cli: " << NothingToReadMessage(ShownSystemText(InputName(in)), why) << '\n';
     return NothingToRead;
 }
 
@@ -135,9 +110,8 @@ int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in
         try {
             varnoleth::MultiplyAll(table, kind, factor);
         } catch (const OverflowError &e) {
-            std::cerr << "varnoleth-cli: " << e.ShownMessage() << ": multiplying the " << Info(kind).plural << " by "
-                      << ShownSystemText(factor) << " leaves the range of a single at "
-                      << WhereMultiplyOverflows(table, kind, factor) << "; nothing was written\n";
+            // The error tells where; the file is not written.
+            std::cerr << "varnoleth-cli: " << e.what() << "; nothing was written\n";
             return static_cast<int>(Failed);
         }
         WriteTable(table, out);

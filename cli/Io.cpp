@@ -3,29 +3,11 @@
 #include "files/FileSystem.h"
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
-#include "NoSection.h"
+#include "format/NothingToRead.h"
 
 #include <utility>
 
 namespace varnoleth::cli {
-
-namespace {
-
-// Why a path that the reader found nothing to read in gave nothing.
-std::string WhyNothingAt(const std::string &path)
-{
-    const fs::PathInfo info = fs::Examine(path);
-    switch (info.kind) {
-    case fs::PathKind::Missing: return "no such file";
-    case fs::PathKind::Directory: return "a folder, not a regular file";
-    case fs::PathKind::Other: return "not a regular file";
-    case fs::PathKind::Unknown: return info.error;
-    case fs::PathKind::Regular: break;
-    }
-    return info.size == 0 ? "the file is empty" : "the file holds only a byte order mark";
-}
-
-} // namespace
 
 std::string InputName(const std::string &in) { return in == "-" ? StdinName : in; }
 
@@ -37,20 +19,16 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
     if (in == "-") {
         bytes = ReadWholeStandardInput();
         outcome = ReadEmpathyText(bytes, table, StdinName, listener);
-        if (outcome == LoadOutcome::NothingToRead)
-            why = bytes.empty() ? "standard input is empty" : "standard input holds only a byte order mark";
+        if (outcome != LoadOutcome::Replaced)
+            why = WhyNothingOnStandardInput(bytes, outcome);
     } else {
         outcome = ReadEmpathyFile(in, table, listener);
-        if (outcome == LoadOutcome::NothingToRead)
-            why = WhyNothingAt(in);
-    }
-    if (outcome == LoadOutcome::NoSection) {
-        why = in == "-" ? WhyNoSection(bytes) : WhyNoSectionIn(in);
-        outcome = LoadOutcome::NothingToRead;
+        if (outcome != LoadOutcome::Replaced)
+            why = WhyNothingToRead(in, outcome);
     }
     if (stdinBytes != nullptr)
         *stdinBytes = std::move(bytes);
-    return outcome;
+    return outcome == LoadOutcome::NoSection ? LoadOutcome::NothingToRead : outcome;
 }
 
 void WriteOutput(const std::string &out, const TextProducer &produce)

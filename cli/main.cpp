@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Io.h"
 #include "numbers/NumberText.h"
+#include "numbers/TypedNumber.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>
@@ -34,22 +35,16 @@ const char *const Description =
     "  4  lint, diff and merge: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With
-// mustFit, the number must also fit in a single (a value to store).
+// mustFit, the number must also fit in a single (a value to store). Blanks
+// around it do not count, as in the editor's cells.
 CLI::Validator NumberArgument(bool mustFit)
 {
     return CLI::Validator(
         [mustFit](std::string &text) -> std::string {
-            try {
-                const Extended value = TextToValue(text);
-                if (mustFit && NarrowingOverflows(value))
-                    return "\"" + ShownSystemText(text) + "\" is beyond the range of a single-precision number";
-            } catch (const ConvertError &) {
-                return "\"" + ShownSystemText(text)
-                       + "\" is no number (the decimal separator is the full stop: -0.5, 2.5E-2)";
-            } catch (const OverflowError &) {
-                return "\"" + ShownSystemText(text) + "\" is beyond any number range";
-            }
-            return "";
+            std::string why = WhyNoNumber(text, mustFit);
+            if (why.empty())
+                text = std::string(TrimBlanks(text));
+            return why;
         },
         "NUMBER");
 }

@@ -4,16 +4,23 @@
 #include "ui_FormMain.h"
 
 #include "FileStructure.h"
+#include "FindingsPanel.h"
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
+#include "HelpText.h"
 #include "LoadFindings.h"
+#include "format/NothingToRead.h"
 #include "table/MassEdit.h"
+#include "NoticeLine.h"
 #include "PatchStep.h"
 #include "RelationsWindow.h"
+#include "ScreenFit.h"
 #include "Locale.h"
 #include "StringGrid.h"
 #include "TableCommands.h"
 #include "TableText.h"
+#include "numbers/TypedNumber.h"
+#include "table/ValuePlaces.h"
 #include "Version.h"
 
 #include <QAction>
@@ -30,6 +37,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -78,19 +88,6 @@ QString KeysText(const QList<QKeySequence> &keys)
     return texts.join(QStringLiteral(", "));
 }
 
-// The help text: the reputation change formula and an example.
-const QString HelpText = QStringLiteral("Calculation:\n"
-                                        "\n"
-                                        "RepChange_OtherFaction = CurrentFaction_DestroyedObject * CurrentFaction_OtherFaction\n"
-                                        "\n"
-                                        "\n"
-                                        "Example:\n"
-                                        "\n"
-                                        "Liberty Navy object_destruction = -1\n"
-                                        "Liberty Navy empathy to Liberty Rogues = -0.1\n"
-                                        "\n"
-                                        "RepChange to Rogues = -1 * -0.1 = 0.1");
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -102,6 +99,8 @@ TForm1::TForm1(QWidget *parent)
     // Mods keep copies under other names (empathy_backup.ini, mymod.ini).
     open_empathy.Filter = QStringLiteral("Empathy.ini (empathy.ini);;INI files (*.ini);;All files (*)");
     save_empathy.kind = FileDialog::Kind::Save;
+    save_empathy.Filter = open_empathy.Filter;
+    save_empathy.DefaultSuffix = QStringLiteral("ini");
 
     ui->editor_single->Setup({QStringLiteral("Key"), QStringLiteral("Change")}, 1, true);
     ui->editor_changes->Setup({QStringLiteral("Group"), QStringLiteral("Change")}, 0, false);
@@ -113,11 +112,26 @@ TForm1::TForm1(QWidget *parent)
     }
     ui->page_mass->setEnabled(false);
 
-    ui->lbl_help1->setText(HelpText);
+    ui->lbl_help1->setText(FormulaText());
     ui->lbl_made->setText(QStringLiteral("Varnoleth %1, made with Qt %2")
                               .arg(QStringLiteral(VARNOLETH_VERSION), QString::fromLatin1(qVersion())));
     ui->lbl_link->setText(QStringLiteral("Varnoleth documentation"));
     ui->lbl_link1->setText(QStringLiteral("The Qt toolkit"));
+
+    // What a refused number was, told under its grid.
+    singleNotice_ = new NoticeLine(ui->page_single);
+    singleNotice_->setObjectName(QStringLiteral("notice_single"));
+    massNotice_ = new NoticeLine(ui->page_mass);
+    massNotice_->setObjectName(QStringLiteral("notice_mass"));
+    connect(singleNotice_, &NoticeLine::Toggled, this, &TForm1::LayOutSingleEdit);
+
+    // What the reader noticed in the file last loaded, under the pages.
+    findings_ = new FindingsPanel(this);
+    findings_->setObjectName(QStringLiteral("findings"));
+    connect(findings_, &FindingsPanel::Toggled, this, &TForm1::FindingsToggled);
+    connect(findings_, &FindingsPanel::Activated, this,
+            [this](const Finding &finding) { RunCommand([&] { ShowFinding(finding); }); });
+    setTabOrder(ui->btn_empathy_mult, findings_->List());
 
     setFixedWidth(FixedWidth); // the height stays free
     ui->page_single->installEventFilter(this);
@@ -225,7 +239,7 @@ void TForm1::CreateShortcuts()
     redoAction_ = shortcut(redoKeys, history(&TForm1::btn_redoClick, &QLineEdit::redo));
     const QAction *help = shortcut({QKeySequence(Qt::Key_F1)}, command(&TForm1::ShowHelpPage));
     // Closing asks about unsaved changes itself.
-    shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { close(); });
+    const QAction *close = shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { this->close(); });
     const QAction *relations = shortcut({QKeySequence(Qt::CTRL | Qt::Key_M)}, command(&TForm1::btn_relationsClick));
 
     ui->btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
@@ -234,6 +248,11 @@ void TForm1::CreateShortcuts()
         QStringLiteral("Every group against every group as a heat map (%1)").arg(KeysText(relations->shortcuts())));
     ui->pageControl->setTabToolTip(ui->pageControl->indexOf(ui->page_help),
                                    QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
+    // Below the formula, what to find where, with the keys as named here.
+    ui->lbl_help2->setText(GuideText({KeysText(load->shortcuts()), KeysText(save->shortcuts()),
+                                      KeysText(undoAction_->shortcuts()), KeysText(redoAction_->shortcuts()),
+                                      KeysText(help->shortcuts()), KeysText(relations->shortcuts()),
+                                      KeysText(close->shortcuts())}));
 }
 
 QLineEdit *TForm1::FocusedText() const
@@ -298,23 +317,21 @@ void TForm1::FormCreate()
 
 void TForm1::FitLayout()
 {
-    // The Help text wraps where a line is wider than the page (the formula is,
-    // at the toolkit's font), and its label grows to hold it.
-    QLabel *help = ui->lbl_help1;
-    help->setWordWrap(true);
-    help->resize(help->width(), std::max(help->height(), help->heightForWidth(help->width())));
+    // The Help texts wrap where a line is wider than the page (the formula
+    // is, at the toolkit's font).
+    ui->lbl_help1->setWordWrap(true);
+    ui->lbl_help2->setWordWrap(true);
+    LayOutHelp();
 
     AlignMassButtons();
 
-    // Centred on the screen at start, its top never above the screen's. The
-    // frame is not known before the window shows, so the client area is
-    // centred (and with it the frame across).
+    // Centred on the screen at start, inside its available area: on a small
+    // or scaled screen the height shrinks (the grids scroll). The frame is
+    // not known before the window shows: the client area is placed, and
+    // moved in once the frame is known (showEvent).
     if (const QScreen *screen = this->screen(); screen != nullptr && isWindow()) {
-        const QRect area = screen->availableGeometry();
-        QRect client = geometry();
-        client.moveCenter(area.center());
-        client.moveTop(std::max(client.top(), area.top()));
-        setGeometry(client);
+        setGeometry(ScreenFit::Centred(size(), ScreenFit::FrameMargins(this), screen->availableGeometry()));
+        placedHeight_ = height();
     }
 }
 
@@ -339,26 +356,93 @@ void TForm1::AlignMassButtons()
         pairs[r][0]->setGeometry(left, y, 96, grid->rowHeight(r));
         pairs[r][1]->setGeometry(left + 96, y, 96, grid->rowHeight(r));
     }
+    // A refused number is told under the grid.
+    massNotice_->setGeometry(0, grid->geometry().bottom() + 1 + 6, left + 2 * 96, massNotice_->LineHeight());
 }
 
 void TForm1::FormResize()
 {
     if (width() != FixedWidth)
         resize(FixedWidth, height());
-    // The page control fills the window below the band of the two file buttons.
+    // The page control fills the window below the band of the two file
+    // buttons, down to the findings while they show (at most a third of it).
     const int top = ui->pageControl->y();
-    ui->pageControl->setGeometry(0, top, width(), std::max(height() - top, 0));
+    const int below = std::max(height() - top, 0);
+    const int panel = findings_->isHidden() ? 0 : std::min(findings_->PreferredHeight(), below / 3);
+    ui->pageControl->setGeometry(0, top, width(), below - panel);
+    findings_->setGeometry(0, height() - panel, width(), panel);
+}
+
+void TForm1::FindingsToggled(bool shown)
+{
+    // The window grows for the findings as far as the screen has room, so
+    // that they cover none of the work, and gives that room back after.
+    if (shown) {
+        grownForFindings_ = ScreenFit::Grow(this, findings_->PreferredHeight());
+    } else if (grownForFindings_ > 0) {
+        resize(width(), std::max(height() - grownForFindings_, 0));
+        grownForFindings_ = 0;
+    }
+    FormResize();
+}
+
+void TForm1::ShowFinding(const Finding &finding)
+{
+    // The finding's group, and the row of the value its line sets, as after
+    // a change to that value.
+    if (finding.group == NoFindingGroup || ListPositionOf(finding.group) < 0)
+        return; // above the first section, or the group is not listed
+    ChangedPlace place;
+    place.group = finding.group;
+    if (finding.event >= 0 && static_cast<std::size_t>(finding.event) < EventKindCount) {
+        place.kind = ValueKinds[static_cast<std::size_t>(finding.event)].kind;
+    } else if (finding.towards != NoFindingGroup) {
+        place.kind = ValueKind::Empathy;
+        place.towards = finding.towards;
+    }
+    ShowChange(place);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->page_single && event->type() == QEvent::Resize) {
-        // The two Single Edit grids reach down to the bottom of their page.
-        const int gridHeight = std::max(ui->page_single->height() - ui->editor_single->y(), 0);
-        ui->editor_single->resize(ui->editor_single->width(), gridHeight);
-        ui->editor_changes->resize(ui->editor_changes->width(), gridHeight);
-    }
+    if (watched == ui->page_single && event->type() == QEvent::Resize)
+        LayOutSingleEdit();
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::LayOutHelp()
+{
+    // The formula, the guide under it, then the credit and the links; the
+    // labels keep room for a scroll bar, which the page shows when the window
+    // is too short for them, so that every line and link stays reachable.
+    // The page is as wide as the window less the page control's frame, also
+    // while it was never shown and so never laid out.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->helpScroll);
+    const int width = std::min(486, FixedWidth - 8 - scrollBar - 8);
+    int y = 8;
+    for (QLabel *text : {ui->lbl_help1, ui->lbl_help2}) {
+        text->setGeometry(4, y, width, std::max(text == ui->lbl_help1 ? 166 : 0, text->heightForWidth(width)));
+        y = text->geometry().bottom() + 1 + 12;
+    }
+    y = std::max(y, 248);
+    for (QLabel *line : {static_cast<QLabel *>(ui->lbl_made), static_cast<QLabel *>(ui->lbl_link),
+                         static_cast<QLabel *>(ui->lbl_link1)}) {
+        line->move(4, y);
+        y += 24;
+    }
+    ui->helpContents->resize(width + 8, ui->lbl_link1->geometry().bottom() + 1 + 8);
+}
+
+void TForm1::LayOutSingleEdit()
+{
+    // The two Single Edit grids reach down to the bottom of their page, or
+    // to the notice under them while it shows.
+    const int bottom = ui->page_single->height();
+    const int notice = singleNotice_->isHidden() ? 0 : singleNotice_->LineHeight();
+    const int gridHeight = std::max(bottom - notice - ui->editor_single->y(), 0);
+    ui->editor_single->resize(ui->editor_single->width(), gridHeight);
+    ui->editor_changes->resize(ui->editor_changes->width(), gridHeight);
+    singleNotice_->setGeometry(0, bottom - notice, ui->page_single->width(), notice);
 }
 
 void TForm1::FormClose()
@@ -403,6 +487,26 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !framedOnce_) {
+        framedOnce_ = true;
+        // The system frames the window after it shows, some a little later.
+        QTimer::singleShot(0, this, &TForm1::KeepOnScreen);
+        QTimer::singleShot(500, this, &TForm1::KeepOnScreen);
+    }
+}
+
+void TForm1::KeepOnScreen()
+{
+    // Only as placed at start: a size the user chose since is left alone.
+    if (height() != placedHeight_)
+        return;
+    ScreenFit::MoveInside(this);
+    placedHeight_ = height();
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -442,15 +546,20 @@ bool TForm1::AnyNamedGroup()
 
 bool TForm1::SaveWithDialog()
 {
-    save_empathy.InitialDir = open_empathy.InitialDir;
-    if (!save_empathy.Execute(this))
-        return false;
-    // A table without named groups is written as an empty file, which the
-    // reader takes for nothing to read: never over a file without asking.
-    const QFileInfo target(save_empathy.FileName);
-    if (!AnyNamedGroup() && target.exists() && !target.isDir() &&
-        !Prompts::Current().AskReplaceWithEmpty(this, save_empathy.FileName))
-        return false;
+    // The dialog starts at the file last loaded or saved, its name filled in,
+    // so Return saves back to it.
+    if (!fileName_.isEmpty()) {
+        save_empathy.InitialDir = QFileInfo(fileName_).absolutePath();
+        save_empathy.FileName = fileName_;
+    } else {
+        save_empathy.InitialDir = open_empathy.InitialDir;
+        save_empathy.FileName = QStringLiteral("empathy.ini");
+    }
+    do {
+        if (!save_empathy.Execute(this))
+            return false;
+        // "No" goes back to the dialog, the name chosen still filled in.
+    } while (!MayReplace(save_empathy.FileName));
     if (const auto message = ErrorOf([&] { SaveEmpathyFile(LocalPath(save_empathy.FileName)); })) {
         reports_.Report(*message);
         return false;
@@ -460,6 +569,23 @@ bool TForm1::SaveWithDialog()
     fileName_ = QFileInfo(save_empathy.FileName).absoluteFilePath();
     UpdateTitle();
     return true;
+}
+
+bool TForm1::MayReplace(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || target.isDir())
+        return true; // nothing to lose (a folder fails with its own error)
+    // A table without named groups is written as an empty file, which the
+    // reader takes for nothing to read: never over a file without asking.
+    if (!AnyNamedGroup())
+        return Prompts::Current().AskReplaceWithEmpty(this, path);
+    // Saving back to the file the table came from is what the user expects;
+    // another file that exists is asked about, once.
+    const QString canonical = target.canonicalFilePath();
+    if (!fileName_.isEmpty() && canonical == QFileInfo(fileName_).canonicalFilePath())
+        return true;
+    return Prompts::Current().AskReplaceFile(this, path);
 }
 
 void TForm1::btn_loadClick()
@@ -481,35 +607,28 @@ void TForm1::OpenFile(const QString &path)
 
 void TForm1::LoadFile(const QString &path)
 {
+    // A load that finds nothing to read, or fails, leaves the table as it
+    // was, and so the whole window: list, selection, title, history, findings.
+    // Only a replaced table is rebuilt as a fresh, saved state with no history.
+    LoadFindings findings;
+    const std::string local = LocalPath(path);
+    if (const LoadOutcome outcome = ReadEmpathyFile(local, Table(), &findings); outcome != LoadOutcome::Replaced)
+        throw DataError(NothingToReadMessage(QDir::toNativeSeparators(path).toStdString(),
+                                             WhyNothingToRead(local, outcome)));
     // The save dialog opens where the file is, however it was opened.
     open_empathy.InitialDir = QFileInfo(path).absolutePath();
-    // A load that fails throws and leaves the table as it was, so the window
-    // still shows it; only a replaced table is rebuilt as a fresh, saved state
-    // with no history.
-    LoadFindings findings;
-    bool replaced = false;
-    switch (ReadEmpathyFile(LocalPath(path), Table(), &findings)) {
-    case LoadOutcome::NothingToRead:
-        return;
-    case LoadOutcome::Replaced:
-        replaced = true;
-        history_.clear();
-        fileName_ = QFileInfo(path).absoluteFilePath();
-        UpdateTitle();
-        break;
-    case LoadOutcome::NoSection:
-        break;
-    }
-    auto show = [&] {
+    singleNotice_->Clear();
+    massNotice_->Clear();
+    history_.clear();
+    fileName_ = QFileInfo(path).absoluteFilePath();
+    UpdateTitle();
+    // Shown before the refresh, which can fail (a product beyond a single).
+    findings_->Show(findings, path);
+    ShowAndAnnounce([&] {
         dd_groupReload();
         ui->dd_group->SetListPosition(0);
         dd_groupChange();
-    };
-    if (replaced)
-        ShowAndAnnounce(show);
-    else
-        show();
-    findings.Tell(this, path);
+    });
 }
 
 void TForm1::btn_saveClick() { SaveWithDialog(); }
@@ -602,8 +721,11 @@ void TForm1::ShowChange(const ChangedPlace &place)
         row = 5 + position;
     StringGrid *grid = ui->editor_single;
     if (row > 0 && grid->ValidCell(1, row)) {
-        grid->setCurrentIndex(grid->IndexOf(1, row));
-        grid->scrollTo(grid->IndexOf(1, row));
+        // That cell alone is current and selected, whatever keys are held:
+        // Ctrl, held for Ctrl+Z, would add it to the cells selected before.
+        const QModelIndex cell = grid->IndexOf(1, row);
+        grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        grid->scrollTo(cell);
     }
 }
 
@@ -803,8 +925,15 @@ void TForm1::Editor_ChangesValuesReload(std::uint32_t g)
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
         // The exact product of two singles, rounded once to a single, before
         // the six-decimal rounding of the text.
-        const float change = other == g ? destruction
-                                        : NarrowToSingle(static_cast<Extended>(destruction) * GetEmpathy(g, other));
+        float change = destruction;
+        if (other != g) {
+            try {
+                change = NarrowToSingle(static_cast<Extended>(destruction) * GetEmpathy(g, other));
+            } catch (OverflowError &e) {
+                e.SetDetail(ChangeOverflowDetail(Table(), g, other)); // which product, of which groups
+                throw;
+            }
+        }
         grid->SetCell(1, 1 + p, ValueText(change));
     }
 }
@@ -836,8 +965,9 @@ void TForm1::editor_singleEditingDone()
         return; // no cell of this grid remembered, or it is gone with a rebuild
     const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (!TryTextToValue(ToTable(text), value)) {
+    if (!TryTextToValue(TrimBlanks(ToTable(text)), value)) {
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+        singleNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
         return;
     }
     std::uint32_t g = 0;
@@ -860,11 +990,18 @@ void TForm1::editor_singleEditingDone()
     } else {
         // A rate towards itself is not edited here.
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+        singleNotice_->Tell(QStringLiteral("A group's rate towards itself is not edited here: a save drops it"));
     }
-    // Only the changes column is recomputed: the cell keeps the text as typed.
+    // The cell shows what is stored, as a reload would (1e-7 is stored as
+    // what a save writes as 0); only the changes column is recomputed.
+    const bool stored = edit != nullptr;
+    if (stored)
+        singleNotice_->Clear();
     auto refresh = [&] {
-        Editor_ChangesValuesReload(g);
+        if (stored)
+            grid->SetCell(SelectedCol, SelectedRow, ValueText(value));
         CellBackup = grid->Cell(SelectedCol, SelectedRow);
+        Editor_ChangesValuesReload(g);
     };
     if (edit)
         Apply(std::move(edit), refresh);
@@ -961,10 +1098,13 @@ void TForm1::editor_massEditingDone()
         return; // no Value cell of this grid remembered
     const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (TryTextToValue(ToTable(text), value))
+    if (TryTextToValue(TrimBlanks(ToTable(text)), value)) {
         CellBackup = text; // kept as typed: nothing is stored until a button is pressed
-    else
+        massNotice_->Clear();
+    } else {
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+        massNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
+    }
 }
 
 void TForm1::MassEdit(int row, bool multiply)
@@ -974,8 +1114,8 @@ void TForm1::MassEdit(int row, bool multiply)
     const ValueKind kind = ValueKinds[static_cast<std::size_t>(row - 1)].kind;
     // All or nothing: a text that is no number, or a value that would overflow
     // for any group, throws before anything changed. The selection stays.
-    Apply(std::make_unique<MassEditStep>(kind, multiply, ToTable(ui->editor_mass->Cell(1, row))),
-          [&] { dd_groupChange(); });
+    const std::string number(TrimBlanks(ToTable(ui->editor_mass->Cell(1, row))));
+    Apply(std::make_unique<MassEditStep>(kind, multiply, number), [&] { dd_groupChange(); });
 }
 
 void TForm1::btn_objDest_setClick() { MassEdit(1, false); }

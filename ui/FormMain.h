@@ -10,6 +10,7 @@
 
 #include "ErrorReports.h"
 #include "Prompts.h"
+#include "format/ReadFindings.h"
 #include "TableCommand.h"
 #include "UndoHistory.h"
 
@@ -26,8 +27,10 @@
 namespace Ui {
 class FormMain;
 }
+class FindingsPanel;
 class QAction;
 class QLineEdit;
+class NoticeLine;
 class StringGrid;
 class RelationsWindow;
 class TForm2;
@@ -146,6 +149,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -162,6 +166,16 @@ private:
     // the layout's pixel sizes.
     void FitLayout();
     void AlignMassButtons();
+    // The Single Edit grids down to the page's bottom, the notice under them.
+    void LayOutSingleEdit();
+    // The Help page's texts one under the other, as wide as the page allows.
+    void LayOutHelp();
+    // Moves the window, as placed at start, inside the screen once framed.
+    void KeepOnScreen();
+    // The findings shown or hidden: the window grows for them, or shrinks back.
+    void FindingsToggled(bool shown);
+    // Selects a finding's group and brings its value's row into view.
+    void ShowFinding(const varnoleth::Finding &finding);
     // The caption: "Varnoleth" or the file's name, with "*" while modified.
     void UpdateTitle();
     // The Undo and Redo buttons: enabled, and what their tooltips name.
@@ -170,6 +184,10 @@ private:
     bool MaybeSave();
     // Runs the save dialog and saves; false when cancelled or failed (reported).
     bool SaveWithDialog();
+    // Whether a save may go to path: asks before an existing file other than
+    // the one last loaded or saved is replaced, or before the empty table
+    // replaces any file.
+    bool MayReplace(const QString &path);
     void CommitPendingEdits();
     // Remembers the cell an editor opened on, with the text it shows now.
     void RememberEditedCell(StringGrid *grid, int col, int row);
@@ -209,6 +227,12 @@ private:
     UndoHistory history_;
     QString fileName_;
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
+    NoticeLine *singleNotice_ = nullptr; // why a number typed into a grid was refused
+    NoticeLine *massNotice_ = nullptr;
+    FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
+    int grownForFindings_ = 0;          // how much taller the window became for them
+    int placedHeight_ = 0;              // the height the window was placed with at start
+    bool framedOnce_ = false;
     QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
     QAction *undoAction_ = nullptr;
     QAction *redoAction_ = nullptr;

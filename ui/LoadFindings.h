@@ -1,33 +1,37 @@
 #pragma once
-// What the reader noticed in a file the window loaded: lines it ignored or
-// that later lines overrode, and what a save will drop. Told once after the
-// load, in a box that does not block the window; nothing for a clean file.
+// What the reader noticed in a file the window loads: every line it did not
+// take as written and what a save will not keep, counted by kind, and the
+// first of them kept in line order (FindingsPanel shows them). A file can
+// hold millions (every rate written with seven decimals): the count covers
+// them all, the list the first Kept.
 
 #include "format/ReadFindings.h"
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <vector>
-
-class QWidget;
 
 class LoadFindings : public varnoleth::ReadListener {
 public:
-    void Noticed(const varnoleth::Finding &finding) override { findings_.push_back(finding); }
+    static constexpr std::size_t Kept = 10000;
 
-    bool Empty() const { return findings_.empty(); }
-    // How many lines were ignored or overridden, what a save drops, other notes.
+    void Noticed(const varnoleth::Finding &finding) override;
+
+    bool Empty() const { return total_ == 0; }
+    std::uint64_t Total() const { return total_; }
+    // The first Kept findings, in line order.
+    const std::vector<varnoleth::Finding> &All() const { return findings_; }
+
+    // "8 findings in "findings.ini": 2 lines that override earlier ones,
+    // 1 unknown key, ..." : every finding counted once, under its kind, the
+    // most frequent kinds first.
     QString Summary(const QString &fileName) const;
-    // Every finding as "line N: message", one a line, in line order.
-    QString Details() const;
-
-    // Closes the box of an earlier load, and shows a new one over window when
-    // anything was noticed. The box is not modal: work goes on beside it.
-    void Tell(QWidget *window, const QString &fileName) const;
-
-    // The object name of the box, for finding it.
-    static const QString BoxName;
 
 private:
     std::vector<varnoleth::Finding> findings_;
+    std::map<varnoleth::FindingKind, std::uint64_t> counts_;
+    std::uint64_t total_ = 0;
 };

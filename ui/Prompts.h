@@ -18,10 +18,15 @@ struct FileDialog {
     QString Title;
     QString Filter; // as QFileDialog takes it, e.g. "Empathy.ini (empathy.ini)"
     QString InitialDir;
+    // Filled in when the dialog opens (when not empty); the chosen file after.
     QString FileName;
+    // Added to a name chosen without an extension ("ini"), unless a file of
+    // that very name exists.
+    QString DefaultSuffix;
 
     // Runs the dialog; true when the user confirmed a file, which is then in
-    // FileName, and InitialDir is its folder.
+    // FileName, and InitialDir is its folder. The dialog asks nothing before
+    // replacing a file: the caller knows when to ask.
     bool Execute(QWidget *parent);
 };
 
@@ -41,6 +46,9 @@ public:
     // Asks whether a table without groups, written as an empty file, is to
     // replace the existing file at path. True to replace it.
     virtual bool AskReplaceWithEmpty(QWidget *parent, const QString &path);
+    // Asks whether the existing file at path, another than the one the table
+    // came from, is to be replaced. True to replace it.
+    virtual bool AskReplaceFile(QWidget *parent, const QString &path);
     // The standard error report: shows the message in a box titled "Varnoleth".
     // True when the user chose to end the program.
     virtual bool ReportError(QWidget *parent, const QString &message);

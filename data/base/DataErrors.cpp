@@ -12,6 +12,8 @@ DataError::DataError(std::string message, const QuoteMarks &quotes)
 std::string DataError::WholeMessage() const
 {
     std::string whole = varnoleth::WholeMessage(message_, quotes_);
+    if (!detail_.empty())
+        whole.append(": ").append(detail_);
     if (!reason_.empty())
         whole.append(": ").append(reason_);
     return whole;
@@ -31,9 +33,17 @@ void DataError::SetReason(const std::string &reason)
     Compose();
 }
 
+void DataError::SetDetail(const std::string &detail)
+{
+    detail_ = detail;
+    Compose();
+}
+
 void DataError::Compose()
 {
     shown_ = varnoleth::ShownMessage(message_, quotes_);
+    if (!detail_.empty())
+        shown_.append(": ").append(detail_);
     if (!reason_.empty()) {
         shown_.append(": ");
         AppendShownSystemText(shown_, reason_);

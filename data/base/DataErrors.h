@@ -47,6 +47,12 @@ public:
 
     // The message, the reason and the location, as a person sees them.
     const char *what() const noexcept override { return shown_.c_str(); }
+    // Adds what was being done where, for an error that is no file's: what()
+    // tells it right after the message ("Floating point overflow: multiplying
+    // the empathy rates by 2 leaves the range of a single at ..."). The detail
+    // is text as a person sees it: the names it quotes made with ShownQuote.
+    void SetDetail(const std::string &detail);
+    const std::string &Detail() const noexcept { return detail_; }
 
 private:
     std::string message_;
@@ -55,8 +61,9 @@ private:
     std::uint64_t line_ = 0;
     std::uint64_t column_ = 0;
     std::string reason_;
-    std::string shown_;                // what(): the message and reason shown, then the location
-    std::size_t shownMessageSize_ = 0; // the message and reason: the start of shown_
+    std::string detail_;
+    std::string shown_;                // what(): the message, detail and reason shown, then the location
+    std::size_t shownMessageSize_ = 0; // the message, detail and reason: the start of shown_
 
     void Compose();
 };

@@ -68,6 +68,11 @@ void FindingNotes::Tell(std::uint64_t line, FindingKind kind, FindingEffect effe
     finding.message = std::move(message.text);
     finding.quotes = message.quotes;
     finding.relatedLine = relatedLine;
+    finding.group = section_;
+    if (line == placeLine_) {
+        finding.event = placeEvent_;
+        finding.towards = placeTowards_;
+    }
     listener_.Noticed(finding);
 }
 
@@ -93,6 +98,9 @@ void FindingNotes::Start(const GroupTable &table, bool markSkipped)
 
 void FindingNotes::Line(std::uint64_t line, const LineParts &parts)
 {
+    placeLine_ = line;
+    placeEvent_ = -1;
+    placeTowards_ = NoTarget;
     if (StartsWithByteOrderMark(parts.line))
         Tell(line, FindingKind::ByteOrderMark, FindingEffect::Note,
              Message({"UTF-8 byte order mark inside the file: it is part of this line"}));
@@ -140,6 +148,8 @@ void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSe
 
 void FindingNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t target)
 {
+    if (line == placeLine_)
+        placeTowards_ = target;
     const bool comma = parts.comma;
     if (!comma) {
         if (target == NoTarget)
@@ -178,6 +188,8 @@ void FindingNotes::RateStored(std::uint64_t line, std::uint32_t target) { listen
 void FindingNotes::Event(std::uint64_t line, std::string_view event)
 {
     const std::size_t slot = EventSlot(event);
+    if (line == placeLine_)
+        placeEvent_ = static_cast<int>(slot);
     if (eventLine_[slot] != 0)
         Tell(line, FindingKind::Override, FindingEffect::Overridden,
              Message({"event ", event, " again: overrides ", LineText(eventLine_[slot]).Piece()}), eventLine_[slot]);

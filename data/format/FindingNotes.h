@@ -49,7 +49,7 @@ public:
     // A number stored from its text; tells when a save writes it otherwise.
     void Stored(std::uint64_t line, std::string_view text, float value);
 
-    static constexpr std::uint32_t NoTarget = 0xFFFFFFFFu;
+    static constexpr std::uint32_t NoTarget = NoFindingGroup;
 
 private:
     void Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, FindingMessage message,
@@ -60,6 +60,10 @@ private:
     ReadListener &listener_;
     const GroupTable *table_ = nullptr;
     std::uint32_t section_ = NoTarget;
+    // The value the current line sets, for the findings about it.
+    std::uint64_t placeLine_ = 0;
+    int placeEvent_ = -1;
+    std::uint32_t placeTowards_ = NoTarget;
     bool anyUnnamed_ = false;
     // Per group: the first group bearing its name, and its header's line.
     std::vector<std::uint32_t> firstOfName_;

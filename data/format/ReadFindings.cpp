@@ -26,6 +26,31 @@ std::string_view KindName(FindingKind kind)
     return "unknown";
 }
 
+std::string_view KindTitle(FindingKind kind, bool plural)
+{
+    switch (kind) {
+    case FindingKind::ByteOrderMark: return plural ? "byte order marks" : "byte order mark";
+    case FindingKind::BeforeFirstSection:
+        return plural ? "lines above the first section" : "line above the first section";
+    case FindingKind::NotAHeader: return plural ? "bracketed lines that are no header" : "bracketed line that is no header";
+    case FindingKind::NotAnEntry: return plural ? "lines that are no entry" : "line that is no entry";
+    case FindingKind::UnknownKey: return plural ? "unknown keys" : "unknown key";
+    case FindingKind::UnknownEvent: return plural ? "unknown events" : "unknown event";
+    case FindingKind::NoComma: return plural ? "lines without a comma" : "line without a comma";
+    case FindingKind::UnknownGroup:
+        return plural ? "rates towards names no group bears" : "rate towards a name no group bears";
+    case FindingKind::UnnamedTarget: return plural ? "rates towards the unnamed groups" : "rate towards the unnamed groups";
+    case FindingKind::Override: return plural ? "lines that override earlier ones" : "line that overrides an earlier one";
+    case FindingKind::SelfRate: return plural ? "rates of groups towards themselves" : "rate of a group towards itself";
+    case FindingKind::DuplicateName: return plural ? "repeated group names" : "repeated group name";
+    case FindingKind::UnnamedSection: return plural ? "sections without a name" : "section without a name";
+    case FindingKind::CommaInName: return plural ? "group names with a comma" : "group name with a comma";
+    case FindingKind::Rounded: return plural ? "numbers a save rounds" : "number a save rounds";
+    case FindingKind::Asymmetric: return plural ? "asymmetric pairs" : "asymmetric pair";
+    }
+    return plural ? "other findings" : "other finding";
+}
+
 std::string_view EffectName(FindingEffect effect)
 {
     switch (effect) {

@@ -40,6 +40,9 @@ enum class FindingEffect {
     Note,       // worth knowing; nothing is lost
 };
 
+// A group index that stands for no group.
+inline constexpr std::uint32_t NoFindingGroup = 0xFFFFFFFFu;
+
 struct Finding {
     std::uint64_t line = 0; // 1-based
     FindingKind kind = FindingKind::NotAnEntry;
@@ -47,6 +50,14 @@ struct Finding {
     std::string message;          // names and numbers as the file has them (8-bit text), whole
     QuoteMarks quotes;            // where message quotes the file's text
     std::uint64_t relatedLine = 0; // the other line involved (the one overridden…), or 0
+    // Where in the table, so that a tool can show it: the group whose section
+    // holds the line (NoFindingGroup above the first section), and the value
+    // the line sets, if any: an event (its place in ValueKinds, else -1) or
+    // the rate towards a group (the first group bearing the name the line
+    // gives, else NoFindingGroup).
+    std::uint32_t group = NoFindingGroup;
+    int event = -1;
+    std::uint32_t towards = NoFindingGroup;
 };
 
 // The message as a person sees it (ShownText.h): escaped, long texts shortened, in UTF-8.
@@ -58,6 +69,9 @@ inline std::string WholeMessage(const Finding &finding) { return WholeMessage(fi
 std::string_view KindName(FindingKind kind);
 // "ignored", "overridden", "dropped", "note".
 std::string_view EffectName(FindingEffect effect);
+// What a finding of the kind is, for a count: "unknown key" (one), "unknown
+// keys" (plural).
+std::string_view KindTitle(FindingKind kind, bool plural);
 
 class ReadListener {
 public:

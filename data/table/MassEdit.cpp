@@ -2,6 +2,7 @@
 
 #include "base/DataErrors.h"
 #include "numbers/NumberText.h"
+#include "ValuePlaces.h"
 
 #include <algorithm>
 #include <span>
@@ -35,13 +36,34 @@ std::size_t CountOfKind(const GroupTable &table, ValueKind kind)
     return kind == ValueKind::Empathy ? n * n : n;
 }
 
+// Where the first product of a value of the kind and factor lies beyond the
+// single range, in the order the mass edits visit the values.
+std::string FirstOverflowPlace(const GroupTable &table, ValueKind kind, Extended factor)
+{
+    const std::uint32_t n = table.GroupCount;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        for (std::uint32_t j = 0; j < (kind == ValueKind::Empathy ? n : 1); ++j) {
+            if (NarrowingOverflows(static_cast<Extended>(GetValue(table, kind, i, j)) * factor))
+                return ValuePlace(table, kind, i, j);
+        }
+    }
+    return "a value";
+}
+
 } // namespace
 
 void SetAll(GroupTable &table, ValueKind kind, std::string_view text)
 {
     if (table.GroupCount == 0)
         return;
-    const float value = NarrowToSingle(TextToValue(text));
+    float value = 0.0f;
+    try {
+        value = NarrowToSingle(TextToValue(text));
+    } catch (OverflowError &e) {
+        e.SetDetail("setting the " + std::string(Info(kind).plural) + " to " + std::string(text)
+                    + " leaves the range of a single");
+        throw;
+    }
     ForEachValue(table, kind, [value](float &v) { v = value; });
 }
 
@@ -53,8 +75,12 @@ void MultiplyAll(GroupTable &table, ValueKind kind, std::string_view text)
     // Check every product before storing any, so an overflow changes nothing.
     bool overflows = false;
     ForEachValue(table, kind, [&](float &v) { overflows |= NarrowingOverflows(static_cast<Extended>(v) * factor); });
-    if (overflows)
-        throw OverflowError();
+    if (overflows) {
+        OverflowError error;
+        error.SetDetail("multiplying the " + std::string(Info(kind).plural) + " by " + std::string(text)
+                        + " leaves the range of a single at " + FirstOverflowPlace(table, kind, factor));
+        throw error;
+    }
     ForEachValue(table, kind, [factor](float &v) { v = static_cast<float>(static_cast<Extended>(v) * factor); });
 }
 

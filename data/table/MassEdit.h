@@ -14,12 +14,15 @@ namespace varnoleth {
 // single; for Empathy every ordered pair of groups, each group's rate towards
 // itself included. With no groups nothing happens and the text is not read.
 // Throws ConvertError for a text that is no number and OverflowError for a
-// number beyond the single range, changing nothing.
+// number beyond the single range, changing nothing; the error tells the kind
+// and the number ("setting the empathy rates to 1e39 leaves ...").
 void SetAll(GroupTable &table, ValueKind kind, std::string_view text);
 
 // Multiplies every such value by the number of text in extended precision and
 // narrows the product. All or nothing: when any product would overflow a single,
-// OverflowError is thrown and no value has changed.
+// OverflowError is thrown and no value has changed. The error tells the kind,
+// the number and the first value whose product overflows ("... at the rate of
+// group "A" towards group "B"").
 void MultiplyAll(GroupTable &table, ValueKind kind, std::string_view text);
 
 // Every value of the kind, in the order SetAll and MultiplyAll visit them: one

@@ -6,6 +6,7 @@
 
 #include "format/EmpathyFile.h"
 #include "Locale.h"
+#include "NoticeLine.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 #include "StringGrid.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QLineEdit>
@@ -187,6 +190,35 @@ private slots:
         QCOMPARE(QUrl(TForm1::DocumentationUrl(bin)), QUrl::fromLocalFile(doc + QStringLiteral("/README.md")));
     }
 
+    // Below the formula, a few lines tell what a modder looks for: the keys,
+    // the mirror option, Mass Edit, undo, the relations window, the findings.
+    // The page scrolls where the window is short, so every line and link can
+    // be reached.
+    void helpPageGuidesBelowTheFormula()
+    {
+        QLabel *guide = form->findChild<QLabel *>(QStringLiteral("lbl_help2"));
+        QVERIFY(guide);
+        QCOMPARE(guide->textFormat(), Qt::PlainText);
+        const QString text = guide->text();
+        QVERIFY(text.split(QLatin1Char('\n')).size() <= 8);
+        for (const char *named : {"Ctrl+O", "Ctrl+S", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "F1", "Ctrl+M", "Ctrl+Q",
+                                  "\"change opposite group to same value\"", "Mass Edit", "\"Set All To\"",
+                                  "\"Multiply All By\"", "Undo and Redo", "Relations", "Findings"})
+            QVERIFY2(text.contains(QLatin1String(named)), named);
+        ShowPage(ui().pageControl, 2);
+        QVERIFY(guide->isVisible());
+        QVERIFY(guide->geometry().top() > ui().lbl_help1->geometry().bottom());
+        QVERIFY(ui().lbl_made->geometry().top() > guide->geometry().bottom());
+        QVERIFY(guide->height() >= guide->heightForWidth(guide->width())); // nothing cut
+
+        form->resize(form->width(), 300);
+        auto *scroll = form->findChild<QScrollArea *>(QStringLiteral("helpScroll"));
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        scroll->ensureWidgetVisible(ui().lbl_link1);
+        const QRect link(ui().lbl_link1->mapTo(scroll->viewport(), QPoint(0, 0)), ui().lbl_link1->size());
+        QVERIFY(scroll->viewport()->rect().contains(link));
+    }
+
     void loadShowsTheFirstGroupAndSaveWritesTheLayout()
     {
         Load(Fixtures + QStringLiteral("/small.ini"));
@@ -209,6 +241,8 @@ private slots:
         QCOMPARE(ReadAll(saved), ReadAll(Fixtures + QStringLiteral("/small-normalized.ini")));
     }
 
+    // Cancelling says nothing; a file that holds nothing to read is told (the
+    // kinds of such files: OpeningFilesTest); neither changes the window.
     void loadsThatFindNothingChangeNothing()
     {
         Load(WriteAbc());
@@ -217,13 +251,14 @@ private slots:
         WriteAll(dir->filePath(QStringLiteral("none.ini")), "; no section\n[Other]\n");
         prompts->files.push_back(std::nullopt); // cancelled
         QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+        QVERIFY(prompts->errors.isEmpty());
         Load(dir->filePath(QStringLiteral("missing.ini")));
         Load(dir->filePath(QStringLiteral("empty.ini")));
         QCOMPARE(Column(single(), 1), shown);
         QCOMPARE(GetGroupCount(), 3u);
-        Load(dir->filePath(QStringLiteral("none.ini"))); // rebuilt from the same table
+        Load(dir->filePath(QStringLiteral("none.ini")));
         QCOMPARE(Column(single(), 1), shown);
-        QVERIFY(prompts->errors.isEmpty());
+        QCOMPARE(prompts->errors.size(), 3);
 
         WriteAll(dir->filePath(QStringLiteral("unnamed.ini")), "[RepChangeEffects]\n[RepChangeEffects]\n");
         Load(dir->filePath(QStringLiteral("unnamed.ini")));
@@ -330,12 +365,12 @@ private slots:
         QCOMPARE(text->text(), QStringLiteral("co_nws_grp")); // left, the box names the shown group
     }
 
-    void committedTextsStayAsTypedAndBadOnesAreUndone()
+    void committedTextsShowWhatIsStoredAndBadOnesAreUndone()
     {
         Load(WriteAbc());
         EditCell(single(), 6, QStringLiteral("1e-1")); // A's rate towards B
         QCOMPARE(GetEmpathy(0, 1), 0.1f);
-        QCOMPARE(single()->Cell(1, 6), QStringLiteral("1e-1"));
+        QCOMPARE(single()->Cell(1, 6), QStringLiteral("0.1")); // as a reload shows it
         QVERIFY(form->isWindowModified());
 
         EditCell(single(), 1, QStringLiteral("0.25"));
@@ -349,6 +384,8 @@ private slots:
         QCOMPARE(single()->Cell(1, 7), QStringLiteral("0.25"));
         EditCell(single(), 5, QStringLiteral("0.5")); // A's own row
         QCOMPARE(single()->Cell(1, 5), QStringLiteral("<<SELF>>"));
+        QCOMPARE(form->findChild<NoticeLine *>(QStringLiteral("notice_single"))->Text(),
+                 QStringLiteral("A group's rate towards itself is not edited here: a save drops it"));
         QCOMPARE(EmpathyText(Table()), EmpathyText(before));
         QCOMPARE(GetEmpathy(0, 0), 0.0f);
 
@@ -499,13 +536,91 @@ private slots:
         QVERIFY(!form->isWindowModified());
     }
 
+    // The save dialog starts at the file the table came from, so Return saves
+    // back to it; a slip onto another existing file asks once, and "No" goes
+    // back to the dialog with that name, leaving the file as it was.
+    void theSaveDialogStartsAtTheFileAndAsksBeforeReplacingAnother()
+    {
+        const QString loaded = WriteAbc();
+        const QString other = dir->filePath(QStringLiteral("other.ini"));
+        WriteAll(other, "[RepChangeEffects]\ngroup = other\n");
+        const std::string otherBefore = ReadAll(other);
+        // Before anything was loaded the dialog offers the file's usual name.
+        prompts->files = {std::nullopt};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->dialogNames.last(), QStringLiteral("empathy.ini"));
+
+        Load(loaded);
+        EditCell(single(), 1, QStringLiteral("5"));
+        prompts->files = {QString()}; // Return on the name filled in
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->dialogNames.last(), loaded);
+        QCOMPARE(prompts->dialogFolders.last(), dir->path());
+        QCOMPARE(prompts->dialogFilters.last(), prompts->dialogFilters.first()); // the open dialog's filters
+        QVERIFY(prompts->replaceFileQuestions.isEmpty());
+        QVERIFY(!form->isWindowModified());
+        QVERIFY(ReadAll(loaded).find("object_destruction, 5") != std::string::npos);
+
+        // Another existing file: asked; "No" returns to the dialog, which is cancelled.
+        EditCell(single(), 1, QStringLiteral("6"));
+        prompts->files = {other, std::nullopt};
+        QTest::mouseClick(ui().btn_save, Qt::LeftButton);
+        QCOMPARE(prompts->replaceFileQuestions, QStringList{other});
+        QCOMPARE(prompts->dialogNames.last(), other); // back in the dialog at the name chosen
+        QCOMPARE(ReadAll(other), otherBefore);
+        QVERIFY(form->isWindowModified());
+
+        // "No", then a new name typed without extension: it gets .ini, unasked.
+        prompts->files = {other, dir->filePath(QStringLiteral("fresh"))};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->replaceFileQuestions.size(), 2);
+        QCOMPARE(ReadAll(other), otherBefore);
+        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("fresh.ini"))));
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("fresh"))));
+        QCOMPARE(form->windowTitle(), QStringLiteral("fresh.ini[*] \u2014 Varnoleth"));
+
+        // The file last saved, also by another path to it, is saved unasked.
+        QVERIFY(QFile::link(dir->filePath(QStringLiteral("fresh.ini")), dir->filePath(QStringLiteral("link.ini"))));
+        EditCell(single(), 1, QStringLiteral("7"));
+        prompts->files = {dir->filePath(QStringLiteral("link.ini"))};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->replaceFileQuestions.size(), 2);
+        QVERIFY(!form->isWindowModified());
+
+        // "Yes" replaces the other file.
+        EditCell(single(), 1, QStringLiteral("8"));
+        prompts->files = {other};
+        prompts->replaceFile = {true};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompts->replaceFileQuestions.size(), 3);
+        QVERIFY(ReadAll(other).find("object_destruction, 8") != std::string::npos);
+        QCOMPARE(form->windowTitle(), QStringLiteral("other.ini[*] \u2014 Varnoleth"));
+        QVERIFY(prompts->replaceQuestions.isEmpty()); // the empty-table question never came too
+    }
+
+    // A file without an extension, loaded through "All files", is saved back
+    // under its own name: nothing is added to a name that exists.
+    void aFileWithoutExtensionIsSavedBackUnderItsName()
+    {
+        const QString plain = dir->filePath(QStringLiteral("mymod"));
+        QVERIFY(QFile::copy(WriteAbc(), plain));
+        Load(plain);
+        EditCell(single(), 1, QStringLiteral("5"));
+        prompts->files = {QString()};
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(prompts->replaceFileQuestions.isEmpty());
+        QVERIFY(!QFile::exists(plain + QStringLiteral(".ini")));
+        QVERIFY(ReadAll(plain).find("object_destruction, 5") != std::string::npos);
+    }
+
     void errorInAHandlerReachesTheReportAndTheProgramGoesOn()
     {
         WriteAll(dir->filePath(QStringLiteral("empathy.ini")),
                  "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1e20\nempathy_rate = B, 1e20\n"
                  "[RepChangeEffects]\ngroup = B\n");
         Load(dir->filePath(QStringLiteral("empathy.ini"))); // the product does not fit a single
-        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QCOMPARE(prompts->errors.size(), 1);
+        QVERIFY(prompts->errors[0].startsWith(QStringLiteral("Floating point overflow: the change per destroyed object")));
         QVERIFY(form->isVisible());
         Load(WriteAbc());
         QCOMPARE(prompts->errors.size(), 1);

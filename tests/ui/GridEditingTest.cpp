@@ -168,7 +168,10 @@ private slots:
             QVERIFY(form->isVisible());
         }
         QTest::qWait(100); // whatever else is queued has run
-        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        // The system's message, and which product of which groups.
+        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed object, "
+                                                             "object_destruction times the rate of group \"A\" towards "
+                                                             "group \"B\", leaves the range of a single")});
         QVERIFY(form->isVisible() && form->isEnabled());
         QVERIFY(!single()->IsEditing());
         QCOMPARE(GetEmpathy(0, 1), 10.0f); // stored before the refresh failed
@@ -262,7 +265,8 @@ private slots:
         QTest::newRow("back from a cell") << "editor_single" << "" << true << "cb_syncronize";
         QTest::newRow("from an editor") << "editor_single" << "0.5" << false << "editor_changes";
         QTest::newRow("back from an editor") << "editor_single" << "0.5" << true << "cb_syncronize";
-        QTest::newRow("from the changes grid") << "editor_changes" << "" << false << "btn_load";
+        // The file's 0.1234567 is a finding: the list of findings under the pages comes next.
+        QTest::newRow("from the changes grid") << "editor_changes" << "" << false << "findingsList";
         QTest::newRow("from the Mass Edit grid") << "editor_mass" << "" << false << "btn_objDest_set";
         QTest::newRow("from a Mass Edit editor") << "editor_mass" << "7" << false << "btn_objDest_set";
     }
@@ -350,6 +354,47 @@ private slots:
         QCOMPARE(single()->Cell(1, 6), QStringLiteral("0"));
         QCOMPARE(EmpathyText(Table()), before);
         QVERIFY(!form->isWindowModified());
+    }
+
+    void aCommittedCellShowsWhatIsStored_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        struct Case {
+            const char *typed;
+            const char *shown;
+        };
+        const Case cases[] = {{"1e-7", "0"},         {"0.1234567", "0.123457"}, {"+2.5E-2", "0.025"},
+                              {" 0.5", "0.5"},       {"0.5 ", "0.5"},           {"-0", "0"},
+                              {"100.05", "100.050003"}};
+        for (const Case &c : cases) {
+            QTest::addRow("event, %s", c.typed) << 3 << QString::fromLatin1(c.typed) << QString::fromLatin1(c.shown);
+            QTest::addRow("rate, %s", c.typed) << 7 << QString::fromLatin1(c.typed) << QString::fromLatin1(c.shown);
+        }
+    }
+
+    // After a commit the cell shows what the table holds, as a reload of the
+    // grid would, not the text typed; so does the mirrored rate.
+    void aCommittedCellShowsWhatIsStored()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        LoadAbc();
+        QTest::mouseClick(ui().cb_syncronize, Qt::LeftButton);
+        EditCell(single(), row, typed);
+        const float stored = row == 3 ? GetMissionFailure(0) : GetEmpathy(0, 2);
+        QCOMPARE(stored, Single(typed.trimmed().toLatin1().constData()));
+        QCOMPARE(single()->Cell(1, row), shown);
+        QCOMPARE(single()->Cell(1, row), QString::fromStdString(ValueToText(stored)));
+        QVERIFY(prompts->errors.isEmpty());
+        // What a reload shows: the same, and the same for the mirrored rate.
+        PickGroup(QStringLiteral("C"));
+        if (row == 7)
+            QCOMPARE(single()->Cell(1, 5), shown); // C's rate towards A
+        PickGroup(QStringLiteral("A"));
+        QCOMPARE(single()->Cell(1, row), shown);
     }
 
     void theGridsEditTheGroupTheyShow_data()

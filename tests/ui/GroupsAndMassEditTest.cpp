@@ -5,7 +5,8 @@
 #include "ui_FormAdditional.h"
 #include "ui_FormMain.h"
 
-#include "format/EmpathyFile.h"
+#include "FileStructure.h"
+#include "NoticeLine.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 
@@ -273,7 +274,7 @@ private slots:
         ShowMassEdit();
         EditCell(mass(), 1, QStringLiteral("1e3"));
         QCOMPARE(mass()->Cell(1, 1), QStringLiteral("1e3")); // as typed
-        for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("5 "), QStringLiteral("1e39")}) {
+        for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("5,"), QStringLiteral("1e39")}) {
             EditCell(mass(), 1, bad);
             QCOMPARE(mass()->Cell(1, 1), QStringLiteral("1e3"));
         }
@@ -285,6 +286,72 @@ private slots:
         QTRY_VERIFY(!mass()->IsEditing());
         QCOMPARE(mass()->Cell(1, 2), QStringLiteral("0"));
         QCOMPARE(Column(mass(), 0).first(), QStringLiteral("Key"));
+    }
+
+    void aRefusedNumberIsToldAtOnceWithoutABox_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        const QString generic = QStringLiteral(" is no number (the decimal separator is the full stop: -0.5, 2.5E-2)");
+        struct Case {
+            const char *typed;
+            QString told;
+        };
+        const Case cases[] = {
+            {"1,5", QStringLiteral("\"1,5\" is no number: write 1.5")},
+            {"-0,05", QStringLiteral("\"-0,05\" is no number: write -0.05")},
+            {"abc", QStringLiteral("\"abc\"") + generic},
+            {"1 000", QStringLiteral("\"1 000\"") + generic},
+            {"1e39", QStringLiteral("\"1e39\" is beyond the range of a single-precision number")},
+        };
+        for (const char *grid : {"editor_single", "editor_mass"}) {
+            for (const Case &c : cases)
+                QTest::addRow("%s, %s", grid, c.typed) << QString::fromLatin1(grid) << QString::fromLatin1(c.typed)
+                                                       << c.told;
+        }
+    }
+
+    // A refused number is put back and told at once under its grid, with no
+    // box and the keyboard where it was: the next number typed is taken, and
+    // the notice goes. Blanks around a number do not refuse it.
+    void aRefusedNumberIsToldAtOnceWithoutABox()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        LoadAbc();
+        auto *g = form->findChild<StringGrid *>(grid);
+        const bool isMass = g == mass();
+        if (isMass)
+            ShowMassEdit();
+        auto *notice = form->findChild<NoticeLine *>(isMass ? QStringLiteral("notice_mass") : QStringLiteral("notice_single"));
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        const QString before = g->Cell(1, 1);
+        EditCell(g, 1, typed);
+        QCOMPARE(g->Cell(1, 1), before);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->Text(), told);
+        QVERIFY(!notice->geometry().intersects(g->geometry())); // under the grid, covering none of it
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(prompts->errors.isEmpty());
+        QCOMPARE(Focused(), g);
+        QCOMPARE(g->currentIndex(), g->IndexOf(1, 1));
+
+        // Typing on at once goes into the same cell; blanks around do not count.
+        Type(QStringLiteral(" 0.5 "));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!g->IsEditing());
+        QVERIFY(!notice->isVisible());
+        if (isMass) {
+            Click(ui().btn_objDest_set);
+            QVERIFY(prompts->errors.isEmpty());
+        }
+        for (std::uint32_t i = 0; i < (isMass ? 3u : 1u); ++i)
+            QCOMPARE(GetObjectDestruction(i), 0.5f);
+        QCOMPARE(form->History().undoText(), isMass ? QStringLiteral("set all object_destruction values to 0.5")
+                                                    : QStringLiteral("set object_destruction of A to 0.5"));
     }
 
     // Remembered cells of the two grids do not mix: after a Value cell was
@@ -333,7 +400,10 @@ private slots:
         prompts->endOnError = end;
         prompts->saveChoices = {SaveChoice::Cancel};
         DeleteShownGroup();
-        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed "
+                                                                 "object, object_destruction times the rate of group "
+                                                                 "\"A\" towards group \"C\", leaves the range of a "
+                                                                 "single")});
         QVERIFY(nameDialog->isHidden());
         QCOMPARE(GetGroupName(1), std::string());
         if (!end) {
@@ -402,8 +472,13 @@ private slots:
         mass()->SetCell(1, 1, QStringLiteral("1e39"));
         Click(ui().btn_objDest_set);
 
-        QCOMPARE(prompts->errors, (QStringList{"Floating point overflow", "\"abc\" is an invalid float",
-                                              "Floating point overflow"}));
+        // The system's messages, with the kind, the number and where.
+        QCOMPARE(prompts->errors,
+                 (QStringList{"Floating point overflow: multiplying the random_mission_success values by 1e10 leaves "
+                              "the range of a single at group \"C\"",
+                              "\"abc\" is an invalid float",
+                              "Floating point overflow: setting the object_destruction values to 1e39 leaves the range "
+                              "of a single"}));
         QCOMPARE(EmpathyText(Table()), before);
         QCOMPARE(GetMissionSuccess(0), 1.0f);
         QVERIFY(!form->isWindowModified());

@@ -1,6 +1,8 @@
-// After a load, the window tells what the reader noticed, once, beside the
-// work; nothing for a clean file.
+// After a load, the window lists what the reader noticed beside the grids,
+// covering none of them: one row a finding, counts that add up, and each row
+// leads to its group and value. Nothing for a clean file.
 
+#include "FindingsPanel.h"
 #include "FormMain.h"
 #include "LoadFindings.h"
 #include "ui_FormMain.h"
@@ -8,11 +10,14 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <QFile>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -30,12 +35,28 @@ private:
     TForm1 *form = nullptr;
 
     Ui::FormMain &ui() { return *form->ui; }
-    QList<QMessageBox *> Boxes() { return form->findChildren<QMessageBox *>(LoadFindings::BoxName); }
+    FindingsPanel *Panel() { return form->findChild<FindingsPanel *>(QStringLiteral("findings")); }
+    QTreeWidget *List() { return Panel()->List(); }
 
-    void Load(const QString &path)
+    // The rows as the list shows them: "line | group | message".
+    QStringList Rows()
     {
-        windows->prompts.files.push_back(path);
-        ui().btn_load->click();
+        QStringList rows;
+        for (int i = 0; i < List()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = List()->topLevelItem(i);
+            rows << item->text(0) + QStringLiteral(" | ") + item->text(1) + QStringLiteral(" | ") + item->text(2);
+        }
+        return rows;
+    }
+
+    void Load(const QString &path) { LoadThroughDialog(form, windows->prompts, path); }
+
+    // Where a row shows on the list's viewport.
+    QPoint RowPoint(int row)
+    {
+        QTreeWidgetItem *item = List()->topLevelItem(row);
+        List()->scrollToItem(item);
+        return List()->visualItemRect(item).center();
     }
 
 private slots:
@@ -43,60 +64,167 @@ private slots:
     {
         windows = std::make_unique<Windows>();
         form = windows->form.get();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(QTest::qWaitForWindowActive(form));
     }
 
     void cleanup() { windows.reset(); }
 
-    void findingsAreToldOnceWithoutBlockingTheWindow()
+    void findingsAreListedBesideTheGridsWithCountsThatAddUp()
     {
+        QVERIFY(Panel()->isHidden());
+        const int before = form->height();
         Load(Fixtures + QStringLiteral("/findings.ini"));
-        QCOMPARE(Boxes().size(), 1);
-        QMessageBox *box = Boxes().front();
-        QTRY_VERIFY(box->isVisible());
-        QVERIFY(!box->isModal());
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(box->textFormat(), Qt::PlainText);
-        const QStringList summary = box->text().split(QLatin1Char('\n'));
-        QVERIFY(summary.front().startsWith(QStringLiteral("\"findings.ini\" is loaded")));
-        for (const char *line : {"4 lines were ignored", "2 lines were overridden by later lines",
-                                 "a save will drop 1 rate or section", "1 other note"})
-            QVERIFY2(summary.contains(QLatin1String(line)), line);
-        const QStringList details = box->detailedText().split(QLatin1Char('\n'));
-        QCOMPARE(details.size(), 8);
-        QCOMPARE(details.front(), QStringLiteral("line 5: event object_destruction again: overrides line 4"));
-        QCOMPARE(details.back(), QStringLiteral("line 14: empathy_rate towards \"alpha_grp\" again: overrides line 13"));
+        QVERIFY(Panel()->isVisible());
+        QCOMPARE(Rows(),
+                 (QStringList{
+                     "5 | alpha_grp | event object_destruction again: overrides line 4",
+                     "6 | alpha_grp | empathy_rate \"beta_grp 0.4\" has no comma between group name and number: "
+                     "the line is ignored",
+                     "7 | alpha_grp | \"alpha_grp\" rates itself: a save drops a group's rate towards itself",
+                     "8 | alpha_grp | empathy_rate towards \"omega_grp\": no group bears that name, the line is "
+                     "ignored (a save drops it)",
+                     "11 | beta_grp | unknown key \"evnt\": the line is ignored",
+                     "12 | beta_grp | unknown event \"random_mission_sucess\": the line is ignored",
+                     "13 | beta_grp | \"0.1234567\" is more precise than a save keeps: it is saved as 0.123457",
+                     "14 | beta_grp | empathy_rate towards \"alpha_grp\" again: overrides line 13",
+                 }));
+        // Every finding counted once, under a name that says what it is.
+        const QString summary = Panel()->Summary();
+        QVERIFY2(summary.startsWith(QStringLiteral("8 findings in \"findings.ini\": ")), qPrintable(summary));
+        for (const char *count : {"2 lines that override earlier ones", "1 line without a comma",
+                                  "1 rate of a group towards itself", "1 rate towards a name no group bears",
+                                  "1 unknown key", "1 unknown event", "1 number a save rounds"})
+            QVERIFY2(summary.contains(QLatin1String(count)), count);
+        int counted = 0;
+        const QString counts = summary.section(QStringLiteral(": "), 1);
+        for (const QString &part : counts.split(QStringLiteral(", ")))
+            counted += part.section(QLatin1Char(' '), 0, 0).toInt();
+        QCOMPARE(counted, List()->topLevelItemCount());
 
-        // The window takes typing beside the box: picking beta_grp shows its
-        // rate towards alpha_grp as the later of its two lines set it.
-        ui().dd_group->setFocus();
-        QTest::keyClick(ui().dd_group, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(ui().dd_group, QStringLiteral("beta_grp"));
+        // Beside the pages, covering none of them; the window grew for it
+        // within the screen.
+        QVERIFY(!Panel()->geometry().intersects(ui().pageControl->geometry()));
+        QVERIFY(form->height() > before);
+        QVERIFY(form->screen()->availableGeometry().contains(form->geometry()));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(windows->prompts.errors.isEmpty());
+
+        // The window takes typing beside it: picking beta_grp shows its rate
+        // towards alpha_grp as the later of its two lines set it.
+        TypeIntoGroupBox(ui().dd_group, QStringLiteral("beta_grp"));
         QCOMPARE(ui().dd_group->currentIndex(), 1);
         const QStringList keys = Column(ui().editor_single, 0);
-        const int alphaRow = static_cast<int>(keys.indexOf(QStringLiteral("alpha_grp")));
-        QVERIFY(alphaRow > 0);
-        QCOMPARE(ui().editor_single->Cell(1, alphaRow), QStringLiteral("0.25"));
+        QCOMPARE(ui().editor_single->Cell(1, static_cast<int>(keys.indexOf(QStringLiteral("alpha_grp")))),
+                 QStringLiteral("0.25"));
+    }
+
+    void aRowLeadsToItsGroupAndValue_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("byReturn"); // else a double click
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("cell"); // the Single Edit row made current, 0: none
+        QTest::newRow("an event, double click") << 0 << false << "alpha_grp" << 1;
+        QTest::newRow("a rate, Return") << 7 << true << "beta_grp" << 5;
+        QTest::newRow("a rate towards itself, double click") << 2 << false << "alpha_grp" << 5;
+        QTest::newRow("a rounded rate, Return") << 6 << true << "beta_grp" << 5;
+        QTest::newRow("an unknown key, Return") << 4 << true << "beta_grp" << 0;
+    }
+
+    // A double click or Return on a row selects its group and brings the row
+    // of its key or rate into view in the Single Edit grid.
+    void aRowLeadsToItsGroupAndValue()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, byReturn);
+        QFETCH(QString, group);
+        QFETCH(int, cell);
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        // Another group shown, and another page.
+        TypeIntoGroupBox(ui().dd_group, group == QLatin1String("alpha_grp") ? QStringLiteral("beta_grp")
+                                                                            : QStringLiteral("alpha_grp"));
+        ShowPage(ui().pageControl, 2);
+        ActivateForClick(List());
+        if (byReturn) {
+            QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowPoint(row));
+            QCOMPARE(List()->currentIndex().row(), row);
+            QTest::keyClick(List(), Qt::Key_Return);
+        } else {
+            const QPoint at = RowPoint(row);
+            QTest::mousePress(List()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(List()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(ui().dd_group->currentText(), group);
+        QCOMPARE(ui().pageControl->currentWidget(), ui().page_single);
+        StringGrid *grid = ui().editor_single;
+        if (cell > 0) {
+            QCOMPARE(grid->currentIndex(), grid->IndexOf(1, cell));
+            QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->IndexOf(1, cell)});
+            QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->IndexOf(1, cell))));
+        }
+        QCOMPARE(Focused(), List()); // the keyboard stays on the list, for the next finding
         QVERIFY(windows->prompts.errors.isEmpty());
     }
 
-    void aNewLoadReplacesTheBoxAndACleanFileSaysNothing()
+    void theListEmptiesOnTheNextLoadAndACleanFileShowsNone()
     {
         Load(Fixtures + QStringLiteral("/findings.ini"));
-        QPointer<QMessageBox> first = Boxes().value(0);
-        QVERIFY(first);
+        const int grown = form->height();
         Load(Fixtures + QStringLiteral("/findings.ini"));
-        QVERIFY(!first);
-        QCOMPARE(Boxes().size(), 1);
+        QCOMPARE(List()->topLevelItemCount(), 8); // replaced, not added to
+        QCOMPARE(form->height(), grown);
+
+        // Its close button hides it until the next load; the room goes back.
+        auto *hide = Panel()->findChild<QToolButton *>();
+        QVERIFY(hide);
+        QTest::mouseClick(hide, Qt::LeftButton);
+        QVERIFY(Panel()->isHidden());
+        QVERIFY(form->height() < grown);
+        QCOMPARE(ui().pageControl->geometry().bottom() + 1, form->height());
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        QVERIFY(Panel()->isVisible());
+        QCOMPARE(form->height(), grown);
 
         Load(Fixtures + QStringLiteral("/small-normalized.ini"));
-        QCOMPARE(Boxes().size(), 0);
+        QVERIFY(Panel()->isHidden());
+        QCOMPARE(List()->topLevelItemCount(), 0);
         QCOMPARE(ui().dd_group->count(), 3);
+        QCOMPARE(ui().pageControl->geometry().bottom() + 1, form->height()); // the pages have the room back
     }
 
-    // A file's bytes are shown as the command line shows them: control
-    // characters escaped, the code page's letters as letters, in the box and in
-    // an error report alike.
+    // A file can hold millions of findings (every rate with seven decimals):
+    // all are counted, the first LoadFindings::Kept listed.
+    void manyFindingsAreCountedAndTheFirstListed()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("many.ini"));
+        std::string text = "[RepChangeEffects]\ngroup = a\n";
+        const int many = static_cast<int>(LoadFindings::Kept) + 50;
+        for (int i = 0; i < many; ++i)
+            text += "evnt = 1\n";
+        WriteAll(path, text);
+        Load(path);
+        QCOMPARE(List()->topLevelItemCount(), static_cast<int>(LoadFindings::Kept));
+        QCOMPARE(Panel()->Summary(), QStringLiteral("%1 findings in \"many.ini\": %1 unknown keys (the first %2 are "
+                                                    "listed; varnoleth-cli lint lists them all)")
+                                         .arg(many)
+                                         .arg(LoadFindings::Kept));
+    }
+
+    // Names from the file are shown as they are.
+    void findingsShowAsPlainText()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("markup.ini"));
+        WriteAll(path, "[RepChangeEffects]\ngroup = <b>bold</b>\nevnt = 1\n");
+        Load(path);
+        QCOMPARE(Rows(), QStringList{QStringLiteral("3 | <b>bold</b> | unknown key \"evnt\": the line is ignored")});
+    }
+
+    // A file's bytes never reach the screen raw: a control character is
+    // shown escaped, in the list and in an error, and a NUL does not cut the
+    // message short.
     void fileBytesAreShownEscaped()
     {
         QTemporaryDir dir;
@@ -108,8 +236,8 @@ private slots:
         write("escape.ini", QByteArray("[RepChangeEffects]\r\ngroup = gamma_\xC4\r\nk\x1b[2J = 1\r\n"));
         write("bad.ini", QByteArray("[RepChangeEffects]\r\ngroup = a\r\nevent = object_destruction, 1\x1b[2J\0x\r\n", 68));
         Load(dir.filePath(QStringLiteral("escape.ini")));
-        QCOMPARE(Boxes().size(), 1);
-        QCOMPARE(Boxes().front()->detailedText(), QStringLiteral("line 3: unknown key \"k\\x1b[2J\": the line is ignored"));
+        QCOMPARE(List()->topLevelItemCount(), 1);
+        QCOMPARE(List()->topLevelItem(0)->text(2), QStringLiteral("unknown key \"k\\x1b[2J\": the line is ignored"));
         QCOMPARE(ui().dd_group->itemText(0), QStringLiteral("gamma_\u00C4"));
 
         Load(dir.filePath(QStringLiteral("bad.ini")));

@@ -5,13 +5,17 @@
 #include "ui_FormMain.h"
 
 #include "CommandLine.h"
-#include "format/EmpathyFile.h"
+#include "FileStructure.h"
+#include "FindingsPanel.h"
 #include "ScriptedPrompts.h"
 #include "WindowTestSupport.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <memory>
@@ -135,6 +139,94 @@ private slots:
         QApplication::sendEvent(form, &enter);
         QVERIFY(!enter.isAccepted());
         QVERIFY(!Drop(QString()));
+    }
+
+    void aLoadThatFindsNothingIsToldAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QByteArray>("bytes"); // the file's; null: no file at all
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("why");
+        const QString noSection = QStringLiteral("no [RepChangeEffects] section: ");
+        struct Kind {
+            const char *name;
+            QByteArray bytes;
+            bool folder;
+            QString why;
+        };
+        const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
+                                 QByteArray(reinterpret_cast<const char *>(u"[RepChangeEffects]\r\ngroup = a\r\n"), 60);
+        const Kind kinds[] = {
+            {"missing", QByteArray(), false, QStringLiteral("no such file")},
+            {"folder", QByteArray(), true, QStringLiteral("a folder, not a regular file")},
+            {"empty", QByteArray(""), false, QStringLiteral("the file is empty")},
+            {"byte order mark alone", QByteArray("\xEF\xBB\xBF"), false,
+             QStringLiteral("the file holds only a byte order mark")},
+            {"no section", QByteArray("; a note\n[Other]\nkey = 1\n"), false,
+             noSection + QStringLiteral("none of its 2 lines of text opens one")},
+            {"binary", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\r\n\x89PNG\x1A", 17), false,
+             noSection + QStringLiteral("the file holds NUL bytes, as a binary file does")},
+            {"UTF-16", utf16, false, noSection + QStringLiteral("the file is UTF-16 text (save it as 8-bit text to read it)")},
+        };
+        for (const char *route : {"dialog", "command line", "drop"}) {
+            for (const Kind &kind : kinds)
+                QTest::addRow("%s, %s", route, kind.name)
+                    << QString::fromLatin1(route) << kind.bytes << kind.folder << kind.why;
+        }
+    }
+
+    // A load that finds nothing to read says so as the command line does, and
+    // the window stays exactly as it was: table, list, selection, title, the
+    // unsaved step, the history and the relations window.
+    void aLoadThatFindsNothingIsToldAndChangesNothing()
+    {
+        QFETCH(QString, route);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        QFETCH(QString, why);
+        const QString kept = dir.filePath(QStringLiteral("mymod.ini"));
+        WriteAll(kept, "[RepChangeEffects]\ngroup = kept\nevnt = 1\n"); // one finding
+        LoadThroughDialog(form, *prompts, kept);
+        MakeAChange();
+        const auto *findings = form->findChild<FindingsPanel *>(QStringLiteral("findings"));
+        QVERIFY(findings->isVisible());
+        const QString foundBefore = findings->Summary();
+        ui().btn_relations->click();
+        ActivateForClick(form);
+        const std::string table = EmpathyText(Table());
+        const QString title = form->windowTitle();
+        const QString undo = ui().btn_undo->toolTip();
+        const QStringList values = Column(ui().editor_single, 1);
+        QSignalSpy tableChanged(form, &TForm1::TableChanged);
+
+        const QTemporaryDir here;
+        const QString path = here.filePath(QStringLiteral("nothing.ini"));
+        if (folder)
+            QVERIFY(QDir(here.path()).mkpath(QStringLiteral("nothing.ini")));
+        else if (!bytes.isNull())
+            WriteAll(path, bytes.toStdString());
+        prompts->saveChoices = {SaveChoice::Discard}; // the edit is kept all the same
+        if (route == QLatin1String("dialog")) {
+            prompts->files.push_back(path);
+            QTest::mouseClick(ui().btn_load, Qt::LeftButton);
+        } else if (route == QLatin1String("command line")) {
+            OpenStartFile(*form, path);
+        } else {
+            QVERIFY(Drop(path));
+        }
+        QTRY_COMPARE(prompts->errors.size(), 1);
+        QCOMPARE(prompts->errors.front(),
+                 QStringLiteral("nothing to read in \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
+        QCOMPARE(EmpathyText(Table()), table);
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("kept"));
+        QCOMPARE(Column(ui().editor_single, 1), values);
+        QCOMPARE(form->windowTitle(), title);
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(ui().btn_undo->toolTip(), undo);
+        QCOMPARE(tableChanged.count(), 0); // what the relations window follows
+        QVERIFY(findings->isVisible());
+        QCOMPARE(findings->Summary(), foundBefore);
+        QCOMPARE(findings->List()->topLevelItemCount(), 1);
     }
 
     // Ctrl+O, Ctrl+S, F1 and Ctrl+Q act as their buttons; the tooltips say so.

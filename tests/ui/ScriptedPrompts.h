@@ -17,17 +17,21 @@ public:
     ScriptedPrompts() { Prompts::Install(this); }
     ~ScriptedPrompts() override { Prompts::Install(nullptr); }
 
-    // The next file dialog returns this path; std::nullopt cancels it.
+    // The next file dialog returns this path; std::nullopt cancels it, and an
+    // empty path confirms the name the dialog filled in (Return at once).
     std::deque<std::optional<QString>> files;
     std::deque<SaveChoice> saveChoices;
     std::deque<bool> replaceWithEmpty; // answers to that question; none: No
+    std::deque<bool> replaceFile;      // answers to "... already exists"; none: No
     bool endOnError = false;
 
     QStringList errors;
     QStringList dialogFolders; // InitialDir of every file dialog shown
     QStringList dialogFilters; // and its Filter
     QStringList dialogTitles;  // and its Title
-    QStringList replaceQuestions; // the path of every such question
+    QStringList dialogNames;   // and the FileName filled in when it opened
+    QStringList replaceQuestions; // the path of every question about an empty table
+    QStringList replaceFileQuestions; // the path of every "... already exists"
     int saveQuestions = 0;
 
     bool RunFileDialog(QWidget *, FileDialog &dialog) override
@@ -35,14 +39,16 @@ public:
         dialogFolders << dialog.InitialDir;
         dialogFilters << dialog.Filter;
         dialogTitles << dialog.Title;
+        dialogNames << dialog.FileName;
         if (files.empty() || !files.front()) {
             if (!files.empty())
                 files.pop_front();
             return false;
         }
-        dialog.FileName = *files.front();
+        if (!files.front()->isEmpty())
+            dialog.FileName = *files.front();
         files.pop_front();
-        return true;
+        return !dialog.FileName.isEmpty();
     }
 
     SaveChoice AskSaveChanges(QWidget *) override
@@ -62,6 +68,16 @@ public:
             return false;
         const bool answer = replaceWithEmpty.front();
         replaceWithEmpty.pop_front();
+        return answer;
+    }
+
+    bool AskReplaceFile(QWidget *, const QString &path) override
+    {
+        replaceFileQuestions << path;
+        if (replaceFile.empty())
+            return false;
+        const bool answer = replaceFile.front();
+        replaceFile.pop_front();
         return answer;
     }
 

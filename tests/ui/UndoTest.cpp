@@ -211,6 +211,61 @@ private slots:
     }
 
     // Undoing back to what was loaded or saved clears the mark; redo sets it.
+    void undoAndRedoLeaveOneCellCurrentAndSelected_data()
+    {
+        QTest::addColumn<bool>("byKeys"); // Ctrl+Z in the grid, or the buttons
+        QTest::newRow("keys") << true;
+        QTest::newRow("buttons") << false;
+    }
+
+    // After each undo and redo exactly one cell is selected, the current one,
+    // the cell the step changed, and typing goes into it.
+    void undoAndRedoLeaveOneCellCurrentAndSelected()
+    {
+        QFETCH(bool, byKeys);
+        LoadAbc();
+        // Four edits in four cells, two of them after picking B.
+        EditCell(single(), 1, QStringLiteral("1"));
+        EditCell(single(), 7, QStringLiteral("2")); // A towards C
+        PickGroup(QStringLiteral("B"));
+        EditCell(single(), 2, QStringLiteral("3"));
+        EditCell(single(), 5, QStringLiteral("4")); // B towards A
+        const struct {
+            const char *group;
+            int row;
+        } undone[] = {{"B", 5}, {"B", 2}, {"A", 7}, {"A", 1}};
+        auto checkOneCell = [&](const char *group, int row) {
+            QCOMPARE(Selected(), QString::fromLatin1(group));
+            QCOMPARE(single()->currentIndex(), single()->IndexOf(1, row));
+            QCOMPARE(single()->selectionModel()->selectedIndexes(), QModelIndexList{single()->IndexOf(1, row)});
+        };
+        for (const auto &step : undone) {
+            if (byKeys) {
+                ClickCell(single(), 1, 3); // the keyboard in the grid, on another cell
+                CtrlZ();
+            } else {
+                Click(ui().btn_undo);
+            }
+            checkOneCell(step.group, step.row);
+        }
+        for (int i = 3; i >= 0; --i) {
+            if (byKeys) {
+                ClickCell(single(), 1, 3);
+                CtrlY();
+            } else {
+                Click(ui().btn_redo);
+            }
+            checkOneCell(undone[i].group, undone[i].row);
+        }
+        // Typing goes into that cell: B's rate towards A.
+        single()->setFocus();
+        Type(QStringLiteral("-0.75"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!single()->IsEditing());
+        QCOMPARE(GetEmpathy(1, 0), -0.75f);
+        QCOMPARE(single()->selectionModel()->selectedIndexes().size(), 1);
+    }
+
     void unsavedMarkFollowsTheHistory()
     {
         LoadAbc();
@@ -386,7 +441,9 @@ private slots:
         Click(ui().btn_objDest_set);
         EditCell(mass(), 1, QStringLiteral("10"));
         Click(ui().btn_objDest_mult); // 1e38 * 10 is beyond a single
-        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow")});
+        QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: multiplying the "
+                                                             "object_destruction values by 10 leaves the range of a "
+                                                             "single at group \"A\"")});
         QCOMPARE(GetObjectDestruction(0), 1e38f);
         QVERIFY(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo set all object_destruction values to 1e38")));
         Click(ui().btn_undo);

@@ -7,7 +7,6 @@
 #include "FormMain.h"
 #include "numbers/NumberText.h"
 #include "ScriptedPrompts.h"
-#include "LoadFindings.h"
 #include "StringGrid.h"
 #include "ui_FormMain.h"
 
@@ -144,16 +143,12 @@ inline void TypeIntoGroupBox(QComboBox *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-// Loads a file as "Load Empathy.ini" and its dialog do. A box telling what
-// the reader noticed may show beside the window: the user reads it and closes
-// it, and works on in the main window.
+// Loads a file as "Load Empathy.ini" and its dialog do.
 inline void LoadThroughDialog(TForm1 *form, ScriptedPrompts &prompts, const QString &path)
 {
     prompts.files.push_back(path);
     QTest::mouseClick(form->ui->btn_load, Qt::LeftButton);
     Settle();
-    if (auto *box = form->findChild<QMessageBox *>(LoadFindings::BoxName))
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     ActivateForClick(form);
 }
 

@@ -2,12 +2,13 @@
 # The real editor on a virtual X display, driven with xdotool as a user drives
 # it: its caption and place at start, a cell edit whose changes overflow (one
 # report, no crash, the edit kept), the file's name in the caption and undo by
-# keys, and the name dialog's caption.
+# keys, the save dialog (Return saves back, another file is asked about once),
+# a load that finds nothing to read, the name dialog's caption, and the window
+# on a small screen at 150 %.
 #   real_window_test.sh PATH/TO/varnoleth FILE.ini
 # Exits 77 (skipped) without Xvfb or xdotool.
 set -uo pipefail
 app=$1
-file=$2
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -16,11 +17,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Polls a command for up to $1 tenths of a second.
 until_true() { local n=$1; shift; for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.1; done; return 1; }
 
+# The file is saved here: a copy, never the original.
+work=$(mktemp -d)
+file="$work/$(basename "$2")"
+cp "$2" "$file" && chmod u+w "$file"
 dfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
 xvfb=$!
 app_pid=
-trap '[[ -n $app_pid ]] && kill $app_pid 2>/dev/null; kill $xvfb 2>/dev/null; rm -f "$dfile"' EXIT
+trap '[[ -n $app_pid ]] && kill $app_pid 2>/dev/null; kill $xvfb 2>/dev/null; rm -f "$dfile"; rm -rf "$work"' EXIT
 until_true 100 test -s "$dfile" || fail "no X display"
 export DISPLAY=":$(head -n 1 "$dfile")"
 
@@ -32,10 +37,8 @@ find_main() { main=$(visible '^Varnoleth' | head -n 1); [[ -n $main ]]; }
 until_true 200 find_main || fail "no main window"
 sleep 0.5
 alive() { kill -0 "$app_pid" 2>/dev/null; }
-# Boxes titled "Varnoleth" besides the main window, but for those already up
-# after the load (what the reader noticed in the file).
-shown_after_load=
-reports() { visible '^Varnoleth$' | grep -v -x -e "$main" ${shown_after_load:+-e "$shown_after_load"}; }
+# Boxes titled "Varnoleth" besides the main window.
+reports() { visible '^Varnoleth$' | grep -v -x -e "$main"; }
 name() { xdotool getwindowname "$1"; }
 
 # Caption "Varnoleth", nothing appended; centred on the 1280 x 1024 screen.
@@ -57,7 +60,7 @@ xdotool key Return
 dialog_gone() { [[ -z $(visible '^Open Empathy.ini$') ]]; }
 until_true 100 dialog_gone || fail "the open dialog stays"
 sleep 0.5
-shown_after_load=$(reports | head -n 1)
+[[ -z $(reports) ]] || fail "a box after the load (findings show in the window)"
 
 # Into the grid by keys: a click into the group box, Tab to the grid, whose
 # first cell is object_destruction's value. 1e38 there, then 10 as the rate
@@ -94,6 +97,62 @@ sleep 0.5
 [[ -z $(reports) ]] || fail "a report after undoing"
 [[ $(name "$main") == "$base — Varnoleth" ]] || fail "caption after undoing is '$(name "$main")'"
 
+# Ctrl+S: the dialog has the file's name filled in; Return saves back to it
+# without a question.
+before=$(cksum <"$file")
+xdotool key ctrl+s
+save=
+find_save() { save=$(visible '^Save As$' | head -n 1); [[ -n $save ]]; }
+until_true 100 find_save || fail "no save dialog"
+sleep 0.5
+xdotool key Return
+save_gone() { [[ -z $(visible '^Save As$') ]]; }
+until_true 100 save_gone || fail "the save dialog stays after Return"
+sleep 0.5
+[[ -z $(reports) ]] || fail "a question when saving back to the file loaded"
+[[ $(cksum <"$file") != "$before" ]] || fail "Return in the save dialog did not save the file"
+
+# Another existing file typed in: asked once (Qt's own question never comes);
+# No goes back to the dialog, which Escape cancels; the file stays.
+printf '[RepChangeEffects]\ngroup = other\n' >"$work/other.ini"
+xdotool windowfocus "$main" 2>/dev/null # without a window manager the keyboard stays with the closed dialog
+sleep 0.3
+xdotool key ctrl+s
+until_true 100 find_save || fail "no save dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 10 -- "$work/other.ini"
+xdotool key Return
+some_question() { [[ -n $(reports) ]]; }
+until_true 50 some_question || fail "no question before replacing another file"
+sleep 0.5
+(( $(reports | wc -l) == 1 )) || fail "more than one question"
+[[ -z $(visible '^Save As$') ]] || fail "the dialog asked too"
+xdotool key Escape # No
+until_true 50 find_save || fail "No did not go back to the save dialog"
+sleep 0.5
+xdotool key Escape
+until_true 50 save_gone || fail "the save dialog stays after Escape"
+[[ $(cat "$work/other.ini") == $'[RepChangeEffects]\ngroup = other' ]] || fail "the other file was changed"
+
+# A load that finds nothing to read is told once; the window stays as it was.
+: >"$work/empty.ini"
+caption=$(name "$main")
+xdotool windowfocus "$main" 2>/dev/null
+sleep 0.3
+xdotool key ctrl+o
+until_true 100 find_dialog || fail "no open dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 10 -- "$work/empty.ini"
+xdotool key Return
+until_true 50 some_report || fail "a load of an empty file said nothing"
+sleep 0.5
+(( $(reports | wc -l) == 1 )) || fail "more than one report of an empty file"
+xdotool key Return
+until_true 50 no_report || fail "the report of an empty file stays"
+[[ $(name "$main") == "$caption" ]] || fail "caption after a load of an empty file is '$(name "$main")'"
+
 # Ctrl+M opens the relations window; a rate typed into a cell clicked there
 # (a pair far from the diagonal) is a step that Ctrl+Z, pressed there, takes back.
 xdotool key ctrl+m
@@ -127,4 +186,26 @@ find_form2() { form2=$(visible '^Form2' | head -n 1); [[ -n $form2 ]]; }
 until_true 50 find_form2 || fail "no name dialog"
 [[ $(name "$form2") == Form2 ]] || fail "dialog caption is '$(name "$form2")'"
 alive || fail "the editor died"
+kill "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null
+app_pid=
+
+# A laptop screen of 1366 x 768 at 150 %: the window opens inside it, 510
+# wide (765 pixels) with its height shrunk.
+kill $xvfb 2>/dev/null
+wait $xvfb 2>/dev/null
+: >"$dfile"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
+xvfb=$!
+until_true 100 test -s "$dfile" || fail "no small X display"
+export DISPLAY=":$(head -n 1 "$dfile")"
+QT_SCALE_FACTOR=1.5 "$app" "$file" >/dev/null 2>&1 &
+app_pid=$!
+find_named() { main=$(visible "^$(basename "$file") — Varnoleth\$" | head -n 1); [[ -n $main ]]; }
+until_true 200 find_named || fail "no main window on the small screen"
+sleep 1
+read -r x y < <(xdotool getwindowgeometry "$main" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
+read -r width height < <(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+(( width == 765 )) || fail "width $width on the small screen at 150 %"
+(( x >= 0 && y >= 0 && x + width <= 1366 && y + height <= 768 )) || fail "window at $x,$y ${width}x$height leaves the screen"
 echo "PASS"

@@ -142,6 +142,34 @@ TEST(Findings, WrittenFilesAreClean)
     }
 }
 
+// Each finding tells where in the table it is: the section's group, and the
+// event or the rate the line sets, so that a window can show that value.
+TEST(Findings, FindingsTellTheGroupAndTheValueOfTheirLine)
+{
+    using K = FindingKind;
+    constexpr std::uint32_t None = NoFindingGroup;
+    Recorder r;
+    FindingsOf("evnt = x\n" + Two + "event = object_destruction, 1\nevent = object_destruction, 0.1234567\n"
+               "empathy_rate = a, 0.5\nempathy_rate = b, 1\nempathy_rate = c, 1\nevnt = 1\n"
+               "event = random_mission_abortion 1\n",
+               &r);
+    // (line, kind, group, event, towards)
+    using Place = std::tuple<std::uint64_t, FindingKind, std::uint32_t, int, std::uint32_t>;
+    std::vector<Place> places;
+    for (const Finding &f : r.findings)
+        places.emplace_back(f.line, f.kind, f.group, f.event, f.towards);
+    const std::vector<Place> expected = {
+        {1, K::BeforeFirstSection, None, -1, None},
+        {7, K::Override, 1, 0, None},  // b's object_destruction set again
+        {7, K::Rounded, 1, 0, None},   // and more precise than a save keeps
+        {9, K::SelfRate, 1, -1, 1},    // b towards itself
+        {10, K::UnknownGroup, 1, -1, None},
+        {11, K::UnknownKey, 1, -1, None},
+        {12, K::NoComma, 1, -1, None},
+    };
+    EXPECT_EQ(places, expected);
+}
+
 // A bad number stops the load; the listener has heard every finding above it.
 TEST(Findings, FindingsAboveAFailingLineAreHeard)
 {

@@ -102,14 +102,20 @@ TEST(MassEdit, FailuresChangeNothing)
         bool multiply;
         ValueKind kind;
         const char *message;
+        const char *detail; // what the error tells after the message: what was done, where
     };
     const Case cases[] = {
-        {"abc", false, ValueKind::ObjectDestruction, "\"abc\" is an invalid float"},
-        {"abc", true, ValueKind::Empathy, "\"abc\" is an invalid float"},
-        {"1e39", false, ValueKind::MissionFailure, "Floating point overflow"},
+        {"abc", false, ValueKind::ObjectDestruction, "\"abc\" is an invalid float", ""},
+        {"abc", true, ValueKind::Empathy, "\"abc\" is an invalid float", ""},
+        {"1e39", false, ValueKind::MissionFailure, "Floating point overflow",
+         "setting the random_mission_failure values to 1e39 leaves the range of a single"},
         // Only the last group's product overflows: the ones before keep their values too.
-        {"1e38", true, ValueKind::MissionAbortion, "Floating point overflow"},
-        {"1e39", true, ValueKind::Empathy, "Floating point overflow"},
+        {"1e38", true, ValueKind::MissionAbortion, "Floating point overflow",
+         "multiplying the random_mission_abortion values by 1e38 leaves the range of a single at group \"c\""},
+        // 0.1, 0.2 and 0.3 times 1e39 fit; the deleted group's 0.4 does not.
+        {"1e39", true, ValueKind::Empathy, "Floating point overflow",
+         "multiplying the empathy rates by 1e39 leaves the range of a single at the rate of the unnamed group of "
+         "section 2 towards group \"a\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -122,6 +128,8 @@ TEST(MassEdit, FailuresChangeNothing)
             ADD_FAILURE() << "no error";
         } catch (const DataError &e) {
             EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(e.Detail(), c.detail);
+            EXPECT_EQ(std::string(e.what()), *c.detail ? std::string(c.message) + ": " + c.detail : c.message);
         }
         EXPECT_TRUE(test::SameTable(t, before));
     }

@@ -1,0 +1,41 @@
+#include "HelpText.h"
+
+#include <QStringList>
+
+QString FormulaText()
+{
+    return QStringLiteral("Calculation:\n"
+                          "\n"
+                          "RepChange_OtherFaction = CurrentFaction_DestroyedObject * CurrentFaction_OtherFaction\n"
+                          "\n"
+                          "\n"
+                          "Example:\n"
+                          "\n"
+                          "Liberty Navy object_destruction = -1\n"
+                          "Liberty Navy empathy to Liberty Rogues = -0.1\n"
+                          "\n"
+                          "RepChange to Rogues = -1 * -0.1 = 0.1");
+}
+
+QString GuideText(const HelpKeys &keys)
+{
+    QStringList redo = keys.redo.split(QStringLiteral(", "));
+    return QStringList{
+        QStringLiteral("Keys: %1 load, %2 save, %3 undo, %4 redo, %5 help, %6 relations, %7 close.")
+            .arg(keys.load, keys.save, keys.undo, redo.join(QStringLiteral(" or ")), keys.help, keys.relations,
+                 keys.close),
+        QStringLiteral("Single Edit: type over a value (or open it with F2 or a double click) and press Enter; "
+                       "Escape cancels. Numbers take the full stop: 0.5, -1e-3."),
+        QStringLiteral("\"change opposite group to same value\": an edited rate is also set as the other group's "
+                       "rate towards this one."),
+        QStringLiteral("Mass Edit: \"Set All To\" gives one kind of value of every group the number in its row, "
+                       "\"Multiply All By\" multiplies it; \"empathy\" is every rate."),
+        QStringLiteral("Undo and Redo take back and redo each change, one step at a time; a load starts anew."),
+        QStringLiteral("Relations (%1): every group against every group as a heat map; a click picks a group, "
+                       "a double click edits a rate.")
+            .arg(keys.relations),
+        QStringLiteral("Findings: lines of a loaded file that were not taken as written are listed under the "
+                       "pages; a double click or Return shows the value."),
+    }
+        .join(QLatin1Char('\n'));
+}
