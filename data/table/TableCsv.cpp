@@ -1,12 +1,13 @@
 #include "TableCsv.h"
 
 #include "base/CodePage.h"
+#include "CsvRecords.h"
+#include "GroupLabels.h"
 #include "numbers/NumberText.h"
 #include "files/PieceWriter.h"
 #include "ValueKinds.h"
 
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,11 +65,7 @@ std::string_view Strip(std::string_view s)
     return s;
 }
 
-struct Cell {
-    std::string_view text; // without its quotes, "" turned into "
-    std::uint64_t line = 0;
-    std::uint64_t column = 0;
-};
+using Cell = CsvCell;
 
 [[noreturn]] void Fail(const std::string &sourceName, const std::string &message, const Cell &cell)
 {
@@ -77,117 +74,38 @@ struct Cell {
     throw error;
 }
 
-// Splits a CSV text into records of cells. A record ends at CR LF, LF or a lone
-// CR outside quotes; a quoted cell may hold commas, line breaks and "" for a
-// quotation mark.
-class CsvRecords {
-public:
-    CsvRecords(std::string_view text, const std::string &sourceName)
-        : p_(text.data()), end_(text.data() + text.size()), sourceName_(sourceName)
-    {
-    }
-
-    // The cells of the next record; false at the end of the text.
-    bool Next(std::vector<Cell> &cells)
-    {
-        cells.clear();
-        unescaped_.clear();
-        if (p_ == end_)
-            return false;
-        for (;;) {
-            Cell cell;
-            cell.line = line_;
-            cell.column = cells.size() + 1;
-            if (*p_ == '"')
-                cell.text = Quoted(cell);
-            else
-                cell.text = Plain();
-            cells.push_back(cell);
-            if (p_ == end_)
-                return true;
-            if (*p_ == ',') {
-                ++p_;
-                if (p_ == end_) { // a comma at the very end leaves one empty cell
-                    cells.push_back(Cell{{}, line_, cells.size() + 1});
-                    return true;
-                }
-                continue;
-            }
-            // A line break ends the record.
-            p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
-            ++line_;
-            return true;
-        }
-    }
-
-private:
-    std::string_view Plain()
-    {
-        const char *b = p_;
-        while (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n')
-            ++p_;
-        return std::string_view(b, static_cast<std::size_t>(p_ - b));
-    }
-
-    std::string_view Quoted(const Cell &cell)
-    {
-        ++p_; // the opening quotation mark
-        const char *b = p_;
-        std::string *built = nullptr; // only when the cell holds a doubled quotation mark
-        for (;;) {
-            const char *q = p_;
-            while (q < end_ && *q != '"') {
-                if (*q == '\n' || (*q == '\r' && !(q + 1 < end_ && q[1] == '\n')))
-                    ++line_;
-                ++q;
-            }
-            if (q == end_)
-                Fail(sourceName_, "a quoted cell has no closing quotation mark", cell);
-            if (q + 1 < end_ && q[1] == '"') { // "" stands for one quotation mark
-                if (built == nullptr)
-                    built = &unescaped_.emplace_back();
-                built->append(b, static_cast<std::size_t>(q + 1 - b));
-                p_ = b = q + 2;
-                continue;
-            }
-            p_ = q + 1;
-            if (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n')
-                Fail(sourceName_, "a quoted cell goes on after its closing quotation mark", cell);
-            if (built == nullptr)
-                return std::string_view(b, static_cast<std::size_t>(q - b));
-            built->append(b, static_cast<std::size_t>(q - b));
-            return *built;
-        }
-    }
-
-    const char *p_;
-    const char *end_;
-    const std::string &sourceName_;
-    std::uint64_t line_ = 1;
-    std::deque<std::string> unescaped_; // stable storage for cells that had "" in them
-};
-
 std::string QuotedName(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 } // namespace
 
-void WriteCsv(const GroupTable &table, TextSink &sink)
+void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels)
 {
     const std::vector<std::uint32_t> named = NamedGroups(table);
     PieceWriter out(sink);
-    out.Put("group");
+    // With labels the text is UTF-8, names included.
+    auto putName = [&out, labels](const std::string &name) {
+        PutCell(out, labels != nullptr ? Cp1252ToUtf8(name) : name);
+    };
+    if (labels != nullptr)
+        out.Put(Utf8Bom);
+    out.Put(labels != nullptr ? "group,label" : "group");
     for (std::size_t k = 0; k < EventKindCount; ++k) {
         out.Put(",");
         out.Put(ValueKinds[k].name);
     }
     for (std::uint32_t j : named) {
         out.Put(",");
-        PutCell(out, table.Groups[j].Name);
+        putName(table.Groups[j].Name);
     }
     out.Put("\r\n");
     for (std::uint32_t i : named) {
         const TGroup &group = table.Groups[i];
-        PutCell(out, group.Name);
+        putName(group.Name);
+        if (labels != nullptr) {
+            out.Put(",");
+            if (const std::string *label = labels->Find(group.Name))
+                PutCell(out, *label);
+        }
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             out.Put(",");
             out.PutValue(group.*ValueKinds[k].field);
@@ -205,10 +123,10 @@ void WriteCsv(const GroupTable &table, TextSink &sink)
     out.Flush();
 }
 
-std::string CsvText(const GroupTable &table)
+std::string CsvText(const GroupTable &table, const GroupLabels *labels)
 {
     StringSink sink;
-    WriteCsv(table, sink);
+    WriteCsv(table, sink, labels);
     return std::move(sink.text);
 }
 
@@ -279,6 +197,10 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     }();
     if (!records.Next(cells))
         fail("the CSV is empty; it must begin with the header " + QuotedName(ExpectedHeader), Cell{{}, 1, 0});
+    // A "label" column after "group" (export-csv --labels) is for people.
+    const bool labelled = cells.size() > 1 && Strip(cells[1].text) == "label";
+    if (labelled)
+        cells.erase(cells.begin() + 1);
     for (std::size_t k = 0; k < LeadingCells; ++k) {
         const std::string_view expected = k == 0 ? std::string_view("group") : ValueKinds[k - 1].name;
         if (k >= cells.size() || Strip(cells[k].text) != expected) {
@@ -308,6 +230,8 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     const std::size_t cols = patch.cols_.size();
     seen.clear();
     while (records.Next(cells)) {
+        if (labelled && cells.size() > 1)
+            cells.erase(cells.begin() + 1);
         if (cells.size() == 1 && Strip(cells[0].text).empty())
             continue; // a blank line
         const std::string name = nameOf(cells[0]);

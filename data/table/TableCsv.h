@@ -18,6 +18,11 @@
 // and a cell a short row does not reach, leaves the value as it is. A UTF-8
 // byte order mark in front marks the text as UTF-8 (a spreadsheet's "CSV UTF-8"):
 // its names are then taken into the table's code page.
+//
+// With labels (GroupLabels.h), a column "label" follows "group" and holds each
+// group's label, empty for a group without one; the text is then UTF-8 with a
+// byte order mark in front, so that labels in any script show, and the names
+// are converted into it. Read back, a "label" column after "group" is left out.
 
 #include "base/DataErrors.h"
 #include "GroupTable.h"
@@ -30,8 +35,10 @@
 
 namespace varnoleth {
 
-void WriteCsv(const GroupTable &table, TextSink &sink);
-std::string CsvText(const GroupTable &table);
+class GroupLabels;
+
+void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels = nullptr);
+std::string CsvText(const GroupTable &table, const GroupLabels *labels = nullptr);
 
 // The values a CSV sets in a table, each bound to one group (and for a rate,
 // one pair of groups) of that table.
