@@ -6,6 +6,7 @@
 #include "format/EmpathyFile.h"
 #include "GroupLabel.h"
 #include "Io.h"
+#include "Labels.h"
 #include "table/TableDiff.h"
 
 #include <nlohmann/json.hpp>
@@ -14,17 +15,20 @@ namespace varnoleth::cli {
 
 namespace {
 
-std::string AsText(const TableDiff &diff, const std::string &nameA, const std::string &nameB)
+std::string AsText(const TableDiff &diff, const std::string &nameA, const std::string &nameB,
+                   const CommandLabels &labels)
 {
+    // A group as the text names it, its label beside it.
+    auto name = [&labels](const GroupRef &g) { return Label(g) + labels.Beside(g.name); };
     std::string out;
     for (const GroupRef &g : diff.onlyInA)
-        out += "only in " + nameA + ": " + Label(g) + "\n";
+        out += "only in " + nameA + ": " + name(g) + "\n";
     for (const GroupRef &g : diff.onlyInB)
-        out += "only in " + nameB + ": " + Label(g) + "\n";
+        out += "only in " + nameB + ": " + name(g) + "\n";
     for (const ValueChange &c : diff.changes) {
-        out += Label(c.group) + ": ";
+        out += name(c.group) + ": ";
         if (c.kind == ValueKind::Empathy)
-            out += std::string(Info(c.kind).fileKey) + " towards " + Label(c.target);
+            out += std::string(Info(c.kind).fileKey) + " towards " + name(c.target);
         else
             out += Info(c.kind).name;
         out += " " + c.before + " -> " + c.after + "\n";
@@ -62,20 +66,24 @@ nlohmann::ordered_json AsJson(const TableDiff &diff)
 
 } // namespace
 
-int Diff(const std::string &a, const std::string &b, bool json)
+int Diff(const std::string &a, const std::string &b, bool json, const std::string &labelsFile)
 {
     return Run(Trouble, [&] {
+        CommandLabels labels(labelsFile);
         GroupTable tableA, tableB;
         std::string why;
         if (LoadInput(a, tableA, nullptr, why) == LoadOutcome::NothingToRead)
             return NothingIn(a, why);
         if (LoadInput(b, tableB, nullptr, why) == LoadOutcome::NothingToRead)
             return NothingIn(b, why);
+        labels.Saw(tableA);
+        labels.Saw(tableB);
+        labels.Tell();
         const TableDiff diff = CompareTables(tableA, tableB);
         if (json)
             Print(AsJson(diff).dump(2) + "\n");
         else
-            Print(AsText(diff, InputName(a), InputName(b)));
+            Print(AsText(diff, InputName(a), InputName(b), labels));
         return static_cast<int>(diff.Same() ? Success : Found);
     });
 }

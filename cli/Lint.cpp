@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "format/EmpathyFile.h"
 #include "Io.h"
+#include "Labels.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,7 +87,7 @@ struct FileReport {
     std::string error;
 };
 
-FileReport LintOne(const std::string &in, bool symmetry)
+FileReport LintOne(const std::string &in, bool symmetry, CommandLabels &labels)
 {
     FileReport report;
     report.name = InputName(in);
@@ -97,8 +98,10 @@ FileReport LintOne(const std::string &in, bool symmetry)
         if (LoadInput(in, table, &collector, why) == LoadOutcome::NothingToRead) {
             report.result = Result::NothingToRead;
             report.error = "nothing to read: " + why;
-        } else if (symmetry) {
-            AddAsymmetricPairs(table, collector);
+        } else {
+            labels.Saw(table);
+            if (symmetry)
+                AddAsymmetricPairs(table, collector);
         }
     } catch (const DataError &e) {
         report.result = Result::Error;
@@ -135,11 +138,11 @@ std::string_view ResultName(Result result)
     return "error";
 }
 
-std::string AsText(const FileReport &report)
+std::string AsText(const FileReport &report, const CommandLabels &labels)
 {
     std::string out;
     for (const Finding &f : report.findings)
-        out += report.name + ":" + std::to_string(f.line) + ": warning: " + Cp1252ToUtf8(f.message) + "\n";
+        out += report.name + ":" + std::to_string(f.line) + ": warning: " + labels.InMessage(Cp1252ToUtf8(f.message)) + "\n";
     if (!report.error.empty()) {
         out += report.name + ":";
         if (report.errorLine != 0)
@@ -169,19 +172,21 @@ nlohmann::ordered_json AsJson(const FileReport &report)
 
 } // namespace
 
-int Lint(const std::vector<std::string> &files, bool json, bool symmetry)
+int Lint(const std::vector<std::string> &files, bool json, bool symmetry, const std::string &labelsFile)
 {
     return Run(Trouble, [&] {
+        CommandLabels labels(labelsFile);
         int code = Success;
         nlohmann::ordered_json all = nlohmann::ordered_json::array();
         for (const std::string &in : files) {
-            const FileReport report = LintOne(in, symmetry);
+            const FileReport report = LintOne(in, symmetry, labels);
             code = std::max(code, ExitCodeOf(report.result));
             if (json)
                 all.push_back(AsJson(report));
             else
-                Print(AsText(report));
+                Print(AsText(report, labels));
         }
+        labels.Tell();
         if (json) // file names are bytes: any that is no UTF-8 is shown with replacement characters
             Print(nlohmann::ordered_json{{"files", std::move(all)}}.dump(2, ' ', false,
                                                                           nlohmann::json::error_handler_t::replace)

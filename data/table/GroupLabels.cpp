@@ -30,13 +30,23 @@ bool HasControl(std::string_view text)
     });
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A text of the file in quotation marks, its control characters shown as '?'
+// so that no byte of the file upsets a terminal.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        quoted += b < 32 || b == 127 ? '?' : c;
+    }
+    return quoted + "\"";
+}
 
 // Why a record cannot be a label, or "" when it can.
 std::string Fault(const std::vector<CsvCell> &cells)
 {
     if (cells.size() != 2)
-        return "a line holds a group name and its label, 2 cells; this one holds " + std::to_string(cells.size());
+        return "a line holds two cells, a group name and its label; this one holds " + std::to_string(cells.size());
     const std::string_view name = Strip(cells[0].text), label = Strip(cells[1].text);
     if (!IsUtf8(cells[0].text) || !IsUtf8(cells[1].text))
         return "the line is no UTF-8 text (save the labels file as UTF-8)";
