@@ -1,15 +1,18 @@
 #include "Commands.h"
 
 #include "base/CodePage.h"
+#include "base/ShownText.h"
+#include "files/FileSystem.h"
+#include "files/JsonWriter.h"
 #include "format/EmpathyFile.h"
 #include "Io.h"
 #include "Labels.h"
 #include "table/TableCsv.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 namespace varnoleth::cli {
 
@@ -34,8 +37,7 @@ std::uint32_t NamedGroups(const GroupTable &table)
 std::string GroupLabel(const GroupTable &table, std::uint32_t i)
 {
     const std::string &name = table.Groups[i].Name;
-    return name.empty() ? "the unnamed group of section " + std::to_string(i + 1)
-                        : "group \"" + Cp1252ToUtf8(name) + "\"";
+    return name.empty() ? "the unnamed group of section " + std::to_string(i + 1) : "group " + ShownQuote(name);
 }
 
 // After MultiplyAll refused: which value's product leaves the single range.
@@ -67,17 +69,19 @@ int Run(int failureCode, const std::function<int()> &body)
         std::cerr << "varnoleth-cli: " << e.what() << '\n';
     } catch (const std::bad_alloc &) {
         std::cerr << "varnoleth-cli: out of memory\n";
+    } catch (const std::length_error &) { // a size beyond what memory can hold
+        std::cerr << "varnoleth-cli: out of memory\n";
+    } catch (const std::exception &e) { // a thread the system would not give, say
+        std::cerr << "varnoleth-cli: " << ShownSystemText(e.what()) << '\n';
     }
     return failureCode;
 }
 
 int NothingIn(const std::string &in, const std::string &why)
 {
-    std::cerr << "varnoleth-cli: nothing to read in \"" << InputName(in) << "\": " << why << '\n';
+    std::cerr << "varnoleth-cli: nothing to read in \"" << ShownSystemText(InputName(in)) << "\": " << why << '\n';
     return NothingToRead;
 }
-
-double JsonNumber(float value) { return std::strtod(ValueToText(value).c_str(), nullptr); }
 
 int Check(const std::string &in)
 {
@@ -87,7 +91,7 @@ int Check(const std::string &in)
         std::string why;
         if (LoadInput(in, table, &noticed, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
-        std::string line = InputName(in) + ": " + std::to_string(table.GroupCount) + " sections, "
+        std::string line = ShownSystemText(InputName(in)) + ": " + std::to_string(table.GroupCount) + " sections, "
                            + std::to_string(NamedGroups(table)) + " named groups";
         if (noticed.count != 0)
             line += "; the reader noticed " + std::to_string(noticed.count)
@@ -132,9 +136,9 @@ int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in
         try {
             varnoleth::MultiplyAll(table, kind, factor);
         } catch (const OverflowError &e) {
-            std::cerr << "varnoleth-cli: " << e.Message() << ": multiplying the " << Info(kind).plural << " by "
-                      << factor << " leaves the range of a single at " << WhereMultiplyOverflows(table, kind, factor)
-                      << "; nothing was written\n";
+            std::cerr << "varnoleth-cli: " << e.ShownMessage() << ": multiplying the " << Info(kind).plural << " by "
+                      << ShownSystemText(factor) << " leaves the range of a single at "
+                      << WhereMultiplyOverflows(table, kind, factor) << "; nothing was written\n";
             return static_cast<int>(Failed);
         }
         WriteTable(table, out);
@@ -142,34 +146,64 @@ int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in
     });
 }
 
-int ExportJson(const std::string &in)
+// The named groups with their values and rates, written as they are made: the
+// rates are a list of one line each (names may repeat, so no object keyed by
+// name), and each rate's "group" part is made once per group.
+void WriteJson(const GroupTable &table, TextSink &sink)
+{
+    std::vector<std::uint32_t> named;
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+        if (!table.Groups[i].Name.empty())
+            named.push_back(i);
+    }
+    std::vector<std::string> ratePrefix(table.GroupCount);
+    for (std::uint32_t j : named) {
+        ratePrefix[j] = "{\"group\": ";
+        AppendJsonString(ratePrefix[j], Cp1252ToUtf8(table.Groups[j].Name));
+        ratePrefix[j] += ", \"rate\": ";
+    }
+    JsonWriter json(sink);
+    json.BeginObject();
+    json.Key("groups");
+    json.BeginArray();
+    for (std::uint32_t i : named) {
+        const TGroup &g = table.Groups[i];
+        json.BeginObject();
+        json.Key("name");
+        json.CodePageString(g.Name);
+        for (std::size_t k = 0; k < EventKindCount; ++k) {
+            json.Key(ValueKinds[k].name);
+            json.Value(g.*ValueKinds[k].field);
+        }
+        json.Key("empathy");
+        json.BeginArray();
+        for (std::uint32_t j : named) {
+            if (j == i)
+                continue;
+            PieceWriter &out = json.RawValue();
+            out.Reserve(ratePrefix[j].size() + MaxJsonValueLength + 1);
+            char *p = out.Cursor();
+            std::memcpy(p, ratePrefix[j].data(), ratePrefix[j].size());
+            p = FormatJsonValue(p + ratePrefix[j].size(), g.Empathy[j]);
+            *p++ = '}';
+            out.Advance(p);
+        }
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
+}
+
+int ExportJson(const std::string &in, const std::string &out)
 {
     return Run(Failed, [&] {
         GroupTable table;
         std::string why;
         if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
-        std::vector<std::uint32_t> named;
-        for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
-            if (!table.Groups[i].Name.empty())
-                named.push_back(i);
-        }
-        // Rates are a list, not an object keyed by name: names may repeat.
-        nlohmann::ordered_json groups = nlohmann::ordered_json::array();
-        for (std::uint32_t i : named) {
-            const TGroup &g = table.Groups[i];
-            nlohmann::ordered_json rates = nlohmann::ordered_json::array();
-            for (std::uint32_t j : named) {
-                if (j != i)
-                    rates.push_back({{"group", Cp1252ToUtf8(table.Groups[j].Name)}, {"rate", JsonNumber(g.Empathy[j])}});
-            }
-            nlohmann::ordered_json group = {{"name", Cp1252ToUtf8(g.Name)}};
-            for (std::size_t k = 0; k < EventKindCount; ++k)
-                group[std::string(ValueKinds[k].name)] = JsonNumber(g.*ValueKinds[k].field);
-            group["empathy"] = std::move(rates);
-            groups.push_back(std::move(group));
-        }
-        Print(nlohmann::ordered_json{{"groups", std::move(groups)}}.dump(2) + "\n");
+        WriteOutput(out, [&table](TextSink &sink) { WriteJson(table, sink); });
         return static_cast<int>(Success);
     });
 }
@@ -196,6 +230,14 @@ int ImportCsv(const std::string &in, const std::string &csv, const std::string &
         std::string why;
         if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
+        // A CSV that is not there is nothing to read, as an IN that is not.
+        if (csv != "-") {
+            const fs::PathInfo info = fs::Examine(csv);
+            if (info.kind == fs::PathKind::Missing)
+                return NothingIn(csv, "no such file");
+            if (info.kind == fs::PathKind::Directory)
+                return NothingIn(csv, "a folder, not a regular file");
+        }
         // All or nothing: the whole CSV is checked before any value changes,
         // and nothing is written when it does not apply.
         ReadCsv(table, ReadInputText(csv), InputName(csv)).Swap(table);

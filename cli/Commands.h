@@ -27,7 +27,7 @@ int Check(const std::string &in);
 int Normalize(const std::string &in, const std::string &out);
 int SetAll(ValueKind kind, const std::string &value, const std::string &in, const std::string &out);
 int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in, const std::string &out);
-int ExportJson(const std::string &in);
+int ExportJson(const std::string &in, const std::string &out);
 // labels: a labels file for the text output (Labels.h), or "".
 int Lint(const std::vector<std::string> &files, bool json, bool symmetry, const std::string &labels = "");
 int Diff(const std::string &a, const std::string &b, bool json, const std::string &labels = "");
@@ -48,13 +48,10 @@ int AddGroup(const std::string &name, const std::optional<std::string> &like, co
 int Rename(const std::string &oldName, const std::string &newName, const std::string &in, const std::string &out);
 
 // Runs a command body, turning the core's errors into a message on standard
-// error and the given exit code.
+// error and the given exit code; running out of memory is "out of memory".
 int Run(int failureCode, const std::function<int()> &body);
 
 // Tells on standard error that there is nothing to read in the input, and why.
 int NothingIn(const std::string &in, const std::string &why);
-
-// The number a value is shown and written as, for JSON.
-double JsonNumber(float value);
 
 } // namespace varnoleth::cli

@@ -6,6 +6,7 @@
 // nothing is written.
 
 #include "base/CodePage.h"
+#include "base/ShownText.h"
 #include "Commands.h"
 #include "Io.h"
 #include "table/GroupEdits.h"
@@ -17,7 +18,12 @@ namespace varnoleth::cli {
 
 namespace {
 
-std::string Quoted(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
+// An argument as the user typed it, in quotation marks, its control
+// characters escaped.
+std::string Quoted(std::string_view typed) { return "\"" + ShownSystemText(typed) + "\""; }
+
+// How messages name the input.
+std::string Shown(const std::string &in) { return "\"" + ShownSystemText(InputName(in)) + "\""; }
 
 // Refuses a name that is empty once cleaned. argument: how the usage names it.
 bool Empty(const std::string &typed, const char *argument)
@@ -32,17 +38,18 @@ bool Empty(const std::string &typed, const char *argument)
 std::optional<std::string> FreeName(const GroupTable &table, const std::string &typed, const std::string &in)
 {
     const VettedName vetted = VetName(table, typed);
-    const std::string shown = Cp1252ToUtf8(vetted.name);
+    // A cleaned name is plain ASCII.
+    const bool changed = vetted.name != typed;
     if (vetted.verdict == NameVerdict::Taken) {
         std::cerr << "varnoleth-cli: Name Used: ";
-        if (shown != typed)
-            std::cerr << Quoted(typed) << " becomes " << Quoted(shown) << ", and ";
-        std::cerr << "a group of \"" << InputName(in) << "\" is named " << Quoted(shown)
+        if (changed)
+            std::cerr << Quoted(typed) << " becomes " << Quoted(vetted.name) << ", and ";
+        std::cerr << "a group of " << Shown(in) << " is named " << Quoted(vetted.name)
                   << " already; nothing was written\n";
         return std::nullopt;
     }
-    if (shown != typed)
-        std::cerr << "varnoleth-cli: note: " << Quoted(typed) << " is written as " << Quoted(shown)
+    if (changed)
+        std::cerr << "varnoleth-cli: note: " << Quoted(typed) << " is written as " << Quoted(vetted.name)
                   << " (a group name holds ASCII letters, digits and _ only)\n";
     return vetted.name;
 }
@@ -55,7 +62,7 @@ std::optional<std::uint32_t> NamedGroup(const GroupTable &table, const std::stri
 {
     const GroupsNamed found = FindGroupsNamed(table, Utf8ToCp1252(typed));
     if (!found.first) {
-        std::cerr << "varnoleth-cli: " << argument << ": no group of \"" << InputName(in) << "\" bears the name "
+        std::cerr << "varnoleth-cli: " << argument << ": no group of " << Shown(in) << " bears the name "
                   << Quoted(typed) << "; nothing was written\n";
         return std::nullopt;
     }

@@ -1,8 +1,9 @@
 #pragma once
-// How the command line's reports name a group: "name", or "name" #2 where
-// several groups bear the name. Names are shown in UTF-8.
+// How the command line's text reports name a group: "name", or "name" #2
+// where several groups bear the name; the name as people see it (UTF-8,
+// control characters escaped, a long one shortened: base/ShownText.h).
 
-#include "base/CodePage.h"
+#include "base/ShownText.h"
 #include "table/GroupMatch.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace varnoleth::cli {
 
 inline std::string Label(const GroupRef &group)
 {
-    std::string label = "\"" + Cp1252ToUtf8(group.name) + "\"";
+    std::string label = ShownQuote(group.name);
     if (group.repeated)
         label += " #" + std::to_string(group.occurrence);
     return label;

@@ -3,6 +3,7 @@
 #include "files/FileSystem.h"
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
+#include "NoSection.h"
 
 #include <utility>
 
@@ -32,30 +33,31 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
                       std::string *stdinBytes)
 {
     LoadOutcome outcome;
+    std::string bytes;
     if (in == "-") {
-        std::string bytes = ReadWholeStandardInput();
+        bytes = ReadWholeStandardInput();
         outcome = ReadEmpathyText(bytes, table, StdinName, listener);
         if (outcome == LoadOutcome::NothingToRead)
             why = bytes.empty() ? "standard input is empty" : "standard input holds only a byte order mark";
-        if (stdinBytes != nullptr)
-            *stdinBytes = std::move(bytes);
     } else {
         outcome = ReadEmpathyFile(in, table, listener);
         if (outcome == LoadOutcome::NothingToRead)
             why = WhyNothingAt(in);
     }
     if (outcome == LoadOutcome::NoSection) {
-        why = "no [RepChangeEffects] section (a binary file or UTF-16 text has none)";
-        return LoadOutcome::NothingToRead;
+        why = in == "-" ? WhyNoSection(bytes) : WhyNoSectionIn(in);
+        outcome = LoadOutcome::NothingToRead;
     }
+    if (stdinBytes != nullptr)
+        *stdinBytes = std::move(bytes);
     return outcome;
 }
 
 void WriteOutput(const std::string &out, const TextProducer &produce)
 {
-    // A path that leads to standard output (/dev/stdout) is written as the
-    // stream it is: at its place, appending where the shell appends, never replaced.
-    if (out.empty() || out == "-" || fs::IsStandardOutput(out))
+    // A path that names a descriptor (/dev/stdout, /dev/fd/5, a log the shell
+    // appends to) is written through it by WriteFileSafely, as "-" is here.
+    if (out.empty() || out == "-")
         WriteStandardOutput(produce);
     else
         WriteFileSafely(out, produce);
@@ -75,8 +77,11 @@ void Print(std::string_view text)
 {
     fs::File out = fs::StandardOutput();
     std::string reason;
-    if (!out.Write(text, reason))
-        throw WriteError(reason);
+    if (!out.Write(text, reason)) {
+        WriteError error(reason);
+        error.SetLocation(StdoutName, 0);
+        throw error;
+    }
 }
 
 } // namespace varnoleth::cli

@@ -10,8 +10,9 @@
 
 namespace varnoleth::cli {
 
-// How messages and diagnostics name standard input.
+// How messages and diagnostics name standard input and output.
 inline const std::string StdinName = "<stdin>";
+inline const std::string StdoutName = "<stdout>";
 
 // The name an input goes by in messages: the path, or StdinName for "-".
 std::string InputName(const std::string &in);
@@ -25,8 +26,9 @@ std::string InputName(const std::string &in);
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
                       std::string *stdinBytes = nullptr);
 
-// Writes a text to out: "-" or "" is standard output, and so is a path that
-// leads to it (/dev/stdout); a file is written safely.
+// Writes a text to out: "-" or "" is standard output; a path as
+// WriteFileSafely writes it (through a descriptor it names, such as
+// /dev/stdout, at its place; a file safely or in place).
 void WriteOutput(const std::string &out, const TextProducer &produce);
 
 // Writes table in the program's layout to out, as WriteOutput does.
@@ -36,7 +38,7 @@ void WriteTable(const GroupTable &table, const std::string &out);
 std::string ReadInputText(const std::string &in);
 
 // Writes text to standard output. Throws WriteError ("Stream write error")
-// with the system's reason when that fails.
+// with the system's reason, naming StdoutName, when that fails.
 void Print(std::string_view text);
 
 } // namespace varnoleth::cli

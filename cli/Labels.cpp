@@ -1,6 +1,5 @@
 #include "Labels.h"
 
-#include "base/CodePage.h"
 #include "Io.h"
 
 #include <iostream>
@@ -13,35 +12,38 @@ CommandLabels::CommandLabels(const std::string &path) : path_(path)
         file_ = ReadLabels(ReadInputText(path_));
 }
 
+namespace {
+
+// " (label)", or "" without a label.
+std::string Parenthesised(const std::string *label) { return label == nullptr ? std::string() : " (" + *label + ")"; }
+
+} // namespace
+
 std::string CommandLabels::Beside(std::string_view name) const
 {
-    const std::string *label = path_.empty() ? nullptr : file_.labels.Find(name);
-    return label == nullptr ? std::string() : " (" + *label + ")";
+    // A label holds no control character, but may hold marks that reorder text.
+    return path_.empty() ? std::string() : ShownSystemText(Parenthesised(file_.labels.Find(name)));
 }
 
-std::string CommandLabels::InMessage(std::string_view shown) const
+std::string CommandLabels::Shown(std::string_view message, const QuoteMarks &quotes) const
 {
     if (path_.empty() || file_.labels.Empty())
-        return std::string(shown);
-    // Quoted texts come in pairs of quotation marks; the text between a pair
-    // is a group's name where it is one.
-    std::string out;
-    out.reserve(shown.size());
+        return ShownMessage(message, quotes);
+    // The message again with each label after its name, as the message's own
+    // words, and the quotation marks moved along.
+    std::string labelled;
+    QuoteMarks moved;
     std::size_t done = 0;
-    for (std::size_t open = shown.find('"'); open != std::string_view::npos;) {
-        const std::size_t close = shown.find('"', open + 1);
-        if (close == std::string_view::npos)
-            break;
-        const std::string beside = Beside(Utf8ToCp1252(shown.substr(open + 1, close - open - 1)));
-        if (!beside.empty()) {
-            out.append(shown.substr(done, close + 1 - done));
-            out.append(beside);
-            done = close + 1;
-        }
-        open = shown.find('"', close + 1);
+    for (const QuoteMarks::Span &span : quotes) {
+        labelled.append(message.substr(done, span.begin - done));
+        moved.Add(labelled.size(), span.size);
+        labelled.append(message.substr(span.begin, span.size));
+        // shown as the message's words are: ShownMessage escapes it as it does them
+        labelled.append(Parenthesised(file_.labels.Find(message.substr(span.begin + 1, span.size - 2))));
+        done = span.begin + span.size;
     }
-    out.append(shown.substr(done));
-    return out;
+    labelled.append(message.substr(done));
+    return ShownMessage(labelled, moved);
 }
 
 void CommandLabels::Saw(const GroupTable &table)
@@ -62,7 +64,7 @@ void CommandLabels::Tell()
     CheckLabelNames(file_, [this](std::string_view name) { return seen_.count(std::string(name)) != 0; });
     std::string text;
     for (const LabelProblem &p : file_.problems)
-        text += InputName(path_) + ":" + std::to_string(p.line) + ": warning: " + p.message + "\n";
+        text += ShownSystemText(InputName(path_)) + ":" + std::to_string(p.line) + ": warning: " + p.message + "\n";
     std::cerr << text << std::flush;
 }
 

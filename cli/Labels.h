@@ -4,6 +4,7 @@
 // labels file is a warning on standard error, FILE:LINE: warning: message, and
 // the rest is used; it never changes a command's exit code.
 
+#include "base/ShownText.h"
 #include "table/GroupLabels.h"
 
 #include <string>
@@ -24,9 +25,10 @@ public:
     // " (Vanir Navy)" for a name (in the table's code page) with a label, else "".
     std::string Beside(std::string_view name) const;
 
-    // A message as shown (UTF-8) with the label after every quoted group name
-    // that has one: "vn_navy_grp" rates itself -> "vn_navy_grp" (Vanir Navy) rates itself.
-    std::string InMessage(std::string_view shown) const;
+    // A message as a person sees it (ShownMessage), with the label after every
+    // text it quotes that is a group name with one:
+    // "vn_navy_grp" rates itself -> "vn_navy_grp" (Vanir Navy) rates itself.
+    std::string Shown(std::string_view message, const QuoteMarks &quotes) const;
 
     // A table whose named groups count as known names of the labels file.
     void Saw(const GroupTable &table);

@@ -5,16 +5,15 @@
 // output stays free for "-o -". With --json they go to standard output
 // instead, each conflict written as it is made.
 
+#include "base/ShownText.h"
 #include "Commands.h"
 #include "files/FileSystem.h"
+#include "files/JsonWriter.h"
 #include "format/EmpathyFile.h"
 #include "format/ValueLines.h"
 #include "GroupLabel.h"
 #include "Io.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
 #include <iostream>
 
 namespace varnoleth::cli {
@@ -113,7 +112,8 @@ std::string Values(const MergeConflict &c)
 
 std::string Where(const std::string &name, std::uint64_t line)
 {
-    return line == 0 ? name : name + ":" + std::to_string(line);
+    const std::string shown = ShownSystemText(name);
+    return line == 0 ? shown : shown + ":" + std::to_string(line);
 }
 
 std::string AsText(const MergeConflict &c, const ConflictLines &lines, const Input &ours, const Input &theirs)
@@ -135,45 +135,69 @@ std::string AsText(const MergeConflict &c, const ConflictLines &lines, const Inp
     return text;
 }
 
-nlohmann::ordered_json Number(const std::optional<std::string> &text)
+// A value of a conflict: its number, or null where that table does not have it.
+void Number(JsonWriter &json, const std::optional<std::string> &text)
 {
-    return text ? nlohmann::ordered_json(std::strtod(text->c_str(), nullptr)) : nlohmann::ordered_json();
+    if (text)
+        json.RawValue().Put(JsonNumberOfText(*text));
+    else
+        json.Null();
 }
 
-nlohmann::ordered_json Line(std::uint64_t line) { return line == 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(line); }
-
-nlohmann::ordered_json AsJson(const MergeConflict &c, const ConflictLines &lines)
+void Line(JsonWriter &json, std::uint64_t line)
 {
-    nlohmann::ordered_json item = {
-        {"conflict", c.kind == ConflictKind::Value ? "value" : "deleted-changed"},
-        {"group", Cp1252ToUtf8(c.group.name)},
-        {"occurrence", c.group.occurrence},
-        {"value", c.value == ValueKind::Empathy ? Info(c.value).fileKey : Info(c.value).name},
-    };
+    if (line == 0)
+        json.Null();
+    else
+        json.Integer(line);
+}
+
+// One conflict, on a line of its own.
+void WriteConflict(JsonWriter &json, const MergeConflict &c, const ConflictLines &lines)
+{
+    json.BeginObject(true);
+    json.Key("conflict");
+    json.String(c.kind == ConflictKind::Value ? "value" : "deleted-changed");
+    json.Key("group");
+    json.CodePageString(c.group.name);
+    json.Key("occurrence");
+    json.Integer(c.group.occurrence);
+    json.Key("value");
+    json.String(c.value == ValueKind::Empathy ? Info(c.value).fileKey : Info(c.value).name);
     if (c.value == ValueKind::Empathy) {
-        item["towards"] = Cp1252ToUtf8(c.target.name);
-        item["towards_occurrence"] = c.target.occurrence;
+        json.Key("towards");
+        json.CodePageString(c.target.name);
+        json.Key("towards_occurrence");
+        json.Integer(c.target.occurrence);
     }
-    item["base"] = Number(c.base);
-    item["ours"] = Number(c.ours);
-    item["theirs"] = Number(c.theirs);
-    item["ours_line"] = Line(lines.Ours(c));
-    item["theirs_line"] = Line(lines.Theirs(c));
+    json.Key("base");
+    Number(json, c.base);
+    json.Key("ours");
+    Number(json, c.ours);
+    json.Key("theirs");
+    Number(json, c.theirs);
+    json.Key("ours_line");
+    Line(json, lines.Ours(c));
+    json.Key("theirs_line");
+    Line(json, lines.Theirs(c));
     if (c.kind == ConflictKind::DeletedChanged) {
-        item["deleted"] = Cp1252ToUtf8(c.deleted.name);
-        item["deleted_occurrence"] = c.deleted.occurrence;
-        item["deleted_in"] = SideName(c.deletedIn);
-        item["changed_values"] = c.changedValues;
+        json.Key("deleted");
+        json.CodePageString(c.deleted.name);
+        json.Key("deleted_occurrence");
+        json.Integer(c.deleted.occurrence);
+        json.Key("deleted_in");
+        json.String(SideName(c.deletedIn));
+        json.Key("changed_values");
+        json.Integer(c.changedValues);
     }
-    item["settled"] = c.settled;
-    item["took"] = c.settled ? nlohmann::ordered_json(SideName(c.took)) : nlohmann::ordered_json();
-    return item;
-}
-
-// File names are bytes: any that is no UTF-8 is shown with replacement characters.
-std::string Dump(const nlohmann::ordered_json &json)
-{
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    json.Key("settled");
+    json.Bool(c.settled);
+    json.Key("took");
+    if (c.settled)
+        json.String(SideName(c.took));
+    else
+        json.Null();
+    json.EndObject();
 }
 
 } // namespace
@@ -195,39 +219,54 @@ int Merge(const MergeInputs &inputs, const std::string &out, MergePrefer prefer,
         MergeResult result = MergeTables(base.table, ours.table, theirs.table, prefer);
         const ConflictLines lines(result.conflicts, ours, theirs);
         std::size_t unsettled = 0;
-        if (json)
-            Print("{\n  \"base\": " + Dump(base.name) + ",\n  \"ours\": " + Dump(ours.name) + ",\n  \"theirs\": "
-                  + Dump(theirs.name) + ",\n  \"conflicts\": [");
-        for (std::size_t i = 0; i < result.conflicts.size(); ++i) {
-            const MergeConflict &c = result.conflicts[i];
+        for (const MergeConflict &c : result.conflicts)
             unsettled += c.settled ? 0 : 1;
-            if (json)
-                Print((i == 0 ? "\n    " : ",\n    ") + Dump(AsJson(c, lines)));
-            else
-                std::cerr << AsText(c, lines, ours, theirs) + "\n";
-        }
-        auto close = [&](bool written) {
-            Print(std::string(result.conflicts.empty() ? "]" : "\n  ]") + ",\n  \"unsettled\": "
-                  + std::to_string(unsettled) + ",\n  \"written\": " + (written ? "true" : "false") + "\n}\n");
+        // OUT is written once every conflict was told; a failed write still
+        // ends the JSON, with "written" false, before it is reported.
+        auto write = [&] {
+            if (result.table)
+                WriteTable(*result.table, out);
         };
-        if (!result.table) {
-            if (json)
-                close(false);
-            else
+        if (!json) {
+            for (const MergeConflict &c : result.conflicts)
+                std::cerr << AsText(c, lines, ours, theirs) + "\n";
+            if (!result.table)
                 std::cerr << "varnoleth-cli: " + std::to_string(unsettled)
                                  + (unsettled == 1 ? " conflict is" : " conflicts are")
                                  + " not settled, nothing was written (--prefer ours or --prefer theirs settles them)\n";
+            write();
+        } else {
+            WriteOutput("-", [&](TextSink &sink) {
+                JsonWriter writer(sink);
+                writer.BeginObject();
+                for (auto [key, name] : {std::pair{"base", &base.name}, {"ours", &ours.name}, {"theirs", &theirs.name}}) {
+                    writer.Key(key);
+                    writer.String(*name);
+                }
+                writer.Key("conflicts");
+                writer.BeginArray();
+                for (const MergeConflict &c : result.conflicts)
+                    WriteConflict(writer, c, lines);
+                writer.EndArray();
+                writer.Key("unsettled");
+                writer.Integer(unsettled);
+                auto close = [&](bool written) {
+                    writer.Key("written");
+                    writer.Bool(written);
+                    writer.EndObject();
+                    writer.Finish();
+                };
+                try {
+                    write();
+                } catch (const DataError &) {
+                    close(false);
+                    throw;
+                }
+                close(result.table.has_value());
+            });
+        }
+        if (!result.table)
             return static_cast<int>(Found);
-        }
-        try {
-            WriteTable(*result.table, out);
-        } catch (const DataError &) {
-            if (json)
-                close(false);
-            throw;
-        }
-        if (json)
-            close(true);
         return static_cast<int>(Success);
     });
 }

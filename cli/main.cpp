@@ -1,16 +1,21 @@
 // varnoleth-cli: checks, lints, compares, merges, normalises, mass-edits and
 // exports empathy.ini files.
 
-#include "Commands.h"
 #include "base/DataErrors.h"
+#include "base/ShownText.h"
+#include "Commands.h"
+#include "Io.h"
 #include "numbers/NumberText.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,9 +30,9 @@ const char *const Description =
     "Exit codes:\n"
     "  0  success; lint: nothing found; diff: the files are the same; merge: merged, conflicts settled\n"
     "  1  lint: findings; diff: the files differ; merge: a conflict is not settled, nothing written; "
-    "other commands: the file or a value failed\n"
+    "other commands: a file, a value or memory failed\n"
     "  2  wrong arguments; add-group and rename: a name that is empty or used already, or no group of that name\n"
-    "  3  nothing to read: no such file, not a regular file, an empty file, no section\n"
+    "  3  nothing to read (any input, a CSV too): no such file, not a regular file, an empty file, no section\n"
     "  4  lint, diff and merge: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With
@@ -39,11 +44,12 @@ CLI::Validator NumberArgument(bool mustFit)
             try {
                 const Extended value = TextToValue(text);
                 if (mustFit && NarrowingOverflows(value))
-                    return "\"" + text + "\" is beyond the range of a single-precision number";
+                    return "\"" + ShownSystemText(text) + "\" is beyond the range of a single-precision number";
             } catch (const ConvertError &) {
-                return "\"" + text + "\" is no number (the decimal separator is the full stop: -0.5, 2.5E-2)";
+                return "\"" + ShownSystemText(text)
+                       + "\" is no number (the decimal separator is the full stop: -0.5, 2.5E-2)";
             } catch (const OverflowError &) {
-                return "\"" + text + "\" is beyond any number range";
+                return "\"" + ShownSystemText(text) + "\" is beyond any number range";
             }
             return "";
         },
@@ -61,12 +67,75 @@ std::string FailureMessage(const CLI::App *app, const CLI::Error &e)
     std::string command = "varnoleth-cli";
     for (const CLI::App *sub : app->get_subcommands())
         command += " " + sub->get_name();
-    return "varnoleth-cli: " + std::string(e.what()) + "\nRun \"" + command + " --help\" for its usage.\n";
+    return "varnoleth-cli: " + ShownSystemText(e.what()) + "\nRun \"" + command + " --help\" for its usage.\n";
 }
+
+// A word that stands for a number, never for an option: -.5, -1e3, -inf, -nan.
+bool LooksLikeNumber(const std::string &word)
+{
+    if (word.size() < 2 || word[0] != '-')
+        return false;
+    std::string rest = word.substr(1);
+    for (char &c : rest)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return rest[0] == '.' || (rest[0] >= '0' && rest[0] <= '9') || rest == "inf" || rest == "infinity"
+           || rest == "nan";
+}
+
+// The arguments for the parser, in the reverse order it takes them. For set
+// and multiply, whose VALUE or FACTOR may begin with a minus sign, the options
+// come first and the positional arguments after "--", so that -.5 or -inf is
+// the number it stands for and not an unknown option.
+std::vector<std::string> Arguments(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool numbers = !args.empty() && (args[0] == "set" || args[0] == "multiply")
+                         && std::find(args.begin(), args.end(), "--") == args.end()
+                         && std::any_of(args.begin() + 1, args.end(), LooksLikeNumber);
+    if (numbers) {
+        std::vector<std::string> options, positionals;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::string &word = args[i];
+            if ((word == "-o" || word == "--output") && i + 1 < args.size()) {
+                options.push_back(word);
+                options.push_back(args[++i]);
+            } else if (word.size() > 1 && word[0] == '-' && !LooksLikeNumber(word)) {
+                options.push_back(word); // -oFILE, --output=FILE, --help, or one the parser will name
+            } else {
+                positionals.push_back(word);
+            }
+        }
+        std::vector<std::string> reordered{args[0]};
+        reordered.insert(reordered.end(), options.begin(), options.end());
+        reordered.push_back("--");
+        reordered.insert(reordered.end(), positionals.begin(), positionals.end());
+        args = std::move(reordered);
+    }
+    std::reverse(args.begin(), args.end());
+    return args;
+}
+
+int Main(int argc, char **argv);
 
 } // namespace
 
+// Running out of memory anywhere, even while the arguments are read, is a
+// message and a failure, never an abort.
 int main(int argc, char **argv)
+{
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::cerr << "varnoleth-cli: out of memory\n";
+    } catch (const std::length_error &) {
+        std::cerr << "varnoleth-cli: out of memory\n";
+    }
+    return cli::Failed;
+}
+
+namespace {
+
+int Main(int argc, char **argv)
 {
     CLI::App app{Description};
     app.name("varnoleth-cli");
@@ -80,6 +149,7 @@ int main(int argc, char **argv)
     std::vector<std::string> kinds;
     for (const ValueKindInfo &info : ValueKinds)
         kinds.emplace_back(info.name);
+    kinds.emplace_back(Info(ValueKind::Empathy).fileKey); // empathy_rate, as the file says
 
     std::string in, out, number, kind, second, third, prefer, labelsFile;
     std::vector<std::string> files, labels;
@@ -133,8 +203,10 @@ int main(int argc, char **argv)
     CLI::App *multiply = addMassEdit("multiply", "Multiply every group's value (every rate for empathy) by FACTOR",
                                      "FACTOR", false);
 
-    CLI::App *exportJson = app.add_subcommand("export-json", "Print the named groups of IN with their values as JSON");
+    CLI::App *exportJson =
+        app.add_subcommand("export-json", "Write the named groups of IN with their values and rates as JSON");
     exportJson->add_option("IN", in, "empathy.ini to read")->required();
+    exportJson->add_option("-o,--output", out, "file to write (default: standard output)");
 
     CLI::App *exportCsv = app.add_subcommand(
         "export-csv", "Write the named groups of IN as a CSV table for spreadsheets: a header row of names, then "
@@ -179,14 +251,15 @@ int main(int argc, char **argv)
         const auto &subs = app.get_subcommands([](CLI::App *) { return true; });
         const bool known = std::any_of(subs.begin(), subs.end(), [&](CLI::App *s) { return s->get_name() == argv[1]; });
         if (!known) {
-            std::cerr << "varnoleth-cli: unknown command \"" << argv[1]
+            std::cerr << "varnoleth-cli: unknown command \"" << ShownSystemText(argv[1])
                       << "\"\nRun \"varnoleth-cli --help\" for the commands.\n";
             return cli::Usage;
         }
     }
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> args = Arguments(argc, argv);
+        app.parse(args);
         const std::size_t fromStdin = static_cast<std::size_t>(std::count(files.begin(), files.end(), "-"))
                                       + (in == "-") + (second == "-") + (third == "-") + (labelsFile == "-");
         if (fromStdin > 1)
@@ -198,9 +271,23 @@ int main(int argc, char **argv)
         if (json && !labelsFile.empty())
             throw CLI::ValidationError("--labels labels the text output: JSON has the names alone");
     } catch (const CLI::ParseError &e) {
-        const int code = app.exit(e);
+        // --help and --version are answered on standard output, and a failed
+        // write there (a full disk) is told like any other.
+        std::ostringstream out, err;
+        const int code = app.exit(e, out, err);
+        std::cerr << err.str();
+        if (!out.str().empty()) {
+            const int printed = cli::Run(cli::Failed, [&] {
+                cli::Print(out.str());
+                return static_cast<int>(cli::Success);
+            });
+            if (printed != cli::Success)
+                return printed;
+        }
         return code == 0 ? cli::Success : cli::Usage;
     }
+    if (kind == Info(ValueKind::Empathy).fileKey)
+        kind = Info(ValueKind::Empathy).name;
 
     if (check->parsed())
         return cli::Check(in);
@@ -221,7 +308,7 @@ int main(int argc, char **argv)
     if (multiply->parsed())
         return cli::MultiplyAll(*ValueKindFromName(kind), number, in, out);
     if (exportJson->parsed())
-        return cli::ExportJson(in);
+        return cli::ExportJson(in, out);
     if (exportCsv->parsed())
         return cli::ExportCsv(in, out, labelsFile);
     if (importCsv->parsed())
@@ -232,3 +319,5 @@ int main(int argc, char **argv)
         return cli::Rename(groupName, newName, in, out);
     return cli::Usage;
 }
+
+} // namespace

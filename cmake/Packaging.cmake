@@ -66,6 +66,7 @@ install(FILES ${VARNOLETH_GENERATED_DIR}/changelog.gz DESTINATION ${VARNOLETH_IN
 if(VARNOLETH_MANPAGES)
   find_program(VARNOLETH_HELP2MAN help2man REQUIRED)
   set(man ${VARNOLETH_GENERATED_DIR}/man)
+  # Made here: without the window no configured page creates it.
   file(MAKE_DIRECTORY ${man})
   add_custom_command(
     OUTPUT ${man}/varnoleth-cli.1 ${man}/varnoleth-cli.1.gz

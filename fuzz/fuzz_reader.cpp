@@ -51,7 +51,9 @@ public:
         if (f.line == 0 || f.line < last_ || f.message.empty())
             std::abort(); // findings out of line order
         last_ = f.line;
-        ++count;
+        // A name that begins like a spreadsheet formula is told of, and a save
+        // keeps it as it is: the one finding a written file may bring.
+        count += f.kind == FindingKind::FormulaName ? 0 : 1;
     }
     std::size_t count = 0;
 

@@ -15,21 +15,21 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  nlohmann-json3-dev libcli11-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpng-dev
+  libcli11-dev
 )
 xvfb_packages=(xvfb xauth)
 # Cross compilers for Windows x86-64 (MinGW-w64, POSIX threads) and arm64
 # Linux, Wine and qemu-user to run their programs here, and GoogleTest's
-# sources to build it for them.
+# sources to build it for them; the core's tests check its JSON with nlohmann-json.
 cross_packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   g++-aarch64-linux-gnu qemu-user
-  googletest
+  googletest nlohmann-json3-dev
 )
 drive_packages=(xdotool imagemagick)
 test_packages=(
-  libgtest-dev
+  libgtest-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
   help2man desktop-file-utils appstream lintian file bash-completion
 )

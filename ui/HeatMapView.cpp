@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 using namespace varnoleth;
 
@@ -28,6 +29,9 @@ constexpr double GridFrom = 8.0;
 constexpr double MarkFrom = 6.0;
 constexpr double FrameFrom = 3.0;
 constexpr int MostNameWidth = 220;
+// The room between a name and the matrix, and on the far side of a name.
+constexpr int NameGap = 4;
+constexpr int NameMargin = 2;
 
 QString Arrow() { return QStringLiteral(" \u2192 "); }
 
@@ -85,27 +89,66 @@ void HeatMapView::SetGroups(std::vector<std::uint32_t> groups)
 {
     CloseEditor(false);
     groups_ = std::move(groups);
+    positionOf_.assign(table_ != nullptr ? table_->GroupCount : 0, -1);
+    for (std::size_t k = 0; k < groups_.size(); ++k) {
+        if (groups_[k] < positionOf_.size())
+            positionOf_[groups_[k]] = static_cast<int>(k);
+    }
+    tableNames_.clear();
+    names_.clear();
     ReadNames();
-    if (currentRow_ >= Count() || currentCol_ >= Count())
-        currentRow_ = currentCol_ = -1;
+    PlaceCurrent();
     RebuildImage();
     UpdateLayout();
+    // The current pair stays in view wherever the new order put it.
+    if (currentRow_ >= 0)
+        EnsureVisible(currentRow_, currentCol_);
 }
 
-void HeatMapView::ReadNames()
+void HeatMapView::PlaceCurrent()
 {
+    currentRow_ = currentCol_ = -1;
+    if (!hasCurrent_ || currentRowGroup_ >= positionOf_.size() || currentColGroup_ >= positionOf_.size())
+        return;
+    const int row = positionOf_[currentRowGroup_];
+    const int col = positionOf_[currentColGroup_];
+    if (row >= 0 && col >= 0) {
+        currentRow_ = row;
+        currentCol_ = col;
+    }
+}
+
+bool HeatMapView::ReadNames()
+{
+    auto nameOf = [this](std::uint32_t g) -> const std::string & {
+        static const std::string none;
+        return table_ != nullptr && table_->InRange(g) ? table_->Groups[g].Name : none;
+    };
+    bool same = tableNames_.size() == groups_.size();
+    for (std::size_t k = 0; same && k < groups_.size(); ++k)
+        same = tableNames_[k] == nameOf(groups_[k]);
+    if (same)
+        return false;
+    tableNames_.clear();
     names_.clear();
+    tableNames_.reserve(groups_.size());
     names_.reserve(groups_.size());
-    for (std::uint32_t g : groups_)
-        names_.push_back(FromTable(table_ != nullptr ? table_->GetGroupName(g) : std::string()));
+    for (std::uint32_t g : groups_) {
+        tableNames_.push_back(nameOf(g));
+        names_.push_back(FromTable(tableNames_.back()));
+    }
+    return true;
 }
 
 void HeatMapView::Refresh()
 {
     // The same groups may bear other names now (another file of as many groups).
-    ReadNames();
-    RebuildImage();
-    viewport()->update();
+    if (ReadNames())
+        UpdateLayout();
+    if (!RecolourChanged()) {
+        RebuildImage();
+        viewport()->update();
+    }
 }
 
 void HeatMapView::SetShowAsymmetry(bool show)
@@ -113,7 +156,8 @@ void HeatMapView::SetShowAsymmetry(bool show)
     if (show == showAsymmetry_)
         return;
     showAsymmetry_ = show;
-    Refresh();
+    RebuildImage();
+    viewport()->update();
 }
 
 float HeatMapView::Rate(int row, int col) const
@@ -123,18 +167,32 @@ float HeatMapView::Rate(int row, int col) const
 
 bool HeatMapView::Asymmetric(int row, int col) const { return row != col && Rate(row, col) != Rate(col, row); }
 
+QRgb HeatMapView::CellColour(int row, int col) const
+{
+    if (row == col)
+        return SelfColour;
+    if (showAsymmetry_ && Asymmetric(row, col))
+        return AsymmetryColour;
+    return RateColour(Rate(row, col));
+}
+
 void HeatMapView::RebuildImage()
 {
     scaled_ = QImage();
     const int n = Count();
     if (n == 0 || table_ == nullptr) {
         image_ = QImage();
+        shownRates_.clear();
+        rateStride_ = 0;
         return;
     }
     if (image_.width() != n)
         image_ = QImage(n, n, QImage::Format_RGB32);
+    rateStride_ = table_->GroupCount;
+    shownRates_.resize(static_cast<std::size_t>(n) * rateStride_);
     for (int r = 0; r < n; ++r) {
         const float *rates = table_->Groups[groups_[static_cast<std::size_t>(r)]].Empathy.data();
+        std::copy(rates, rates + rateStride_, shownRates_.begin() + static_cast<std::ptrdiff_t>(r) * rateStride_);
         auto *line = reinterpret_cast<QRgb *>(image_.scanLine(r));
         for (int c = 0; c < n; ++c)
             line[c] = RateColour(rates[groups_[static_cast<std::size_t>(c)]]);
@@ -154,13 +212,184 @@ void HeatMapView::RebuildImage()
     }
 }
 
+bool HeatMapView::RecolourChanged()
+{
+    const int n = Count();
+    if (table_ == nullptr || image_.isNull() || image_.width() != n || rateStride_ != table_->GroupCount)
+        return false;
+    // Beyond this many changed cells (a Mass Edit, an import) the whole image
+    // is drawn anew, which costs about as much as comparing.
+    const std::size_t most = std::max<std::size_t>(256, static_cast<std::size_t>(n));
+    const std::size_t stride = rateStride_;
+    std::vector<std::pair<int, int>> changed;
+    for (int r = 0; r < n; ++r) {
+        const float *now = table_->Groups[groups_[static_cast<std::size_t>(r)]].Empathy.data();
+        float *shown = shownRates_.data() + static_cast<std::size_t>(r) * stride;
+        // Compared as bits: -0 against 0 is a change, and a NaN is like itself.
+        if (std::memcmp(now, shown, stride * sizeof(float)) == 0)
+            continue;
+        for (std::size_t j = 0; j < stride; ++j) {
+            if (std::memcmp(now + j, shown + j, sizeof(float)) == 0)
+                continue;
+            shown[j] = now[j];
+            if (positionOf_[j] >= 0)
+                changed.emplace_back(r, positionOf_[j]);
+        }
+        if (changed.size() > most)
+            return false;
+    }
+    QRegion dirty;
+    for (const auto &[r, c] : changed) {
+        // The mirror cell too: whether the pair is asymmetric may have changed.
+        RecolourCell(r, c, dirty);
+        RecolourCell(c, r, dirty);
+    }
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
+    return true;
+}
+
+void HeatMapView::RecolourCell(int row, int col, QRegion &dirty)
+{
+    reinterpret_cast<QRgb *>(image_.scanLine(row))[col] = CellColour(row, col);
+    if (!scaled_.isNull()) {
+        const QRect pixels = ViewportRectOf(row, col).translated(horizontalScrollBar()->value(),
+                                                                 verticalScrollBar()->value());
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                ScalePixel(x, y);
+        }
+    }
+    dirty += ViewportRectOf(row, col);
+}
+
+namespace {
+
+// The shrunk image's pixel x covers [x*n, (x+1)*n) and cell j covers
+// [j*s, (j+1)*s), both in units of 1/(n*s) of the matrix side: whole numbers,
+// so that a pixel's mean is exact and the same however it is summed.
+struct Cover {
+    int first; // first cell
+    int last;  // last cell
+};
+
+Cover Covered(int x, int n, int s)
+{
+    const std::int64_t from = static_cast<std::int64_t>(x) * n;
+    const std::int64_t to = static_cast<std::int64_t>(x + 1) * n;
+    return {static_cast<int>(from / s), static_cast<int>(std::min<std::int64_t>((to - 1) / s, n - 1))};
+}
+
+std::int64_t Weight(int x, int cell, int n, int s)
+{
+    const std::int64_t from = std::max<std::int64_t>(static_cast<std::int64_t>(x) * n, static_cast<std::int64_t>(cell) * s);
+    const std::int64_t to =
+        std::min<std::int64_t>(static_cast<std::int64_t>(x + 1) * n, static_cast<std::int64_t>(cell + 1) * s);
+    return std::max<std::int64_t>(0, to - from);
+}
+
+} // namespace
+
+void HeatMapView::ScalePixel(int x, int y)
+{
+    const int n = Count();
+    const int s = scaled_.width();
+    const Cover across = Covered(x, n, s);
+    const Cover down = Covered(y, n, s);
+    std::uint64_t sum[3] = {0, 0, 0};
+    for (int r = down.first; r <= down.last; ++r) {
+        const auto wy = static_cast<std::uint64_t>(Weight(y, r, n, s));
+        const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(r));
+        for (int c = across.first; c <= across.last; ++c) {
+            const std::uint64_t w = wy * static_cast<std::uint64_t>(Weight(x, c, n, s));
+            sum[0] += w * static_cast<std::uint64_t>(qRed(line[c]));
+            sum[1] += w * static_cast<std::uint64_t>(qGreen(line[c]));
+            sum[2] += w * static_cast<std::uint64_t>(qBlue(line[c]));
+        }
+    }
+    const std::uint64_t area = static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n);
+    reinterpret_cast<QRgb *>(scaled_.scanLine(y))[x] =
+        qRgb(static_cast<int>((sum[0] + area / 2) / area), static_cast<int>((sum[1] + area / 2) / area),
+             static_cast<int>((sum[2] + area / 2) / area));
+}
+
+void HeatMapView::BuildScaled()
+{
+    const int n = Count();
+    const int s = std::max(1, static_cast<int>(std::ceil(n * cellSize_)));
+    scaled_ = QImage(s, s, QImage::Format_RGB32);
+    // The weights across, once for all rows: pixel x takes cells
+    // across[x].first to .last with weights from offset[x] on.
+    std::vector<Cover> across(static_cast<std::size_t>(s));
+    std::vector<std::size_t> offset(static_cast<std::size_t>(s));
+    std::vector<std::uint64_t> weights;
+    for (int x = 0; x < s; ++x) {
+        const Cover cover = Covered(x, n, s);
+        across[static_cast<std::size_t>(x)] = cover;
+        offset[static_cast<std::size_t>(x)] = weights.size();
+        for (int c = cover.first; c <= cover.last; ++c)
+            weights.push_back(static_cast<std::uint64_t>(Weight(x, c, n, s)));
+    }
+    std::vector<std::uint64_t> sum(static_cast<std::size_t>(s) * 3);
+    const std::uint64_t area = static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n);
+    for (int y = 0; y < s; ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        const Cover down = Covered(y, n, s);
+        for (int r = down.first; r <= down.last; ++r) {
+            const auto wy = static_cast<std::uint64_t>(Weight(y, r, n, s));
+            const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(r));
+            for (int x = 0; x < s; ++x) {
+                const Cover cover = across[static_cast<std::size_t>(x)];
+                const std::uint64_t *w = &weights[offset[static_cast<std::size_t>(x)]];
+                std::uint64_t red = 0, green = 0, blue = 0;
+                for (int c = cover.first; c <= cover.last; ++c, ++w) {
+                    red += *w * static_cast<std::uint64_t>(qRed(line[c]));
+                    green += *w * static_cast<std::uint64_t>(qGreen(line[c]));
+                    blue += *w * static_cast<std::uint64_t>(qBlue(line[c]));
+                }
+                std::uint64_t *p = &sum[3 * static_cast<std::size_t>(x)];
+                p[0] += wy * red;
+                p[1] += wy * green;
+                p[2] += wy * blue;
+            }
+        }
+        auto *out = reinterpret_cast<QRgb *>(scaled_.scanLine(y));
+        for (int x = 0; x < s; ++x) {
+            const std::uint64_t *p = &sum[3 * static_cast<std::size_t>(x)];
+            out[x] = qRgb(static_cast<int>((p[0] + area / 2) / area), static_cast<int>((p[1] + area / 2) / area),
+                          static_cast<int>((p[2] + area / 2) / area));
+        }
+    }
+}
+
+QRect HeatMapView::ViewportRectOf(int row, int col) const
+{
+    if (cellSize_ >= 1.0 || scaled_.isNull())
+        return CellRect(row, col);
+    const int n = Count();
+    const int s = scaled_.width();
+    auto pixels = [n, s](int cell) {
+        // The pixels whose cover includes the cell.
+        const auto first = static_cast<int>(static_cast<std::int64_t>(cell) * s / n);
+        const auto last = static_cast<int>(std::min<std::int64_t>((static_cast<std::int64_t>(cell + 1) * s - 1) / n, s - 1));
+        return std::pair(first, last);
+    };
+    const auto [x0, x1] = pixels(col);
+    const auto [y0, y1] = pixels(row);
+    return QRect(QPoint(x0, y0), QPoint(x1, y1))
+        .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
 void HeatMapView::UpdateLayout()
 {
-    const QFontMetrics metrics = fontMetrics();
+    // Room for the longest name in bold, as the current row's and column's show.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     int widest = metrics.horizontalAdvance(QStringLiteral("MMMM"));
     for (const QString &name : names_)
         widest = std::max(widest, metrics.horizontalAdvance(name));
-    nameWidth_ = std::min(widest + 10, MostNameWidth);
+    nameWidth_ = std::min(widest + NameGap + NameMargin + 2, MostNameWidth);
     setViewportMargins(nameWidth_, nameWidth_, 0, 0);
     const QRect area = viewport()->geometry();
     rowHeader_->setGeometry(area.left() - nameWidth_, area.top(), nameWidth_, area.height());
@@ -255,6 +484,9 @@ void HeatMapView::SetCurrentCell(int row, int col)
 {
     if (row < 0 || col < 0 || row >= Count() || col >= Count())
         return;
+    hasCurrent_ = true;
+    currentRowGroup_ = groups_[static_cast<std::size_t>(row)];
+    currentColGroup_ = groups_[static_cast<std::size_t>(col)];
     currentRow_ = row;
     currentCol_ = col;
     EnsureVisible(row, col);
@@ -288,6 +520,8 @@ QString HeatMapView::CellText(int row, int col) const
 }
 
 QLineEdit *HeatMapView::Editor() const { return editor_.data(); }
+
+void HeatMapView::FinishEdit() { CloseEditor(true); }
 
 void HeatMapView::EditCell(int row, int col)
 {
@@ -358,18 +592,22 @@ int HeatMapView::NameStep(double cellSize) const
     return std::max(1, static_cast<int>(std::ceil(line / cellSize)));
 }
 
-void HeatMapView::PaintCells(QPainter &painter, QPoint origin, QRect area, double size, bool focus) const
+bool HeatMapView::NumbersShow(const QFontMetrics &metrics, double size)
+{
+    // Only from a size at which most of them fit, so that a few short ones
+    // alone ("0") do not clutter a matrix too small for the rest.
+    return size >= metrics.height() + 2 && size >= metrics.horizontalAdvance(QStringLiteral("-0.25")) + 6;
+}
+
+void HeatMapView::PaintCells(QPainter &painter, QPoint origin, QRect area, QRect shown, double size, bool focus) const
 {
     const int n = Count();
     if (n == 0)
         return;
     if (size < 1.0) {
         // Below one pixel a cell, the image is shrunk once with averaging.
-        if (scaled_.isNull()) {
-            const int side = std::max(1, static_cast<int>(std::ceil(n * size)));
-            const_cast<HeatMapView *>(this)->scaled_ =
-                image_.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
+        if (scaled_.isNull())
+            const_cast<HeatMapView *>(this)->BuildScaled();
         const QRect part = area.intersected(scaled_.rect());
         painter.drawImage(part.topLeft() + origin, scaled_, part);
         return;
@@ -412,17 +650,19 @@ void HeatMapView::PaintCells(QPainter &painter, QPoint origin, QRect area, doubl
         for (int r = row0; r <= row1; ++r)
             painter.drawLine(x(col0), y(r), x(col1), y(r));
     }
-    // Numbers only from a size at which most of them fit, so that a few short
-    // ones alone ("0") do not clutter a matrix too small for the rest.
     const QFontMetrics metrics = painter.fontMetrics();
-    if (size >= metrics.height() + 2 && size >= metrics.horizontalAdvance(QStringLiteral("-0.25")) + 6) {
+    if (NumbersShow(metrics, size)) {
         for (int r = row0; r < row1; ++r) {
             for (int c = col0; c < col1; ++c) {
                 if (r == c)
                     continue;
+                const QRect box = cell(r, c);
+                // A cell cut by the names' edge shows no piece of its number
+                // beside them.
+                if (box.top() < shown.top() || box.left() < shown.left())
+                    continue;
                 const float rate = Rate(r, c);
                 const QString text = FromAscii(ValueToText(rate));
-                const QRect box = cell(r, c);
                 if (metrics.horizontalAdvance(text) > box.width() - 4)
                     continue;
                 painter.setPen(TextColourOn(RateColour(rate)));
@@ -473,9 +713,12 @@ void HeatMapView::PaintNames(QPainter &painter, Qt::Orientation orientation, int
         // which show no name.
         const int middle = size >= line ? static_cast<int>((k + 0.5) * size) : static_cast<int>(k * size) + line / 2;
         painter.setFont(focus && k == current ? bold : plain);
-        const QString name =
-            painter.fontMetrics().elidedText(names_[static_cast<std::size_t>(k)], Qt::ElideRight, depth - 8);
-        painter.drawText(QRect(2, middle - line / 2, depth - 6, line), alignment, name);
+        const int room = depth - NameGap - NameMargin;
+        const QString name = painter.fontMetrics().elidedText(names_[static_cast<std::size_t>(k)], Qt::ElideRight, room);
+        // Rows: the name ends NameGap left of the matrix; columns (turned):
+        // it starts NameGap above it.
+        const int start = rows ? NameMargin : NameGap;
+        painter.drawText(QRect(start, middle - line / 2, room, line), alignment, name);
     }
     painter.restore();
 }
@@ -485,7 +728,7 @@ void HeatMapView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().base());
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    PaintCells(painter, -scroll, event->rect().translated(scroll), cellSize_, true);
+    PaintCells(painter, -scroll, event->rect().translated(scroll), viewport()->rect(), cellSize_, true);
 }
 
 void HeatMapView::resizeEvent(QResizeEvent *event)
@@ -499,6 +742,16 @@ void HeatMapView::scrollContentsBy(int dx, int dy)
     if (editor_)
         editor_->move(editor_->pos() + QPoint(dx, dy));
     viewport()->scroll(dx, dy);
+    // The cells along the names' edges show their numbers only once whole:
+    // the ones that were cut there, and the ones cut there now, are painted
+    // anew rather than moved.
+    if (NumbersShow(fontMetrics(), cellSize_)) {
+        const int cell = static_cast<int>(std::ceil(cellSize_)) + 1;
+        if (dy != 0)
+            viewport()->update(QRect(0, 0, viewport()->width(), cell + std::max(dy, 0)));
+        if (dx != 0)
+            viewport()->update(QRect(0, 0, cell + std::max(dx, 0), viewport()->height()));
+    }
     if (dy != 0)
         rowHeader_->update();
     if (dx != 0)
@@ -578,7 +831,9 @@ void HeatMapView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        EditCell(row, col);
+        // Only the current pair: with none in view there is nothing to edit.
+        if (currentRow_ >= 0 && currentCol_ >= 0)
+            EditCell(currentRow_, currentCol_);
         return;
     case Qt::Key_Up:
         row = std::max(row - (currentRow_ < 0 ? 0 : 1), 0);
@@ -600,24 +855,36 @@ void HeatMapView::keyPressEvent(QKeyEvent *event)
     emit CellActivated(groups_[static_cast<std::size_t>(row)], groups_[static_cast<std::size_t>(col)]);
 }
 
-QImage HeatMapView::RenderAll(int maxSide) const
+int HeatMapView::PictureSide(int cellSize) const { return nameWidth_ + Count() * std::max(1, cellSize); }
+
+void HeatMapView::PaintPicture(QPainter &painter, int cellSize, int top, int height) const
 {
-    const int n = Count();
-    int size = std::max(1, static_cast<int>(std::floor(cellSize_)));
-    while (size > 1 && nameWidth_ + n * size > maxSide)
-        --size;
-    const int side = nameWidth_ + n * size;
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(palette().color(QPalette::Window));
-    QPainter painter(&image);
-    painter.setFont(font());
-    painter.fillRect(QRect(nameWidth_, nameWidth_, n * size, n * size), palette().base());
-    PaintCells(painter, QPoint(nameWidth_, nameWidth_), QRect(0, 0, n * size, n * size), size, false);
+    cellSize = std::max(1, cellSize);
+    const int side = PictureSide(cellSize);
+    const int matrix = Count() * cellSize;
     painter.save();
-    painter.translate(0, nameWidth_);
-    PaintNames(painter, Qt::Vertical, 0, n * size, nameWidth_, size, false);
+    painter.translate(0, -top);
+    const QRect band(0, top, side, height);
+    painter.setClipRect(band);
+    painter.setFont(font());
+    painter.fillRect(band, palette().window());
+    const QRect cells(nameWidth_, nameWidth_, matrix, matrix);
+    if (const QRect part = band.intersected(cells); !part.isEmpty()) {
+        painter.fillRect(part, palette().base());
+        PaintCells(painter, cells.topLeft(), part.translated(-cells.topLeft()), cells, cellSize, false);
+    }
+    if (top + height > nameWidth_) {
+        painter.save();
+        painter.translate(0, nameWidth_);
+        PaintNames(painter, Qt::Vertical, std::max(0, top - nameWidth_), top + height - nameWidth_, nameWidth_, cellSize,
+                   false);
+        painter.restore();
+    }
+    if (top < nameWidth_) {
+        painter.save();
+        painter.translate(nameWidth_, 0);
+        PaintNames(painter, Qt::Horizontal, 0, matrix, nameWidth_, cellSize, false);
+        painter.restore();
+    }
     painter.restore();
-    painter.translate(nameWidth_, 0);
-    PaintNames(painter, Qt::Horizontal, 0, n * size, nameWidth_, size, false);
-    return image;
 }

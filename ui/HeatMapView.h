@@ -11,17 +11,28 @@
 //
 // Keys: arrows move the current cell, F2 or Return edits its rate, Ctrl+wheel
 // zooms at the mouse. A click makes a cell current; a double click edits it.
+// The current cell is a pair of groups, not a place: after another order or
+// filter it is the same pair wherever it now stands, and while a filter hides
+// one of its groups there is none (it comes back with the pair).
+//
+// Following a change of the table (Refresh) costs what changed: the view keeps
+// the rates it shows, finds the ones that differ by comparing whole rows, and
+// recolours and repaints only their cells and the cells of their mirrors.
 
 #include "table/GroupTable.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class QFontMetrics;
 class QLineEdit;
+class QPainter;
 
 class HeatMapView : public QAbstractScrollArea {
     Q_OBJECT
@@ -34,7 +45,7 @@ public:
     void SetTable(const varnoleth::GroupTable *table);
     void SetGroups(std::vector<std::uint32_t> groups);
     const std::vector<std::uint32_t> &Groups() const { return groups_; }
-    // The table's values or names changed: draws them anew.
+    // The table's values or names changed: draws what differs anew.
     void Refresh();
 
     // Marks the cells whose two rates differ (A->B != B->A).
@@ -55,6 +66,7 @@ public:
     bool CellAt(QPoint viewportPos, int &row, int &col) const;
     // A cell's rectangle in viewport coordinates.
     QRect CellRect(int row, int col) const;
+    // The current cell's row and column positions, -1 when there is none in view.
     int CurrentRow() const { return currentRow_; }
     int CurrentColumn() const { return currentCol_; }
     void SetCurrentCell(int row, int col);
@@ -63,11 +75,15 @@ public:
     QLineEdit *Editor() const;
     // Opens the editor on a cell (not on a group's cell towards itself).
     void EditCell(int row, int col);
+    // Ends an open edit as leaving the cell would: what was typed is handed on.
+    void FinishEdit();
 
-    // The whole matrix with its headers, at the current cell size rounded to a
-    // whole number of pixels (at least one), smaller where the image would
-    // exceed maxSide pixels a side.
-    QImage RenderAll(int maxSide = 16384) const;
+    // The picture of the whole matrix with its names, cellSize whole pixels a
+    // cell, is PictureSide(cellSize) pixels square. PaintPicture paints its
+    // pixel rows from top to top + height - 1 with the painter's origin at
+    // picture row top, so that a large picture can be made band by band.
+    int PictureSide(int cellSize) const;
+    void PaintPicture(QPainter &painter, int cellSize, int top, int height) const;
 
 signals:
     // A cell became current by a click or a key: the two groups' indexes.
@@ -94,7 +110,21 @@ private:
     float Rate(int row, int col) const;
     bool Asymmetric(int row, int col) const;
     QString CellText(int row, int col) const;
+    // The colour of a cell in the image: its rate, the self colour, or the
+    // asymmetry colour where a cell is too small for a mark.
+    QRgb CellColour(int row, int col) const;
     void RebuildImage();
+    // Recolours the cells whose rates differ from those shown; false when so
+    // many changed that drawing everything anew is cheaper (nothing is done).
+    bool RecolourChanged();
+    void RecolourCell(int row, int col, QRegion &dirty);
+    // The shrunk image for sizes below one pixel a cell: each of its pixels
+    // the mean of the cells it covers.
+    void BuildScaled();
+    void ScalePixel(int x, int y);
+    // Where a cell shows on the viewport (at sizes below one pixel: the
+    // pixels of the shrunk image it is part of).
+    QRect ViewportRectOf(int row, int col) const;
     void UpdateLayout();
     // Keeps the content point under anchor (viewport coordinates) in place.
     void ZoomTo(double size, QPointF anchor);
@@ -103,7 +133,9 @@ private:
 
     // Painting shared by the view and RenderAll; origin is where content
     // point (0,0) lands, area the part of the content to paint.
-    void PaintCells(QPainter &painter, QPoint origin, QRect area, double cellSize, bool focus) const;
+    // A number is painted only in a cell that lies whole below and right of
+    // shown.topLeft(), so that no piece of one runs up to the names.
+    void PaintCells(QPainter &painter, QPoint origin, QRect area, QRect shown, double cellSize, bool focus) const;
     // The names of the rows (Qt::Vertical) or the columns whose content lies
     // between from and to along the matrix, in a strip depth pixels deep,
     // painted where content coordinate 0 is the painter's 0; focus shows the
@@ -111,18 +143,31 @@ private:
     void PaintNames(QPainter &painter, Qt::Orientation orientation, int from, int to, int depth, double cellSize,
                     bool focus) const;
     int NameStep(double cellSize) const;
+    static bool NumbersShow(const QFontMetrics &metrics, double cellSize);
 
     const varnoleth::GroupTable *table_ = nullptr;
     std::vector<std::uint32_t> groups_;
-    void ReadNames();
+    std::vector<int> positionOf_; // a group's position in groups_, or -1
+    // True when the names changed (they are then read anew).
+    bool ReadNames();
+    std::vector<std::string> tableNames_; // as the table held them when read
     std::vector<QString> names_;
     QImage image_;       // one pixel a cell
     QImage scaled_;      // image_ at the current size, for sizes below one pixel
+    // The rates image_ shows: for each row, the table's rates of its group
+    // towards every group of the table (rateStride_ of them).
+    std::vector<float> shownRates_;
+    std::uint32_t rateStride_ = 0;
     bool showAsymmetry_ = false;
     double cellSize_ = 16.0;
-    int nameWidth_ = 0;  // room for the longest name
+    int nameWidth_ = 0;  // room for the longest name, in bold
+    // The current pair of groups, and where it stands (-1: not shown).
+    bool hasCurrent_ = false;
+    std::uint32_t currentRowGroup_ = 0;
+    std::uint32_t currentColGroup_ = 0;
     int currentRow_ = -1;
     int currentCol_ = -1;
+    void PlaceCurrent();
     Header *rowHeader_;
     Header *colHeader_;
     QPointer<QLineEdit> editor_;

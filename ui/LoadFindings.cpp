@@ -44,7 +44,8 @@ QString LoadFindings::Details() const
 {
     QStringList lines;
     for (const Finding &f : findings_)
-        lines << QStringLiteral("line %1: %2").arg(f.line).arg(FromTable(f.message));
+        // As the command line shows it: controls escaped, long texts shortened, in UTF-8.
+        lines << QStringLiteral("line %1: %2").arg(f.line).arg(QString::fromStdString(ShownMessage(f)));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -5,20 +5,39 @@
 #include "FileStructure.h"
 #include "HandlerGuard.h"
 #include "table/MatrixOrder.h"
+#include "PictureSizeDialog.h"
+#include "PngWriter.h"
 #include "Prompts.h"
 #include "TableText.h"
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
 
-#include <QBuffer>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QScreen>
 #include <QShortcut>
+
+#include <cmath>
 
 using namespace varnoleth;
 
 namespace {
 
 const QString CsvFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+const QString PngTitle = QStringLiteral("Export shown groups as PNG");
+const QString CsvTitle = QStringLiteral("Export shown groups as CSV");
+
+// The largest picture side offered: what common viewers still open.
+constexpr int MostPictureSide = 16384;
+// Pictures are made in bands of about this many pixel rows; a larger one
+// than this many shows its progress and can be cancelled.
+constexpr int BandRows = 256;
+constexpr int QuietPictureSide = 1024;
+
+// Ends a PNG export that the user cancelled; the half-written file goes.
+struct ExportCancelled {};
 
 } // namespace
 
@@ -38,11 +57,7 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
     ui->btn_fit->setToolTip(QStringLiteral("The whole matrix in the window (Ctrl+0)"));
 
     connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(); });
-    connect(ui->dd_order, &QComboBox::activated, this, [this](int choice) {
-        if (choice == ByRow)
-            pivot_ = selected_;
-        ApplyView();
-    });
+    connect(ui->dd_order, &QComboBox::activated, this, [this] { ApplyView(); });
     connect(ui->cb_asymmetry, &QCheckBox::toggled, ui->heatMap, &HeatMapView::SetShowAsymmetry);
     connect(ui->btn_zoomIn, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomIn);
     connect(ui->btn_zoomOut, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomOut);
@@ -52,8 +67,20 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, ui->heatMap, &HeatMapView::ZoomOut);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, ui->heatMap,
             &HeatMapView::Fit);
-    connect(ui->heatMap, &HeatMapView::CellActivated, this,
-            [this](std::uint32_t row, std::uint32_t) { emit GroupActivated(row); });
+    connect(ui->heatMap, &HeatMapView::CellActivated, this, [this](std::uint32_t row, std::uint32_t) {
+        activating_ = true;
+        emit GroupActivated(row);
+        activating_ = false;
+    });
+    // As in the main window: closing the program asks about unsaved changes
+    // there; an edit still open here is handed on first.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, [this] {
+        ui->heatMap->FinishEdit();
+        if (QWidget *main = parentWidget())
+            main->close();
+        else
+            close();
+    });
     connect(ui->heatMap, &HeatMapView::RateEdited, this, &RelationsWindow::RateEdited);
     connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { run_([this] { ExportPng(); }); });
     connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { run_([this] { ExportCsv(); }); });
@@ -79,6 +106,11 @@ void RelationsWindow::TableChanged()
 
 void RelationsWindow::showEvent(QShowEvent *event)
 {
+    // Before the window appears: its first place and size.
+    if (!placed_) {
+        placed_ = true;
+        FitToScreen();
+    }
     QWidget::showEvent(event);
     if (stale_) {
         stale_ = false;
@@ -88,8 +120,28 @@ void RelationsWindow::showEvent(QShowEvent *event)
 
 void RelationsWindow::SetSelectedGroup(std::uint32_t group, bool any)
 {
-    selected_ = group;
-    anySelected_ = any;
+    const bool byRow = ui->dd_order->currentIndex() == ByRow;
+    // A click in the matrix selects its row's group in the main window; the
+    // shown order stays, and so does the name of the group it is by.
+    if (byRow && activating_)
+        return;
+    if (any == anyPivot_ && (!any || group == pivot_))
+        return;
+    pivot_ = group;
+    anyPivot_ = any;
+    if (byRow && !stale_ && isVisible())
+        ApplyView();
+    else
+        NameByRowEntry();
+}
+
+void RelationsWindow::NameByRowEntry()
+{
+    const GroupTable &table = Table();
+    const bool named = anyPivot_ && table.InRange(pivot_) && !table.Groups[pivot_].Name.empty();
+    ui->dd_order->setItemText(ByRow, QStringLiteral("By row of ") +
+                                         (named ? FromTable(table.Groups[pivot_].Name)
+                                                : QStringLiteral("the selected group")));
 }
 
 void RelationsWindow::ApplyView()
@@ -97,23 +149,55 @@ void RelationsWindow::ApplyView()
     const auto choice = static_cast<OrderChoice>(ui->dd_order->currentIndex());
     const MatrixOrder order = choice == ByName ? MatrixOrder::Name : choice == ByRow ? MatrixOrder::ByRow
                                                                                       : MatrixOrder::File;
-    ui->dd_order->setItemText(ByRow, QStringLiteral("By row of ") +
-                                         (Table().InRange(pivot_) && !Table().GetGroupName(pivot_).empty()
-                                              ? FromTable(Table().GetGroupName(pivot_))
-                                              : QStringLiteral("the selected group")));
-    std::vector<std::uint32_t> groups = MatrixGroups(Table(), ToTable(ui->in_filter->text()), order, pivot_);
+    NameByRowEntry();
+    // With no group selected, "By row of" keeps file order.
+    const std::uint32_t pivot = anyPivot_ ? pivot_ : Table().GroupCount;
+    std::vector<std::uint32_t> groups = MatrixGroups(Table(), ToTable(ui->in_filter->text()), order, pivot);
     const std::size_t shown = groups.size();
     if (groups != ui->heatMap->Groups())
         ui->heatMap->SetGroups(std::move(groups));
     else
         ui->heatMap->Refresh();
     std::size_t all = 0;
-    for (std::uint32_t i = 0; i < GetGroupCount(); ++i)
-        all += GetGroupName(i).empty() ? 0 : 1;
+    const GroupTable &table = Table();
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i)
+        all += table.Groups[i].Name.empty() ? 0 : 1;
     ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(all));
 }
 
-std::optional<QString> RelationsWindow::ChooseFile(FileDialog::Kind kind, const QString &title, const QString &filter)
+void RelationsWindow::FitToScreen()
+{
+    QWidget *main = parentWidget();
+    const QScreen *screen = main != nullptr ? main->screen() : this->screen();
+    if (screen == nullptr)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame the system puts around a window is known only once it is
+    // shown: the main window's tells what this one's will be.
+    QMargins frame;
+    if (main != nullptr && main->isVisible()) {
+        const QRect inner = main->geometry();
+        const QRect outer = main->frameGeometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    // A pixel less each way: at a scale such as 150 % the logical area is
+    // rounded and may reach a device pixel beyond the screen.
+    const QSize most = room.size().shrunkBy(frame) - QSize(1, 1);
+    // Never below what the controls need, so that each stays reachable.
+    const QSize fitted = size().boundedTo(most).expandedTo(minimumSizeHint());
+    resize(fitted);
+    QRect outer(QPoint(0, 0), fitted.grownBy(frame));
+    outer.moveCenter(main != nullptr && main->isVisible() ? main->frameGeometry().center() : room.center());
+    outer.moveRight(std::min(outer.right(), room.right() - 1));
+    outer.moveBottom(std::min(outer.bottom(), room.bottom() - 1));
+    outer.moveLeft(std::max(outer.left(), room.left()));
+    outer.moveTop(std::max(outer.top(), room.top()));
+    move(outer.topLeft());
+}
+
+std::optional<QString> RelationsWindow::ChooseFile(FileDialog::Kind kind, const QString &title, const QString &filter,
+                                                   const QString &suffix)
 {
     FileDialog dialog;
     dialog.kind = kind;
@@ -123,32 +207,73 @@ std::optional<QString> RelationsWindow::ChooseFile(FileDialog::Kind kind, const 
     if (!dialog.Execute(this))
         return std::nullopt;
     folder_ = dialog.InitialDir; // the chosen file's folder
-    return dialog.FileName;
+    QString fileName = dialog.FileName;
+    if (!suffix.isEmpty() && !QFileInfo(fileName).fileName().contains(QLatin1Char('.')))
+        fileName += QLatin1Char('.') + suffix;
+    return fileName;
 }
 
 void RelationsWindow::ExportPng()
 {
-    const auto fileName =
-        ChooseFile(FileDialog::Kind::Save, QStringLiteral("Export the matrix as PNG"), QStringLiteral("PNG images (*.png)"));
+    HeatMapView *map = ui->heatMap;
+    const int groups = static_cast<int>(map->Groups().size());
+    const int most = std::clamp((MostPictureSide - map->PictureSide(1)) / std::max(1, groups) + 1, 1,
+                                static_cast<int>(HeatMapView::MaxCellSize));
+    PictureSizeDialog sizes(this, PngTitle, [map](int cellSize) { return map->PictureSide(cellSize); }, most,
+                            static_cast<int>(std::lround(map->CellSize())));
+    if (sizes.exec() != QDialog::Accepted)
+        return;
+    const int cellSize = sizes.CellSize();
+    const auto fileName = ChooseFile(FileDialog::Kind::Save, PngTitle, QStringLiteral("PNG images (*.png)"),
+                                     QStringLiteral("png"));
     if (!fileName)
         return;
-    const QImage image = ui->heatMap->RenderAll();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw WriteError();
-    WriteFileSafely(LocalPath(*fileName),
-                          [&bytes](TextSink &sink) { sink.Write(std::string_view(bytes.constData(), bytes.size())); });
+    const int side = map->PictureSide(cellSize);
+    // Shown at once for a large picture, which takes seconds; a small one is
+    // done before a dialog could be read.
+    std::unique_ptr<QProgressDialog> progress;
+    if (side > QuietPictureSide) {
+        progress = std::make_unique<QProgressDialog>(
+            QStringLiteral("Writing %1…").arg(QFileInfo(*fileName).fileName()), QStringLiteral("Cancel"), 0, side,
+            this);
+        progress->setWindowTitle(PngTitle);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+    }
+    const int bandRows = std::max(1, BandRows / cellSize) * cellSize; // whole rows of cells
+    QImage band(side, std::min(bandRows, side), QImage::Format_RGB32);
+    try {
+        WriteFileSafely(LocalPath(*fileName), [&](TextSink &sink) {
+            PngWriter png(sink, side, side);
+            for (int top = 0; top < side; top += band.height()) {
+                const int rows = std::min(band.height(), side - top);
+                {
+                    QPainter painter(&band);
+                    map->PaintPicture(painter, cellSize, top, rows);
+                }
+                png.WriteRows(band, rows);
+                if (progress) {
+                    progress->setValue(top + rows);
+                    if (progress->wasCanceled())
+                        throw ExportCancelled();
+                }
+            }
+            png.Finish();
+        });
+    } catch (const ExportCancelled &) {
+        // The file was written to a temporary one beside it, now removed.
+    }
 }
 
 void RelationsWindow::ExportCsv()
 {
-    const auto fileName =
-        ChooseFile(FileDialog::Kind::Save, QStringLiteral("Export the table as CSV"), CsvFilter);
+    const auto fileName = ChooseFile(FileDialog::Kind::Save, CsvTitle, CsvFilter, QStringLiteral("csv"));
     if (!fileName)
         return;
-    WriteFileSafely(LocalPath(*fileName), [](TextSink &sink) { WriteCsv(Table(), sink); });
+    const std::vector<std::uint32_t> &shown = ui->heatMap->Groups();
+    WriteFileSafely(LocalPath(*fileName), [&shown](TextSink &sink) { WriteCsv(Table(), shown, sink); });
 }
 
 void RelationsWindow::ImportCsv()

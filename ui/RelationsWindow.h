@@ -38,7 +38,10 @@ public:
     // The table changed in any way (values, names, groups, a load): shows it
     // anew, or once the window is shown again when it is hidden.
     void TableChanged();
-    // The group selected in the main window; "By row of …" orders by it when chosen.
+    // The group selected in the main window. "By row of …" names it and
+    // orders by it, and while that order is shown it follows the selection,
+    // but for one made by a click or a key in the matrix itself: the matrix
+    // does not reorder under the cell just reached.
     void SetSelectedGroup(std::uint32_t group, bool any = true);
 
     // The choices of the order box.
@@ -61,12 +64,20 @@ private:
     void ExportCsv();
     void ImportCsv();
     // Runs a file dialog; every dialog of the window opens in the folder of
-    // the file chosen last. The chosen file, or nothing when cancelled.
-    std::optional<QString> ChooseFile(FileDialog::Kind kind, const QString &title, const QString &filter);
+    // the file chosen last. The chosen file, or nothing when cancelled; a
+    // name typed without an extension gets suffix.
+    std::optional<QString> ChooseFile(FileDialog::Kind kind, const QString &title, const QString &filter,
+                                      const QString &suffix = QString());
+    // The order box's entry for "By row of …", named after the pivot.
+    void NameByRowEntry();
+    // Opens inside the available area of the main window's screen, centred
+    // on the main window where there is room.
+    void FitToScreen();
     QString folder_;
     CommandRunner run_;
-    std::uint32_t selected_ = 0;
-    bool anySelected_ = false;
-    bool stale_ = true; // the table changed while the window was hidden
     std::uint32_t pivot_ = 0;
+    bool anyPivot_ = false;
+    bool activating_ = false; // a cell of the matrix is selecting its group
+    bool stale_ = true; // the table changed while the window was hidden
+    bool placed_ = false; // fitted to the screen when first shown
 };

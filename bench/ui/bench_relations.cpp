@@ -1,6 +1,7 @@
 // The relations window at 2000 groups (or as many as asked): the time from
 // asking for the window to its first complete paint, the time of a repaint while
-// scrolling and while zooming (median and 95th percentile), and the memory the
+// scrolling and while zooming, the time from a change of one rate to the end of
+// the repaint that shows it (median and 95th percentile), and the memory the
 // open window takes beside the table.
 //
 //   QT_QPA_PLATFORM=offscreen bench_relations [groups]
@@ -62,7 +63,7 @@ void Print(const char *what, std::vector<double> times)
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    std::printf("%-34s median %6.2f ms   95th percentile %6.2f ms   (%zu repaints)\n", what, median, p95, times.size());
+    std::printf("%-42s median %6.2f ms   95th percentile %6.2f ms   (%zu repaints)\n", what, median, p95, times.size());
 }
 
 // Repaints the view at once, as the next frame would, and times it.
@@ -117,14 +118,50 @@ int main(int argc, char **argv)
     }
     Print("zooming:", zooms);
 
-    std::vector<double> refreshes;
-    for (int i = 0; i < 20; ++i) {
-        SetEmpathy(1, 2, static_cast<float>(i) / 20.0f);
-        const auto t = Clock::now();
-        window.TableChanged();
+    // One rate changed, as an edit, an undo or a redo changes it: the time
+    // from the change to the end of the view's repaint that shows it, at the
+    // fitted size (below one pixel a cell) and at 16 pixels a cell.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    QWidget *viewport = view->viewport();
+    std::mt19937 rng(7);
+    for (const bool fitted : {true, false}) {
+        if (fitted) {
+            view->Fit();
+        } else {
+            view->SetCellSize(16.0);
+            view->horizontalScrollBar()->setValue(0);
+            view->verticalScrollBar()->setValue(0);
+        }
         view->viewport()->repaint();
-        refreshes.push_back(Ms(t));
+        QApplication::processEvents();
+        viewport->installEventFilter(&counter);
+        // Pairs in view: all of them when fitted, the first 20 at 16 pixels.
+        const std::uint32_t inView = fitted ? groups : 20;
+        std::vector<double> refreshes;
+        for (int i = 0; i < 400; ++i) {
+            const auto row = static_cast<std::uint32_t>(rng() % inView);
+            auto col = static_cast<std::uint32_t>(rng() % inView);
+            col = col == row ? (col + 1) % inView : col;
+            const int before = counter.paints;
+            const auto t = Clock::now();
+            SetEmpathy(row, col, GetEmpathy(row, col) + 0.125f);
+            window.TableChanged();
+            // The update is painted on the next turn of the event loop.
+            while (counter.paints == before && Ms(t) < 1000)
+                QApplication::processEvents();
+            refreshes.push_back(Ms(t));
+        }
+        viewport->removeEventFilter(&counter);
+        Print(fitted ? "one rate changed, until repainted (Fit):" : "one rate changed, until repainted (16 px):",
+              refreshes);
     }
-    Print("following a change of one rate:", refreshes);
     return 0;
 }

@@ -78,9 +78,14 @@ std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
+    AppendCp1252ToUtf8(out, bytes);
+    return out;
+}
+
+void AppendCp1252ToUtf8(std::string &out, std::string_view bytes)
+{
     for (char c : bytes)
         AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
-    return out;
 }
 
 std::string Utf8ToCp1252(std::string_view utf8)

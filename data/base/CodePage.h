@@ -11,6 +11,7 @@
 namespace varnoleth {
 
 std::string Cp1252ToUtf8(std::string_view bytes);
+void AppendCp1252ToUtf8(std::string &out, std::string_view bytes);
 
 // Characters that Windows-1252 cannot hold become '?'; malformed UTF-8 bytes
 // count as one such character each.

@@ -3,9 +3,18 @@
 namespace varnoleth {
 
 // what() is overridden: the base keeps no copy of a message that may be long.
-DataError::DataError(std::string message)
-    : std::runtime_error(std::string()), messageSize_(message.size()), full_(std::move(message))
+DataError::DataError(std::string message, const QuoteMarks &quotes)
+    : std::runtime_error(std::string()), message_(std::move(message)), quotes_(quotes)
 {
+    Compose();
+}
+
+std::string DataError::WholeMessage() const
+{
+    std::string whole = varnoleth::WholeMessage(message_, quotes_);
+    if (!reason_.empty())
+        whole.append(": ").append(reason_);
+    return whole;
 }
 
 void DataError::SetLocation(const std::string &file, std::uint64_t line, std::uint64_t column)
@@ -24,31 +33,52 @@ void DataError::SetReason(const std::string &reason)
 
 void DataError::Compose()
 {
-    full_.resize(messageSize_);
-    if (!reason_.empty())
-        full_.append(": ").append(reason_);
+    shown_ = varnoleth::ShownMessage(message_, quotes_);
+    if (!reason_.empty()) {
+        shown_.append(": ");
+        AppendShownSystemText(shown_, reason_);
+    }
+    shownMessageSize_ = shown_.size();
     if (!file_.empty()) {
-        full_.append(" (file \"").append(file_).append("\"");
+        shown_.append(" (file \"");
+        AppendShownSystemText(shown_, file_);
+        shown_.append("\"");
         if (line_ != 0)
-            full_.append(", line ").append(std::to_string(line_));
+            shown_.append(", line ").append(std::to_string(line_));
         if (column_ != 0)
-            full_.append(", column ").append(std::to_string(column_));
-        full_.append(")");
+            shown_.append(", column ").append(std::to_string(column_));
+        shown_.append(")");
     }
 }
 
 namespace {
 
-std::string Quoted(std::string text)
+constexpr std::string_view InvalidFloat = "\" is an invalid float";
+
+// The number's own string becomes the message, so a long text is held once.
+std::string Quoted(std::string &&text)
 {
+    text.reserve(text.size() + 1 + InvalidFloat.size());
     text.insert(text.begin(), '"');
-    text.append("\" is an invalid float");
-    return text;
+    text.append(InvalidFloat);
+    return std::move(text);
+}
+
+QuoteMarks WholeTextQuoted(std::size_t size)
+{
+    QuoteMarks quotes;
+    quotes.Add(0, size + 2);
+    return quotes;
 }
 
 } // namespace
 
-ConvertError::ConvertError(std::string text) : DataError(Quoted(std::move(text))) {}
+ConvertError::ConvertError(std::string text) : ConvertError(std::move(text), text.size()) {}
+
+ConvertError::ConvertError(std::string &&text, std::size_t size)
+    : DataError(Quoted(std::move(text)), WholeTextQuoted(size))
+{
+}
 
 OverflowError::OverflowError() : DataError("Floating point overflow") {}
 
@@ -70,7 +100,7 @@ WriteError::WriteError(const std::string &reason) : DataError("Stream write erro
 
 ReadError::ReadError(const std::string &reason) : DataError("Stream read error") { SetReason(reason); }
 
-CsvError::CsvError(const std::string &message) : DataError(message) {}
+CsvError::CsvError(std::string message, const QuoteMarks &quotes) : DataError(std::move(message), quotes) {}
 
 TooManyGroupsError::TooManyGroupsError(std::uint64_t sections, std::uint32_t limit)
     : DataError("Too many groups: the file has " + std::to_string(sections)

@@ -4,8 +4,11 @@
 // at, and an error of the system's file functions the system's reason.
 //
 // A message may quote most of a file (a number text hundreds of megabytes
-// long), so it is held once: the message and what() share one string, which
-// the location and the reason are added to in place.
+// long), so it is held once, whole, for tools (WholeMessage); what() shows it
+// to a person as ShownText.h says: control characters escaped, a long quoted
+// text shortened, so a file's bytes never reach a terminal raw.
+
+#include "ShownText.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -16,10 +19,17 @@ namespace varnoleth {
 
 class DataError : public std::runtime_error {
 public:
-    explicit DataError(std::string message);
+    // quotes: where the message quotes texts from a file.
+    explicit DataError(std::string message, const QuoteMarks &quotes = {});
 
-    // The program's own text, without any location.
-    std::string_view Message() const noexcept { return std::string_view(full_.data(), messageSize_); }
+    // The program's own text, without any location, with the texts it quotes
+    // whole and as the file has them.
+    std::string_view Message() const noexcept { return message_; }
+    const QuoteMarks &Quotes() const noexcept { return quotes_; }
+    // The message and the reason as a person sees them, without the location.
+    std::string_view ShownMessage() const noexcept { return std::string_view(shown_.data(), shownMessageSize_); }
+    // The message and the reason for tools (JSON): whole, in UTF-8.
+    std::string WholeMessage() const;
     const std::string &File() const noexcept { return file_; }
     // 1-based line of the file; 0 when the error belongs to no single line.
     std::uint64_t Line() const noexcept { return line_; }
@@ -35,15 +45,18 @@ public:
     // Adds the system's reason; what() tells it right after the message.
     void SetReason(const std::string &reason);
 
-    const char *what() const noexcept override { return full_.c_str(); }
+    // The message, the reason and the location, as a person sees them.
+    const char *what() const noexcept override { return shown_.c_str(); }
 
 private:
-    std::size_t messageSize_ = 0; // the message: the start of full_
+    std::string message_;
+    QuoteMarks quotes_;
     std::string file_;
     std::uint64_t line_ = 0;
     std::uint64_t column_ = 0;
     std::string reason_;
-    std::string full_; // the message, then the reason and the location
+    std::string shown_;                // what(): the message and reason shown, then the location
+    std::size_t shownMessageSize_ = 0; // the message and reason: the start of shown_
 
     void Compose();
 };
@@ -53,6 +66,9 @@ class ConvertError : public DataError {
 public:
     // Made of the text itself: a long text is quoted where it stands.
     explicit ConvertError(std::string text);
+
+private:
+    ConvertError(std::string &&text, std::size_t size);
 };
 
 // "Floating point overflow"
@@ -92,10 +108,11 @@ public:
 };
 
 // A CSV table that cannot be applied: an unknown or repeated name, a header
-// that is not the table's, a row longer than the header.
+// that is not the table's, a row longer than the header, a value towards a
+// group itself.
 class CsvError : public DataError {
 public:
-    explicit CsvError(const std::string &message);
+    explicit CsvError(std::string message, const QuoteMarks &quotes = {});
 };
 
 // A file with more groups than the rate table may hold in memory.

@@ -26,19 +26,32 @@ struct PathInfo {
     PathKind kind = PathKind::Missing;
     std::uint64_t size = 0;     // bytes, for a regular file
     unsigned permissions = 0;   // the permission bits, carried over to a replacement
+    std::uint64_t links = 1;    // how many names the file has (hard links)
+    std::uint32_t owner = 0;    // the owning user and group, where the system has them
+    std::uint32_t group = 0;
     std::string error;          // why the path could not be examined, for Unknown
 };
 
 // What path names, following symbolic links.
 PathInfo Examine(const std::string &path);
 
-// The file a symbolic link finally leads to; path itself when it is no link or
-// leads nowhere.
+// The path a chain of symbolic links finally leads to, as the system would
+// follow it to open or create the file: also where the last link names a file
+// that does not exist yet (a dangling link, whose file a save creates). path
+// itself when it is no link, or when the chain cannot be followed (a loop).
 std::string ResolveLinks(const std::string &path);
 
 // True when this user may write the existing file at path (its own permissions,
 // not those of its folder); otherwise false, with the system's reason.
 bool MayWrite(const std::string &path, std::string &reason);
+
+// Why a file could not be created.
+enum class CreateFailure {
+    None,
+    Exists,     // something exists at the path
+    NotAllowed, // the folder takes no new file from this user, or not by that name
+    Other,      // anything else (a full disk, a missing folder)
+};
 
 // An open file (or standard input or output), closed on every way out of the
 // scope that owns it. Standard input and output are never closed.
@@ -66,16 +79,21 @@ public:
     bool Write(std::string_view text, std::string &reason);
     // Puts what was written on the disk.
     bool Sync(std::string &reason);
-    // Gives the file these permission bits, as far as the system allows.
-    void SetPermissions(unsigned permissions);
+    // Empties the file, to write it anew in place.
+    bool Truncate(std::string &reason);
+    // Gives the file the owner, group and permission bits of another; true when
+    // it has them all afterwards (another user's file cannot be given away by
+    // anyone but the administrator).
+    bool TakeOwnerAndMode(const PathInfo &of);
     // Closes the file; false when closing reported a failure (some file
     // systems report a failed write only then).
     bool Close(std::string &reason);
 
 private:
     friend File OpenForReading(const std::string &, std::string &);
-    friend File CreateExclusive(const std::string &, std::string &, bool &);
+    friend File CreateExclusive(const std::string &, std::string &, CreateFailure &);
     friend File OpenForWritingInPlace(const std::string &, std::string &);
+    friend File DescriptorNamedBy(const std::string &, bool &, std::string &);
     friend File StandardInput();
     friend File StandardOutput();
     File(std::intptr_t handle, bool owned) noexcept : handle_(handle), owned_(owned) {}
@@ -88,17 +106,37 @@ private:
 // failure, with the reason.
 File OpenForReading(const std::string &path, std::string &reason);
 
-// Creates a new file for writing; fails when anything exists at path, and then
-// sets exists. Not open on failure, with the reason.
-File CreateExclusive(const std::string &path, std::string &reason, bool &exists);
+// Creates a new file for writing; fails when anything exists at path. Not open
+// on failure, with the reason and what kind of failure it was.
+File CreateExclusive(const std::string &path, std::string &reason, CreateFailure &failure);
 
-// Opens something that exists (a FIFO, a device) for writing as it is: nothing
-// is created or emptied. Not open on failure, with the reason.
+// Opens something that exists (a FIFO, a device, a file to write anew in
+// place) for writing as it is: nothing is created or emptied. Not open on
+// failure, with the reason.
 File OpenForWritingInPlace(const std::string &path, std::string &reason);
 
-// True when path names the very file (or pipe, or terminal) that standard
-// output writes to, as /dev/stdout does.
-bool IsStandardOutput(const std::string &path);
+// When path names one of this process's open descriptors, sets named and gives
+// that descriptor (not closed by the File), to be written through at its place
+// (appending where the shell appends): /dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N, and any path to the same file as a descriptor open for
+// writing (a log the shell appends standard error to). A named descriptor that
+// is not open for writing gives no File, and the reason.
+File DescriptorNamedBy(const std::string &path, bool &named, std::string &reason);
+
+// While one lives, an end of the program by Ctrl-C, SIGTERM or SIGHUP first
+// removes the file at path (a temporary file a save is writing), then ends the
+// program as the signal would have. Signals the program ignores or handles
+// itself are left alone. Nothing where the system has no such signals.
+class RemovedIfInterrupted {
+public:
+    explicit RemovedIfInterrupted(const std::string &path);
+    ~RemovedIfInterrupted();
+    RemovedIfInterrupted(const RemovedIfInterrupted &) = delete;
+    RemovedIfInterrupted &operator=(const RemovedIfInterrupted &) = delete;
+
+private:
+    int slot_ = -1;
+};
 
 // Standard input and output, as bytes: no line end is translated on any system.
 File StandardInput();

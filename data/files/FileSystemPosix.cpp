@@ -2,11 +2,17 @@
 
 #include "FileSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -60,6 +66,9 @@ PathInfo Examine(const std::string &path)
         return info;
     }
     info.permissions = st.st_mode & 07777;
+    info.links = static_cast<std::uint64_t>(st.st_nlink);
+    info.owner = static_cast<std::uint32_t>(st.st_uid);
+    info.group = static_cast<std::uint32_t>(st.st_gid);
     if (S_ISREG(st.st_mode)) {
         info.kind = PathKind::Regular;
         info.size = static_cast<std::uint64_t>(st.st_size);
@@ -73,13 +82,26 @@ PathInfo Examine(const std::string &path)
 
 std::string ResolveLinks(const std::string &path)
 {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
-        return path;
-    return resolved;
+    // Followed link by link, as open() follows them, so that a link to a file
+    // not there yet gives the path where that file is to be made.
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) > target.size())
+            return path;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() != '/') {
+            const std::size_t slash = at.rfind('/');
+            if (slash != std::string::npos)
+                target.insert(0, at, 0, slash + 1);
+        }
+        at = std::move(target);
+    }
+    return path; // a loop: opening the path will say so
 }
 
 bool MayWrite(const std::string &path, std::string &reason)
@@ -166,7 +188,29 @@ bool File::Sync(std::string &reason)
     return false;
 }
 
-void File::SetPermissions(unsigned permissions) { ::fchmod(Fd(handle_), permissions); }
+bool File::Truncate(std::string &reason)
+{
+    if (::ftruncate(Fd(handle_), 0) == 0 && ::lseek(Fd(handle_), 0, SEEK_SET) == 0)
+        return true;
+    reason = Reason(errno);
+    return false;
+}
+
+bool File::TakeOwnerAndMode(const PathInfo &of)
+{
+    const int fd = Fd(handle_);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const auto owner = static_cast<uid_t>(of.owner);
+    const auto group = static_cast<gid_t>(of.group);
+    if ((st.st_uid != owner || st.st_gid != group) && ::fchown(fd, owner, group) != 0)
+        return false;
+    // After the owner: giving a file away clears its set-id bits.
+    if (::fchmod(fd, static_cast<mode_t>(of.permissions)) != 0 || ::fstat(fd, &st) != 0)
+        return false;
+    return st.st_uid == owner && st.st_gid == group && (st.st_mode & 07777) == of.permissions;
+}
 
 bool File::Close(std::string &reason)
 {
@@ -189,14 +233,18 @@ File OpenForReading(const std::string &path, std::string &reason)
     return File(fd, true);
 }
 
-File CreateExclusive(const std::string &path, std::string &reason, bool &exists)
+File CreateExclusive(const std::string &path, std::string &reason, CreateFailure &failure)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    exists = fd < 0 && errno == EEXIST;
     if (fd < 0) {
-        reason = Reason(errno);
+        const int error = errno;
+        reason = Reason(error);
+        failure = error == EEXIST                                                              ? CreateFailure::Exists
+                  : error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG ? CreateFailure::NotAllowed
+                                                                                                : CreateFailure::Other;
         return File();
     }
+    failure = CreateFailure::None;
     return File(fd, true);
 }
 
@@ -210,11 +258,57 @@ File OpenForWritingInPlace(const std::string &path, std::string &reason)
     return File(fd, true);
 }
 
-bool IsStandardOutput(const std::string &path)
+namespace {
+
+// N of "/dev/fd/N" or "/proc/self/fd/N", or -1.
+int DescriptorNumber(std::string_view path)
 {
-    struct stat target{}, out{};
-    return ::stat(path.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && target.st_dev == out.st_dev
-           && target.st_ino == out.st_ino;
+    for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(prefix) || path.size() == prefix.size() || path.size() > prefix.size() + 9)
+            continue;
+        int n = 0;
+        for (char c : path.substr(prefix.size())) {
+            if (c < '0' || c > '9')
+                return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    }
+    return -1;
+}
+
+bool OpenForWriting(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+} // namespace
+
+File DescriptorNamedBy(const std::string &path, bool &named, std::string &reason)
+{
+    int fd = path == "/dev/stdin" ? 0 : path == "/dev/stdout" ? 1 : path == "/dev/stderr" ? 2 : DescriptorNumber(path);
+    named = fd >= 0;
+    if (!named) {
+        // The same file as a descriptor open for writing (2>>log): not replaced
+        // behind the shell's back, but written as the shell would write it.
+        struct stat target{};
+        if (::stat(path.c_str(), &target) != 0)
+            return File();
+        const int last = static_cast<int>(std::min<long>(::sysconf(_SC_OPEN_MAX), 4096));
+        for (int d = 0; d < last && !named; ++d) {
+            struct stat st{};
+            named = OpenForWriting(d) && ::fstat(d, &st) == 0 && st.st_dev == target.st_dev
+                    && st.st_ino == target.st_ino;
+            fd = d;
+        }
+        return named ? File(fd, false) : File();
+    }
+    if (!OpenForWriting(fd)) {
+        reason = Reason(EBADF); // not open, or open for reading only
+        return File();
+    }
+    return File(fd, false);
 }
 
 File StandardInput() { return File(STDIN_FILENO, false); }
@@ -247,5 +341,80 @@ std::size_t FileNameStart(const std::string &path)
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+namespace {
+
+// The files to remove when a signal ends the program. The handler reads them
+// as they are: the paths are written before their slot is marked as in use.
+constexpr int Slots = 8;
+char removedPaths[Slots][PATH_MAX];
+std::atomic<bool> removedInUse[Slots];
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads these");
+
+constexpr int Watched[] = {SIGINT, SIGTERM, SIGHUP};
+std::mutex watchMutex;
+int watchers = 0;
+struct sigaction before[std::size(Watched)];
+bool installed[std::size(Watched)];
+
+extern "C" void RemoveAndEnd(int signal)
+{
+    const int saved = errno;
+    for (int i = 0; i < Slots; ++i) {
+        if (removedInUse[i].load())
+            ::unlink(removedPaths[i]);
+    }
+    // The default action, so that the program ends as the signal says (and
+    // its parent sees which); the signal stays blocked until this returns.
+    struct sigaction fallback{};
+    fallback.sa_handler = SIG_DFL;
+    ::sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
+    errno = saved;
+}
+
+} // namespace
+
+RemovedIfInterrupted::RemovedIfInterrupted(const std::string &path)
+{
+    if (path.size() >= PATH_MAX)
+        return;
+    std::lock_guard lock(watchMutex);
+    for (int i = 0; i < Slots && slot_ < 0; ++i) {
+        if (!removedInUse[i].load()) {
+            std::memcpy(removedPaths[i], path.c_str(), path.size() + 1);
+            removedInUse[i].store(true);
+            slot_ = i;
+        }
+    }
+    if (slot_ < 0 || watchers++ > 0)
+        return;
+    struct sigaction handler{};
+    handler.sa_handler = RemoveAndEnd;
+    ::sigemptyset(&handler.sa_mask);
+    for (int signal : Watched)
+        ::sigaddset(&handler.sa_mask, signal);
+    for (std::size_t k = 0; k < std::size(Watched); ++k) {
+        // Only where the signal would end the program: one it ignores (nohup)
+        // or handles must stay so.
+        installed[k] = ::sigaction(Watched[k], nullptr, &before[k]) == 0 && (before[k].sa_flags & SA_SIGINFO) == 0
+                       && before[k].sa_handler == SIG_DFL && ::sigaction(Watched[k], &handler, nullptr) == 0;
+    }
+}
+
+RemovedIfInterrupted::~RemovedIfInterrupted()
+{
+    if (slot_ < 0)
+        return;
+    std::lock_guard lock(watchMutex);
+    removedInUse[slot_].store(false);
+    if (--watchers > 0)
+        return;
+    for (std::size_t k = 0; k < std::size(Watched); ++k) {
+        if (installed[k])
+            ::sigaction(Watched[k], &before[k], nullptr);
+    }
+}
 
 } // namespace varnoleth::fs

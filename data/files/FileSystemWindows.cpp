@@ -137,6 +137,7 @@ PathInfo Examine(const std::string &path)
             info.kind = PathKind::Regular;
             info.size = (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
             info.permissions = PermissionsOf(file.dwFileAttributes);
+            info.links = file.nNumberOfLinks;
         }
     }
     ::CloseHandle(h);
@@ -284,16 +285,28 @@ bool File::Sync(std::string &reason)
     return false;
 }
 
-void File::SetPermissions(unsigned permissions)
+bool File::Truncate(std::string &reason)
+{
+    LARGE_INTEGER start{};
+    if (::SetFilePointerEx(Handle(handle_), start, nullptr, FILE_BEGIN) && ::SetEndOfFile(Handle(handle_)))
+        return true;
+    reason = LastReason();
+    return false;
+}
+
+// Windows keeps no owner or group in PathInfo: only the read-only attribute
+// is carried over, as far as the system allows.
+bool File::TakeOwnerAndMode(const PathInfo &of)
 {
     FILE_BASIC_INFO basic{};
     if (!::GetFileInformationByHandleEx(Handle(handle_), FileBasicInfo, &basic, sizeof basic))
-        return;
-    if ((permissions & 0222u) == 0)
+        return true;
+    if ((of.permissions & 0222u) == 0)
         basic.FileAttributes |= FILE_ATTRIBUTE_READONLY;
     else
         basic.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
     ::SetFileInformationByHandle(Handle(handle_), FileBasicInfo, &basic, sizeof basic);
+    return true;
 }
 
 bool File::Close(std::string &reason)
@@ -318,17 +331,20 @@ File OpenForReading(const std::string &path, std::string &reason)
     return File(Value(h), true);
 }
 
-File CreateExclusive(const std::string &path, std::string &reason, bool &exists)
+File CreateExclusive(const std::string &path, std::string &reason, CreateFailure &failure)
 {
     const HANDLE h = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        failure = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS           ? CreateFailure::Exists
+                  : error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT
+                          || error == ERROR_FILENAME_EXCED_RANGE                         ? CreateFailure::NotAllowed
+                                                                                          : CreateFailure::Other;
         reason = Reason(error);
         return File();
     }
-    exists = false;
+    failure = CreateFailure::None;
     return File(Value(h), true);
 }
 
@@ -343,23 +359,50 @@ File OpenForWritingInPlace(const std::string &path, std::string &reason)
     return File(Value(h), true);
 }
 
-bool IsStandardOutput(const std::string &path)
+namespace {
+
+// True when path names the file the handle is open on.
+bool SameFile(HANDLE handle, const std::string &path)
 {
-    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    BY_HANDLE_FILE_INFORMATION outInfo{}, pathInfo{};
-    if (out == nullptr || out == INVALID_HANDLE_VALUE || ::GetFileType(out) != FILE_TYPE_DISK ||
-        !::GetFileInformationByHandle(out, &outInfo))
+    BY_HANDLE_FILE_INFORMATION handleInfo{}, pathInfo{};
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK
+        || !::GetFileInformationByHandle(handle, &handleInfo))
         return false;
     const HANDLE h = ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    const bool same = ::GetFileInformationByHandle(h, &pathInfo) &&
-                      pathInfo.dwVolumeSerialNumber == outInfo.dwVolumeSerialNumber &&
-                      pathInfo.nFileIndexHigh == outInfo.nFileIndexHigh && pathInfo.nFileIndexLow == outInfo.nFileIndexLow;
+    const bool same = ::GetFileInformationByHandle(h, &pathInfo)
+                      && pathInfo.dwVolumeSerialNumber == handleInfo.dwVolumeSerialNumber
+                      && pathInfo.nFileIndexHigh == handleInfo.nFileIndexHigh
+                      && pathInfo.nFileIndexLow == handleInfo.nFileIndexLow;
     ::CloseHandle(h);
     return same;
 }
+
+} // namespace
+
+// Windows has no /dev/fd: the paths of standard output and standard error's
+// files are what a shell's redirections can name.
+File DescriptorNamedBy(const std::string &path, bool &named, std::string &)
+{
+    for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = ::GetStdHandle(which);
+        if (SameFile(handle, path)) {
+            named = true;
+            return File(Value(handle), false);
+        }
+    }
+    named = false;
+    return File();
+}
+
+// Not on Windows: its Ctrl-C arrives on a thread of its own while the file
+// being written is open without sharing its deletion, so it could not be
+// removed there. A temporary file left by an interrupted save bears the
+// process id in its name and is never taken for the target.
+RemovedIfInterrupted::RemovedIfInterrupted(const std::string &) {}
+RemovedIfInterrupted::~RemovedIfInterrupted() {}
 
 File StandardInput() { return File(Value(::GetStdHandle(STD_INPUT_HANDLE)), false); }
 

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,29 +26,33 @@ std::string TemporaryName(const std::string &target)
            + std::to_string(counter.fetch_add(1));
 }
 
-// Writes every piece to a file; the first failure is kept with its reason.
-// Once the text proves long (a piece of half a MiB or more), the pieces are
-// written on a thread of their own, so that the next piece is made while the
-// last one is written; a few pieces wait at most.
+// Writes every piece to a file; the first failure is kept with its reason and
+// ends the writing at the next piece. Once the text proves long (a piece of
+// half a MiB or more), the pieces are written on a thread of their own, so that
+// the next piece is made while the last one is written; a few pieces wait at
+// most.
 class FileSink : public TextSink {
 public:
-    explicit FileSink(fs::File &file) : file_(file) {}
+    FileSink(fs::File &file, const std::string &name) : file_(file), name_(name) {}
     ~FileSink() override { Finish(); }
 
     void Write(std::string_view piece) override
     {
         if (!thread_.joinable()) {
-            if (piece.size() < LongPiece) {
-                if (ok_)
-                    ok_ = file_.Write(piece, reason_);
+            ThrowIfFailed();
+            if (piece.size() < LongPiece || !StartThread()) {
+                ok_ = file_.Write(piece, reason_);
+                ThrowIfFailed();
                 return;
             }
-            thread_ = std::thread([this] { WriteWaiting(); });
         }
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return waiting_.size() < MostWaiting || !ok_; });
-        if (!ok_)
-            return;
+        if (!ok_) {
+            lock.unlock();
+            Finish();
+            ThrowIfFailed();
+        }
         std::string buffer;
         if (!spare_.empty()) {
             buffer = std::move(spare_.back());
@@ -57,7 +63,28 @@ public:
         changed_.notify_all();
     }
 
-    // Waits until every piece is written.
+    // Waits until every piece is written; throws the first failure.
+    void Close()
+    {
+        Finish();
+        ThrowIfFailed();
+    }
+
+private:
+    static constexpr std::size_t LongPiece = std::size_t{1} << 19;
+    static constexpr std::size_t MostWaiting = 2;
+
+    bool StartThread()
+    {
+        try {
+            spare_.reserve(MostWaiting + 1); // so the thread never allocates
+            thread_ = std::thread([this] { WriteWaiting(); });
+            return true;
+        } catch (const std::system_error &) {
+            return false; // no thread to be had: written here, one piece after the other
+        }
+    }
+
     void Finish()
     {
         if (!thread_.joinable())
@@ -70,12 +97,14 @@ public:
         thread_.join();
     }
 
-    bool Ok() const { return ok_; }
-    const std::string &Reason() const { return reason_; }
-
-private:
-    static constexpr std::size_t LongPiece = std::size_t{1} << 19;
-    static constexpr std::size_t MostWaiting = 2;
+    void ThrowIfFailed()
+    {
+        if (ok_)
+            return;
+        WriteError error(reason_);
+        error.SetLocation(name_, 0);
+        throw error;
+    }
 
     void WriteWaiting()
     {
@@ -88,19 +117,26 @@ private:
             waiting_.pop_front();
             lock.unlock();
             std::string reason;
-            const bool ok = file_.Write(piece, reason);
+            bool ok = false;
+            try {
+                ok = file_.Write(piece, reason);
+            } catch (...) { // the reason's text found no memory: nothing may escape a thread
+                reason = "out of memory";
+            }
             lock.lock();
             if (ok_ && !ok) {
                 ok_ = false;
                 reason_ = reason;
                 waiting_.clear();
             }
-            spare_.push_back(std::move(piece));
+            if (spare_.size() < spare_.capacity())
+                spare_.push_back(std::move(piece));
             changed_.notify_all();
         }
     }
 
     fs::File &file_;
+    const std::string &name_;
     bool ok_ = true;
     std::string reason_;
     std::thread thread_;
@@ -111,63 +147,79 @@ private:
     bool finished_ = false;
 };
 
-// Streams the text into a file that is already open, as it is.
-void WriteInto(fs::File &file, const TextProducer &produce)
+[[noreturn]] void ThrowWriteError(const std::string &name, const std::string &reason)
 {
-    FileSink sink(file);
-    produce(sink);
-    sink.Finish();
-    std::string reason;
-    if (!sink.Ok())
-        throw WriteError(sink.Reason());
-    if (!file.Close(reason))
-        throw WriteError(reason);
+    WriteError error(reason);
+    error.SetLocation(name, 0);
+    throw error;
 }
 
-void ReplaceRegularFile(const std::string &path, const std::string &target, const fs::PathInfo &existing,
-                        const TextProducer &produce)
+// Streams the text into a file that is already open, at its place. name: how
+// errors name it. With sync, puts it on the disk before closing.
+void WriteInto(fs::File &file, const TextProducer &produce, const std::string &name, bool sync)
+{
+    FileSink sink(file, name);
+    produce(sink);
+    sink.Close();
+    std::string reason;
+    if (sync && !file.Sync(reason))
+        ThrowWriteError(name, reason);
+    if (!file.Close(reason))
+        ThrowWriteError(name, reason);
+}
+
+// Empties the file and writes it anew, in place: for a file that a safe
+// rename would change (another owner, a second name, a folder that takes no
+// temporary file). A failure while writing leaves it cut short.
+void WriteInPlace(const std::string &path, const std::string &target, const TextProducer &produce)
 {
     std::string reason;
-    if (existing.kind == fs::PathKind::Regular && !fs::MayWrite(target, reason))
+    fs::File file = fs::OpenForWritingInPlace(target, reason);
+    if (!file.IsOpen() || !file.Truncate(reason))
         throw CreateError(path, reason);
+    WriteInto(file, produce, path, true);
+}
 
-    std::string temporary;
+// Writes the text to a temporary file beside target, flushes it and renames it
+// over target. False, with nothing written, when that would change what the
+// file is: its owner, group or permissions cannot be given to the temporary
+// file, or the folder takes no temporary file.
+bool ReplaceSafely(const std::string &path, const std::string &target, const fs::PathInfo &existing,
+                   const TextProducer &produce)
+{
+    std::string reason, temporary;
     fs::File file;
-    bool taken = true;
-    for (int attempt = 0; attempt < 100 && !file.IsOpen() && taken; ++attempt) {
+    fs::CreateFailure failure = fs::CreateFailure::Exists;
+    // Watched from before it exists, so that Ctrl-C never leaves it behind. A
+    // file of that name made by another is a leftover of an earlier program
+    // with this process id.
+    std::optional<fs::RemovedIfInterrupted> removedIfInterrupted;
+    for (int attempt = 0; attempt < 100 && failure == fs::CreateFailure::Exists; ++attempt) {
         temporary = TemporaryName(target);
-        file = fs::CreateExclusive(temporary, reason, taken);
+        removedIfInterrupted.reset();
+        removedIfInterrupted.emplace(temporary);
+        file = fs::CreateExclusive(temporary, reason, failure);
     }
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        removedIfInterrupted.reset();
+        if (existing.kind == fs::PathKind::Regular && failure == fs::CreateFailure::NotAllowed)
+            return false;
         throw CreateError(path, reason);
-
+    }
     auto discard = [&] {
         std::string ignored;
         file.Close(ignored);
         fs::Remove(temporary);
     };
-    if (existing.kind == fs::PathKind::Regular)
-        file.SetPermissions(existing.permissions); // best effort, like any editor
-    FileSink sink(file);
+    if (existing.kind == fs::PathKind::Regular && !file.TakeOwnerAndMode(existing)) {
+        discard();
+        return false;
+    }
     try {
-        produce(sink);
+        WriteInto(file, produce, path, true);
     } catch (...) {
-        sink.Finish();
         discard();
         throw;
-    }
-    sink.Finish();
-    if (!sink.Ok()) {
-        discard();
-        throw WriteError(sink.Reason());
-    }
-    if (!file.Sync(reason)) {
-        discard();
-        throw WriteError(reason);
-    }
-    if (!file.Close(reason)) {
-        fs::Remove(temporary);
-        throw WriteError(reason);
     }
     if (!fs::Rename(temporary, target, reason)) {
         fs::Remove(temporary);
@@ -175,12 +227,23 @@ void ReplaceRegularFile(const std::string &path, const std::string &target, cons
     }
     // Make the rename itself durable; a failure here loses nothing already written.
     fs::SyncFolderOf(target);
+    return true;
 }
 
 } // namespace
 
 void WriteFileSafely(const std::string &path, const TextProducer &produce)
 {
+    std::string reason;
+    bool named = false;
+    fs::File descriptor = fs::DescriptorNamedBy(path, named, reason);
+    if (named) {
+        if (!descriptor.IsOpen())
+            throw CreateError(path, reason);
+        WriteInto(descriptor, produce, path, false);
+        return;
+    }
+
     const fs::PathInfo existing = fs::Examine(path);
     switch (existing.kind) {
     case fs::PathKind::Unknown:
@@ -188,24 +251,33 @@ void WriteFileSafely(const std::string &path, const TextProducer &produce)
     case fs::PathKind::Directory:
         throw CreateError(path, "Is a directory");
     case fs::PathKind::Other: {
-        std::string reason;
         fs::File file = fs::OpenForWritingInPlace(path, reason);
         if (!file.IsOpen())
             throw CreateError(path, reason);
-        WriteInto(file, produce);
+        WriteInto(file, produce, path, false);
         return;
     }
     case fs::PathKind::Missing:
     case fs::PathKind::Regular:
         break;
     }
-    ReplaceRegularFile(path, fs::ResolveLinks(path), existing, produce);
+    // Through symbolic links, also one that leads to no file yet: the file it
+    // names is written, and the link stays.
+    const std::string target = fs::ResolveLinks(path);
+    if (existing.kind == fs::PathKind::Regular && !fs::MayWrite(target, reason))
+        throw CreateError(path, reason);
+    if (existing.kind == fs::PathKind::Regular && existing.links > 1) {
+        WriteInPlace(path, target, produce); // a rename would part the file from its other names
+        return;
+    }
+    if (!ReplaceSafely(path, target, existing, produce))
+        WriteInPlace(path, target, produce);
 }
 
 void WriteStandardOutput(const TextProducer &produce)
 {
     fs::File out = fs::StandardOutput();
-    WriteInto(out, produce);
+    WriteInto(out, produce, "<stdout>", false);
 }
 
 } // namespace varnoleth

@@ -18,25 +18,35 @@ public:
 // writing and propagates.
 using TextProducer = std::function<void(TextSink &)>;
 
-// Writes the text to path.
+// Writes the text to path, keeping what the path names what it was.
 //
-// A regular file (or a missing one) is replaced in one step: the text goes to a
-// temporary file in the same folder, is flushed to disk, and is renamed over
-// the target, so a failure leaves the target byte for byte as it was and
-// removes the temporary file. A symbolic link is followed, so the file it
-// points to is replaced; an existing file keeps its permissions. A file this
+// A path that names one of this process's descriptors (/dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N, or the very file a descriptor open
+// for writing is on, as a log the shell appends to) is written through that
+// descriptor at its place: where the shell appends, the text is appended.
+//
+// Anything else that exists at path and is no regular file (a FIFO, a
+// character device) is written into directly and never replaced.
+//
+// A regular file is replaced safely where that keeps it what it was: the text
+// goes to a temporary file beside it, which is given the file's owner, group
+// and permissions, is flushed to disk and renamed over the file, so a failure
+// leaves the file byte for byte as it was. Ctrl-C, SIGTERM or SIGHUP meanwhile
+// remove the temporary file. Where the rename would change the file (it has a
+// second name, a hard link; its owner, group or permissions cannot be given
+// to a new file; its folder takes no new file), it is emptied and written in
+// place and flushed instead; a failure then leaves it cut short. A file this
 // user may not write is refused and left as it was, even where the folder
-// would allow replacing it.
-//
-// Anything else that exists at path (a FIFO, a character device, what
-// /dev/stdout leads to) is written into directly and never replaced.
+// would allow replacing it. Symbolic links are followed, also to a file that
+// does not exist yet, which is then created; the links stay.
 //
 // Throws CreateError when the file cannot be created, may not be written or
-// cannot be put in place, WriteError when writing or flushing fails; both with
-// the system's reason.
+// cannot be put in place, WriteError (naming path) when writing or flushing
+// fails; both with the system's reason.
 void WriteFileSafely(const std::string &path, const TextProducer &produce);
 
-// Writes the text to standard output, as bytes. Throws WriteError when that fails.
+// Writes the text to standard output, as bytes. Throws WriteError (naming
+// "<stdout>") when that fails.
 void WriteStandardOutput(const TextProducer &produce);
 
 } // namespace varnoleth

@@ -3,6 +3,7 @@
 #include "table/GroupsByName.h"
 #include "LineReader.h"
 #include "numbers/NumberText.h"
+#include "table/TableCsv.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,33 +14,6 @@ namespace varnoleth {
 
 namespace {
 
-// A text from the file in double quotes, cut after 60 bytes, control bytes
-// shown as '?', so that a binary line cannot upset a terminal. Made on the
-// stack: a message is put together from its pieces with one allocation.
-class Quoted {
-public:
-    explicit Quoted(std::string_view text)
-    {
-        constexpr std::size_t Longest = 60;
-        const std::size_t shown = std::min(text.size(), Longest);
-        text_[size_++] = '"';
-        for (std::size_t i = 0; i < shown; ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            text_[size_++] = (c < 32 || c == 127) ? '?' : static_cast<char>(c);
-        }
-        if (text.size() > Longest) {
-            std::memcpy(text_ + size_, "...", 3);
-            size_ += 3;
-        }
-        text_[size_++] = '"';
-    }
-    operator std::string_view() const noexcept { return std::string_view(text_, size_); }
-
-private:
-    char text_[65];
-    std::size_t size_ = 0;
-};
-
 // "line 12", made on the stack.
 class LineText {
 public:
@@ -48,23 +22,29 @@ public:
         std::memcpy(text_, "line ", 5);
         size_ = static_cast<std::size_t>(std::to_chars(text_ + 5, text_ + sizeof text_, line).ptr - text_);
     }
-    operator std::string_view() const noexcept { return std::string_view(text_, size_); }
+    MessagePiece Piece() const noexcept { return MessagePiece(std::string_view(text_, size_)); }
 
 private:
     char text_[32];
     std::size_t size_ = 0;
 };
 
-std::string Message(std::initializer_list<std::string_view> pieces)
+// A finding's message, made with one allocation.
+FindingMessage Message(std::initializer_list<MessagePiece> pieces)
 {
-    std::size_t size = 0;
-    for (std::string_view piece : pieces)
-        size += piece.size();
-    std::string message;
-    message.reserve(size);
-    for (std::string_view piece : pieces)
-        message.append(piece);
+    FindingMessage message;
+    message.text = ComposeMessage(pieces, message.quotes);
     return message;
+}
+
+// True when a group line's value can be the name its section bears. A line
+// longer than a file block comes with its value cut after its first bytes
+// (LongLine.h), so the start that every way of reading gives is compared: of
+// two group lines in one section whose values begin alike, the first counts.
+bool GivesName(std::string_view value, std::string_view name)
+{
+    constexpr std::size_t Compared = 60;
+    return !value.empty() && value.substr(0, Compared) == name.substr(0, Compared);
 }
 
 std::size_t EventSlot(std::string_view event)
@@ -78,14 +58,15 @@ std::size_t EventSlot(std::string_view event)
 
 } // namespace
 
-void FindingNotes::Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, std::string message,
+void FindingNotes::Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, FindingMessage message,
                         std::uint64_t relatedLine)
 {
     Finding finding;
     finding.line = line;
     finding.kind = kind;
     finding.effect = effect;
-    finding.message = std::move(message);
+    finding.message = std::move(message.text);
+    finding.quotes = message.quotes;
     finding.relatedLine = relatedLine;
     listener_.Noticed(finding);
 }
@@ -107,14 +88,14 @@ void FindingNotes::Start(const GroupTable &table, bool markSkipped)
     }
     if (markSkipped)
         Tell(1, FindingKind::ByteOrderMark, FindingEffect::Note,
-             "UTF-8 byte order mark at the start of the file: skipped (a save does not write it)");
+             Message({"UTF-8 byte order mark at the start of the file: skipped (a save does not write it)"}));
 }
 
 void FindingNotes::Line(std::uint64_t line, const LineParts &parts)
 {
     if (StartsWithByteOrderMark(parts.line))
         Tell(line, FindingKind::ByteOrderMark, FindingEffect::Note,
-             "UTF-8 byte order mark inside the file: it is part of this line");
+             Message({"UTF-8 byte order mark inside the file: it is part of this line"}));
 }
 
 void FindingNotes::Section(std::uint64_t line, std::uint32_t section)
@@ -123,20 +104,18 @@ void FindingNotes::Section(std::uint64_t line, std::uint32_t section)
     headerLine_[section] = line;
     eventLine_.fill(0);
     groupLine_ = 0;
+    nameTold_ = false;
     const std::string &name = table_->Groups[section].Name;
     if (name.empty()) {
         Tell(line, FindingKind::UnnamedSection, FindingEffect::Dropped,
-             "section without a group name: a save drops it with all its values");
+             Message({"section without a group name: a save drops it with all its values"}));
         return;
     }
     const std::uint32_t first = firstOfName_[section];
     if (first != section)
         Tell(line, FindingKind::DuplicateName, FindingEffect::Note,
-             Message({"group ", Quoted(name), " also names the section of ", LineText(headerLine_[first]), ": rate lines towards it set both groups, and a save does not keep them apart"}),
+             Message({"group ", Quote(name), " also names the section of ", LineText(headerLine_[first]).Piece(), ": rate lines towards it set both groups, and a save does not keep them apart"}),
              headerLine_[first]);
-    if (name.find(',') != std::string::npos)
-        Tell(line, FindingKind::CommaInName, FindingEffect::Dropped,
-             Message({"group name ", Quoted(name), " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it"}));
 }
 
 void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSection)
@@ -146,16 +125,16 @@ void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSe
         text.remove_prefix(ByteOrderMark.size());
     if (!inSection) {
         Tell(line, FindingKind::BeforeFirstSection, FindingEffect::Ignored,
-             "line above the first [RepChangeEffects] section: ignored");
+             Message({"line above the first [RepChangeEffects] section: ignored"}));
     } else if (!text.empty() && text.front() == '[') {
         Tell(line, FindingKind::NotAHeader, FindingEffect::Ignored,
-             Message({Quoted(text), " is no [RepChangeEffects] header: the line is ignored, and the lines below it "
-                           "still belong to the section of ", LineText(headerLine_[section_])}));
+             Message({Quote(text), " is no [RepChangeEffects] header: the line is ignored, and the lines below it "
+                           "still belong to the section of ", LineText(headerLine_[section_]).Piece()}));
     } else if (!text.empty() && text.front() == '=') {
-        Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored, "line begins with '=': ignored");
+        Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored, Message({"line begins with '=': ignored"}));
     } else {
         Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored,
-             Message({"no '=' in ", Quoted(text), ": the line is ignored"}));
+             Message({"no '=' in ", Quote(text), ": the line is ignored"}));
     }
 }
 
@@ -165,30 +144,30 @@ void FindingNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_
     if (!comma) {
         if (target == NoTarget)
             Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
-                 Message({"empathy_rate ", Quoted(parts.value), " has no comma between group name and number: the line is ignored"}));
+                 Message({"empathy_rate ", Quote(parts.value), " has no comma between group name and number: the line is ignored"}));
         else
             Tell(line, FindingKind::NoComma, FindingEffect::Dropped,
-                 Message({"empathy_rate ", Quoted(parts.value), " has no comma between group name and number: it is read as a rate towards the "
+                 Message({"empathy_rate ", Quote(parts.value), " has no comma between group name and number: it is read as a rate towards the "
                        "unnamed groups, which a save drops"}));
         return;
     }
     if (target == NoTarget) {
         Tell(line, FindingKind::UnknownGroup, FindingEffect::Ignored,
-             Message({"empathy_rate towards ", Quoted(parts.name), ": no group bears that name, the line is ignored (a save drops it)"}));
+             Message({"empathy_rate towards ", Quote(parts.name), ": no group bears that name, the line is ignored (a save drops it)"}));
         return;
     }
     if (parts.name.empty()) {
         Tell(line, FindingKind::UnnamedTarget, FindingEffect::Dropped,
-             "empathy_rate with an empty group name: stored for the unnamed groups, which a save drops");
+             Message({"empathy_rate with an empty group name: stored for the unnamed groups, which a save drops"}));
         return;
     }
     const TGroup &group = table_->Groups[section_];
     if (parts.name == group.Name)
         Tell(line, FindingKind::SelfRate, FindingEffect::Dropped,
-             Message({Quoted(group.Name), " rates itself: a save drops a group's rate towards itself"}));
+             Message({Quote(group.Name), " rates itself: a save drops a group's rate towards itself"}));
     if (rateSection_[target] == section_)
         Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             Message({"empathy_rate towards ", Quoted(parts.name), " again: overrides ", LineText(rateLine_[target])}),
+             Message({"empathy_rate towards ", Quote(parts.name), " again: overrides ", LineText(rateLine_[target]).Piece()}),
              rateLine_[target]);
     rateSection_[target] = section_;
     rateLine_[target] = line;
@@ -201,7 +180,7 @@ void FindingNotes::Event(std::uint64_t line, std::string_view event)
     const std::size_t slot = EventSlot(event);
     if (eventLine_[slot] != 0)
         Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             Message({"event ", event, " again: overrides ", LineText(eventLine_[slot])}), eventLine_[slot]);
+             Message({"event ", event, " again: overrides ", LineText(eventLine_[slot]).Piece()}), eventLine_[slot]);
     eventLine_[slot] = line;
 }
 
@@ -209,25 +188,37 @@ void FindingNotes::NoEvent(std::uint64_t line, const LineParts &parts)
 {
     if (!parts.comma)
         Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
-             Message({"event ", Quoted(parts.value), " has no comma between event name and number: the line is ignored"}));
+             Message({"event ", Quote(parts.value), " has no comma between event name and number: the line is ignored"}));
     else
         Tell(line, FindingKind::UnknownEvent, FindingEffect::Ignored,
-             Message({"unknown event ", Quoted(parts.name), ": the line is ignored"}));
+             Message({"unknown event ", Quote(parts.name), ": the line is ignored"}));
 }
 
 void FindingNotes::OtherKey(std::uint64_t line, const LineParts &parts)
 {
     if (parts.key != "group") {
         Tell(line, FindingKind::UnknownKey, FindingEffect::Ignored,
-             Message({"unknown key ", Quoted(parts.key), ": the line is ignored"}));
+             Message({"unknown key ", Quote(parts.key), ": the line is ignored"}));
         return;
     }
     if (groupLine_ != 0)
         Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             Message({"second group line: ", Quoted(parts.value), " overrides the name ", Quoted(groupValue_), " of ", LineText(groupLine_)}),
+             Message({"second group line: ", Quote(parts.value), " overrides the name ", Quote(groupValue_), " of ", LineText(groupLine_).Piece()}),
              groupLine_);
     groupLine_ = line;
     groupValue_.assign(parts.value);
+    // What is wrong with a name is told at the line that gives it.
+    if (nameTold_ || section_ == NoTarget || !GivesName(parts.value, table_->Groups[section_].Name))
+        return;
+    nameTold_ = true;
+    const std::string &name = table_->Groups[section_].Name; // whole, as the names were read
+    if (name.find(',') != std::string::npos)
+        Tell(line, FindingKind::CommaInName, FindingEffect::Dropped,
+             Message({"group name ", Quote(name), " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it"}));
+    if (LooksLikeFormula(name))
+        Tell(line, FindingKind::FormulaName, FindingEffect::Note,
+             Message({"group name ", Quote(name), " begins like a spreadsheet formula: export-csv writes it with a "
+                      "leading ' so that a spreadsheet shows it as text"}));
 }
 
 bool FindingNotes::SurvivesSave(float value)
@@ -253,7 +244,7 @@ void FindingNotes::Stored(std::uint64_t line, std::string_view text, float value
     if (SurvivesSave(value))
         return;
     Tell(line, FindingKind::Rounded, FindingEffect::Note,
-         Message({Quoted(text), " is more precise than a save keeps: it is saved as ", ValueToText(value)}));
+         Message({Quote(text), " is more precise than a save keeps: it is saved as ", ValueToText(value)}));
 }
 
 } // namespace varnoleth

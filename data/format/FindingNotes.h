@@ -17,6 +17,12 @@
 
 namespace varnoleth {
 
+// A finding's message and where it quotes the file.
+struct FindingMessage {
+    std::string text;
+    QuoteMarks quotes;
+};
+
 class FindingNotes {
 public:
     static constexpr bool active = true;
@@ -46,7 +52,7 @@ public:
     static constexpr std::uint32_t NoTarget = 0xFFFFFFFFu;
 
 private:
-    void Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, std::string message,
+    void Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, FindingMessage message,
               std::uint64_t relatedLine = 0);
     // True when the six-decimal text of value reads back to value.
     bool SurvivesSave(float value);
@@ -63,6 +69,7 @@ private:
     std::array<std::uint64_t, EventKindCount> eventLine_{};
     std::uint64_t groupLine_ = 0;
     std::string groupValue_;
+    bool nameTold_ = false; // what is wrong with the section's name has been told
     std::vector<std::uint64_t> rateLine_;
     std::vector<std::uint32_t> rateSection_;
 

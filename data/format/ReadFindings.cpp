@@ -19,6 +19,7 @@ std::string_view KindName(FindingKind kind)
     case FindingKind::DuplicateName: return "duplicate-name";
     case FindingKind::UnnamedSection: return "unnamed-section";
     case FindingKind::CommaInName: return "comma-in-name";
+    case FindingKind::FormulaName: return "formula-name";
     case FindingKind::Rounded: return "rounded";
     case FindingKind::Asymmetric: return "asymmetric";
     }

@@ -4,6 +4,8 @@
 // nothing of them; a listener given to the reader hears each one, with its line,
 // in file order. Without a listener the reader looks for none of this.
 
+#include "base/ShownText.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@ enum class FindingKind {
     DuplicateName,      // a second section with the same group name
     UnnamedSection,     // a section without a name, which a save drops
     CommaInName,        // a group name with a comma, which no rate line can name
+    FormulaName,        // a group name a spreadsheet would take for a formula (=, +, -, @ first)
     Rounded,            // a number a save writes rounded to six decimals
     Asymmetric,         // two groups whose rates towards each other differ (asked for)
 };
@@ -41,9 +44,15 @@ struct Finding {
     std::uint64_t line = 0; // 1-based
     FindingKind kind = FindingKind::NotAnEntry;
     FindingEffect effect = FindingEffect::Note;
-    std::string message;          // names and numbers as the file has them (8-bit text)
+    std::string message;          // names and numbers as the file has them (8-bit text), whole
+    QuoteMarks quotes;            // where message quotes the file's text
     std::uint64_t relatedLine = 0; // the other line involved (the one overridden…), or 0
 };
+
+// The message as a person sees it (ShownText.h): escaped, long texts shortened, in UTF-8.
+inline std::string ShownMessage(const Finding &finding) { return ShownMessage(finding.message, finding.quotes); }
+// The message for tools: whole, in UTF-8.
+inline std::string WholeMessage(const Finding &finding) { return WholeMessage(finding.message, finding.quotes); }
 
 // A short stable name of the kind for tools ("override", "self-rate").
 std::string_view KindName(FindingKind kind);

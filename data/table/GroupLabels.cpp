@@ -2,7 +2,8 @@
 
 #include "base/CodePage.h"
 #include "base/DataErrors.h"
-#include "CsvRecords.h"
+#include "base/ShownText.h"
+#include "CsvCells.h"
 #include "GroupsByName.h"
 
 #include <algorithm>
@@ -30,26 +31,25 @@ bool HasControl(std::string_view text)
     });
 }
 
-// A text of the file in quotation marks, its control characters shown as '?'
-// so that no byte of the file upsets a terminal.
-std::string Quoted(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        quoted += b < 32 || b == 127 ? '?' : c;
-    }
-    return quoted + "\"";
-}
+// A text of the labels file (UTF-8) in quotation marks, its control
+// characters escaped so that no byte of the file upsets a terminal.
+std::string Quoted(std::string_view text) { return "\"" + ShownSystemText(text) + "\""; }
+
+// A record of a labels file: its first two cells, how many it has, its line.
+struct Record {
+    std::string name, label;
+    std::uint64_t cells = 0;
+    std::uint64_t line = 0;
+};
 
 // Why a record cannot be a label, or "" when it can.
-std::string Fault(const std::vector<CsvCell> &cells)
+std::string Fault(const Record &record)
 {
-    if (cells.size() != 2)
-        return "a line holds two cells, a group name and its label; this one holds " + std::to_string(cells.size());
-    const std::string_view name = Strip(cells[0].text), label = Strip(cells[1].text);
-    if (!IsUtf8(cells[0].text) || !IsUtf8(cells[1].text))
+    if (record.cells != 2)
+        return "a line holds two cells, a group name and its label; this one holds " + std::to_string(record.cells);
+    if (!IsUtf8(record.name) || !IsUtf8(record.label))
         return "the line is no UTF-8 text (save the labels file as UTF-8)";
+    const std::string_view name = Strip(record.name), label = Strip(record.label);
     if (name.empty())
         return "the group name is empty";
     if (label.empty())
@@ -87,39 +87,50 @@ LabelsFile ReadLabels(std::string_view text)
     if (text.substr(0, Utf8Bom.size()) == Utf8Bom)
         text.remove_prefix(Utf8Bom.size());
     const std::string source = "labels";
-    CsvRecords records(text, source);
-    std::vector<CsvCell> cells;
+    CsvCells cells(text, source);
+    CsvCell cell;
     bool first = true;
     for (;;) {
+        // The next record, cell by cell: a line of a million commas holds no more.
+        Record record;
         try {
-            if (!records.Next(cells))
+            bool last = false;
+            if (!cells.Next(cell, last))
                 break;
+            record.line = cell.line;
+            for (;;) {
+                ++record.cells;
+                if (record.cells <= 2)
+                    (record.cells == 1 ? record.name : record.label) = cell.text;
+                if (last)
+                    break;
+                cells.Next(cell, last);
+            }
         } catch (const CsvError &e) {
             file.problems.push_back(LabelProblem{e.Line(), std::string(e.Message())});
-            records.SkipLine();
+            cells.SkipLine();
             first = false;
             continue;
         }
-        const std::uint64_t line = cells.front().line;
-        if (cells.size() == 1 && Strip(cells[0].text).empty())
+        if (record.cells == 1 && Strip(record.name).empty())
             continue; // a blank line
-        const bool header = first && cells.size() == 2 && Strip(cells[0].text) == "group"
-                            && Strip(cells[1].text) == "label";
+        const bool header = first && record.cells == 2 && Strip(record.name) == "group" && Strip(record.label) == "label";
         first = false;
         if (header)
             continue;
-        if (std::string fault = Fault(cells); !fault.empty()) {
-            file.problems.push_back(LabelProblem{line, std::move(fault)});
+        if (std::string fault = Fault(record); !fault.empty()) {
+            file.problems.push_back(LabelProblem{record.line, std::move(fault)});
             continue;
         }
-        const std::string_view name = Strip(cells[0].text);
+        const std::string_view name = Strip(record.name);
         std::string tableName = Utf8ToCp1252(name);
         if (const GroupLabels::Entry *earlier = file.labels.FindEntry(tableName)) {
-            file.problems.push_back(LabelProblem{line, "group " + Quoted(name) + " has a label already, at line "
-                                                           + std::to_string(earlier->line) + ": this one is left out"});
+            file.problems.push_back(LabelProblem{record.line, "group " + Quoted(name) + " has a label already, at line "
+                                                                  + std::to_string(earlier->line)
+                                                                  + ": this one is left out"});
             continue;
         }
-        file.labels.Add(std::move(tableName), std::string(Strip(cells[1].text)), line);
+        file.labels.Add(std::move(tableName), std::string(Strip(record.label)), record.line);
     }
     return file;
 }
@@ -128,7 +139,7 @@ void CheckLabelNames(LabelsFile &file, const std::function<bool(std::string_view
 {
     for (const GroupLabels::Entry &e : file.labels.Entries()) {
         if (!known(e.name))
-            file.problems.push_back(LabelProblem{e.line, "no group bears the name " + Quoted(Cp1252ToUtf8(e.name))});
+            file.problems.push_back(LabelProblem{e.line, "no group bears the name " + ShownQuote(e.name)});
     }
     std::stable_sort(file.problems.begin(), file.problems.end(),
                      [](const LabelProblem &a, const LabelProblem &b) { return a.line < b.line; });

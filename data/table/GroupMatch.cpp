@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <string_view>
 
 namespace varnoleth {
 
@@ -47,7 +48,13 @@ std::set<std::string> RepeatedNames(std::initializer_list<const NamedGroups *> t
 
 bool WrittenAlike(float a, float b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0 || ValueToText(a) == ValueToText(b);
+    if (std::memcmp(&a, &b, sizeof a) == 0)
+        return true;
+    char textA[MaxValueTextLength], textB[MaxValueTextLength];
+    const char *endA = FormatValue(textA, a);
+    const char *endB = FormatValue(textB, b);
+    return std::string_view(textA, static_cast<std::size_t>(endA - textA)) ==
+           std::string_view(textB, static_cast<std::size_t>(endB - textB));
 }
 
 } // namespace varnoleth

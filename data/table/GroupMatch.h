@@ -33,6 +33,7 @@ struct GroupRef {
     std::string name;
     std::uint32_t occurrence = 1;
     bool repeated = false;
+    std::uint32_t index = 0; // the group's index in its table
 };
 
 // The named groups of a table in index order, each with its key.

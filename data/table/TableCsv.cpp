@@ -1,13 +1,14 @@
 #include "TableCsv.h"
 
 #include "base/CodePage.h"
-#include "CsvRecords.h"
+#include "CsvCells.h"
 #include "GroupLabels.h"
 #include "numbers/NumberText.h"
 #include "files/PieceWriter.h"
 #include "ValueKinds.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,24 +68,68 @@ std::string_view Strip(std::string_view s)
 
 using Cell = CsvCell;
 
-[[noreturn]] void Fail(const std::string &sourceName, const std::string &message, const Cell &cell)
+[[noreturn]] void Fail(const std::string &sourceName, std::initializer_list<MessagePiece> pieces, const Cell &cell)
 {
-    CsvError error(message);
+    QuoteMarks quotes;
+    std::string message = ComposeMessage(pieces, quotes);
+    CsvError error(std::move(message), quotes);
     error.SetLocation(sourceName, cell.line, cell.column);
     throw error;
 }
 
-std::string QuotedName(std::string_view name) { return "\"" + std::string(name) + "\""; }
+bool IsFormulaStart(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+// A name a spreadsheet would run, or one that only a leading ' kept from being
+// run: it gets one more ' in front, so that taking one away gives it back.
+bool NeedsFormulaGuard(std::string_view name)
+{
+    const std::size_t first = name.find_first_not_of('\'');
+    return first != std::string_view::npos && IsFormulaStart(name[first]);
+}
+
+void PutName(PieceWriter &out, std::string_view name)
+{
+    if (!NeedsFormulaGuard(name)) {
+        PutCell(out, name);
+        return;
+    }
+    std::string guarded;
+    guarded.reserve(name.size() + 1);
+    guarded.append(1, '\'').append(name);
+    PutCell(out, guarded);
+}
+
+// A name cell as export-csv wrote it: the guard against formulas taken away.
+std::string_view Unguarded(std::string_view name)
+{
+    if (!name.empty() && name.front() == '\'' && NeedsFormulaGuard(name))
+        name.remove_prefix(1);
+    return name;
+}
+
+// A rate column of the header: the cell's column and the groups it names.
+struct RateColumn {
+    std::uint64_t column = 0;
+    const std::vector<std::uint32_t> *groups = nullptr;
+    std::size_t first = 0; // its first rate column in the patch
+};
 
 } // namespace
 
+bool LooksLikeFormula(std::string_view name) { return !name.empty() && IsFormulaStart(name.front()); }
+
 void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels)
 {
-    const std::vector<std::uint32_t> named = NamedGroups(table);
+    WriteCsv(table, NamedGroups(table), sink, labels);
+}
+
+void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, TextSink &sink,
+              const GroupLabels *labels)
+{
     PieceWriter out(sink);
     // With labels the text is UTF-8, names included.
     auto putName = [&out, labels](const std::string &name) {
-        PutCell(out, labels != nullptr ? Cp1252ToUtf8(name) : name);
+        PutName(out, labels != nullptr ? Cp1252ToUtf8(name) : name);
     };
     if (labels != nullptr)
         out.Put(Utf8Bom);
@@ -104,7 +149,7 @@ void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels
         if (labels != nullptr) {
             out.Put(",");
             if (const std::string *label = labels->Find(group.Name))
-                PutCell(out, *label);
+                PutName(out, *label); // a label a spreadsheet would run is guarded as a name is
         }
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             out.Put(",");
@@ -170,10 +215,9 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     if (utf8)
         csv.remove_prefix(Utf8Bom.size());
 
-    auto fail = [&sourceName](const std::string &message, const Cell &cell) { Fail(sourceName, message, cell); };
-    // The table's name of a cell: stripped, and from UTF-8 when the text is.
+    // The table's name of a cell: stripped, unguarded, and from UTF-8 when the text is.
     auto nameOf = [utf8](const Cell &cell) {
-        const std::string_view name = Strip(cell.text);
+        const std::string_view name = Unguarded(Strip(cell.text));
         return utf8 ? Utf8ToCp1252(name) : std::string(name);
     };
 
@@ -183,77 +227,87 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     auto groupsOf = [&](const Cell &cell, const std::string &name) -> const std::vector<std::uint32_t> & {
         const auto it = byName.find(name);
         if (it == byName.end())
-            Fail(sourceName, "unknown group " + QuotedName(name), cell);
+            Fail(sourceName, {"unknown group ", Quote(name)}, cell);
         return it->second;
     };
 
-    CsvRecords records(csv, sourceName);
-    std::vector<Cell> cells;
+    CsvCells cells(csv, sourceName);
+    Cell cell;
+    bool last = false;
     static const std::string ExpectedHeader = [] {
-        std::string h = "group";
+        std::string h = "\"group";
         for (std::size_t k = 0; k < EventKindCount; ++k)
             h += "," + std::string(ValueKinds[k].name);
-        return h;
+        return h + "\"";
     }();
-    if (!records.Next(cells))
-        fail("the CSV is empty; it must begin with the header " + QuotedName(ExpectedHeader), Cell{{}, 1, 0});
-    // A "label" column after "group" (export-csv --labels) is for people.
-    const bool labelled = cells.size() > 1 && Strip(cells[1].text) == "label";
-    if (labelled)
-        cells.erase(cells.begin() + 1);
-    for (std::size_t k = 0; k < LeadingCells; ++k) {
-        const std::string_view expected = k == 0 ? std::string_view("group") : ValueKinds[k - 1].name;
-        if (k >= cells.size() || Strip(cells[k].text) != expected) {
-            fail("the header must begin with " + QuotedName(ExpectedHeader),
-                 k < cells.size() ? cells[k] : Cell{{}, cells.back().line, k + 1});
-        }
-    }
+    if (!cells.Next(cell, last))
+        Fail(sourceName, {"the CSV is empty; it must begin with the header ", ExpectedHeader}, Cell{{}, 1, 0});
 
     TablePatch patch;
-    // For each header cell from the sixth on, its first rate column and how many
-    // groups bear its name (0 for an empty header cell).
-    const std::size_t headerCells = cells.size();
-    std::vector<std::size_t> firstCol(headerCells, 0), colCount(headerCells, 0);
+    std::vector<RateColumn> columns; // the header's rate columns that name a group, in order
     std::unordered_set<std::string> seen;
-    for (std::size_t k = LeadingCells; k < headerCells; ++k) {
-        const std::string name = nameOf(cells[k]);
-        if (name.empty())
-            continue;
-        const std::vector<std::uint32_t> &groups = groupsOf(cells[k], name);
-        if (!seen.insert(name).second)
-            fail("group " + QuotedName(name) + " has two columns", cells[k]);
-        firstCol[k] = patch.cols_.size();
-        colCount[k] = groups.size();
-        patch.cols_.insert(patch.cols_.end(), groups.begin(), groups.end());
+    std::uint64_t headerCells = 0;
+    // A column "label" after "group" (export-csv --labels) is for people: its
+    // cells are left out, and the cells after it count one less.
+    bool labelled = false;
+    for (;;) {
+        const std::uint64_t at = headerCells++; // from 0
+        if (at == 1 && Strip(cell.text) == "label")
+            labelled = true;
+        const std::uint64_t k = labelled && at >= 1 ? at - 1 : at;
+        if (labelled && at == 1) {
+            // the label column
+        } else if (k < LeadingCells) {
+            const std::string_view expected = k == 0 ? std::string_view("group") : ValueKinds[k - 1].name;
+            if (Strip(cell.text) != expected)
+                Fail(sourceName, {"the header must begin with ", ExpectedHeader}, cell);
+        } else if (const std::string name = nameOf(cell); !name.empty()) {
+            const std::vector<std::uint32_t> &groups = groupsOf(cell, name);
+            if (!seen.insert(name).second)
+                Fail(sourceName, {"group ", Quote(name), " has two columns"}, cell);
+            columns.push_back(RateColumn{cell.column, &groups, patch.cols_.size()});
+            patch.cols_.insert(patch.cols_.end(), groups.begin(), groups.end());
+        }
+        if (last)
+            break;
+        cells.Next(cell, last);
     }
+    if (headerCells - (labelled ? 1 : 0) < LeadingCells)
+        Fail(sourceName, {"the header must begin with ", ExpectedHeader}, Cell{{}, cell.line, headerCells + 1});
 
     const std::size_t cols = patch.cols_.size();
     seen.clear();
-    while (records.Next(cells)) {
-        if (labelled && cells.size() > 1)
-            cells.erase(cells.begin() + 1);
-        if (cells.size() == 1 && Strip(cells[0].text).empty())
+    while (cells.Next(cell, last)) {
+        if (last && Strip(cell.text).empty())
             continue; // a blank line
-        const std::string name = nameOf(cells[0]);
+        const std::string name = nameOf(cell);
         if (name.empty())
-            fail("a row has no group name", cells[0]);
-        const std::vector<std::uint32_t> &groups = groupsOf(cells[0], name);
+            Fail(sourceName, {"a row has no group name"}, cell);
+        const std::vector<std::uint32_t> &groups = groupsOf(cell, name);
         if (!seen.insert(name).second)
-            fail("group " + QuotedName(name) + " has two rows", cells[0]);
+            Fail(sourceName, {"group ", Quote(name), " has two rows"}, cell);
 
         const std::size_t firstRow = patch.rows_.size();
         patch.rows_.insert(patch.rows_.end(), groups.begin(), groups.end());
         patch.events_.resize(patch.rows_.size() * EventKindCount, Unchanged);
         patch.rates_.resize(patch.rows_.size() * cols, Unchanged);
 
-        for (std::size_t k = 1; k < cells.size(); ++k) {
-            const Cell &cell = cells[k];
-            if (Strip(cell.text).empty())
+        auto column = columns.begin();
+        while (!last) {
+            cells.Next(cell, last);
+            if (Strip(cell.text).empty() || (labelled && cell.column == 2))
                 continue;
-            if (k >= headerCells)
-                fail("a value stands beyond the last column of the header", cell);
-            if (k >= LeadingCells && colCount[k] == 0)
-                fail("a value stands in a column whose header names no group", cell);
+            if (cell.column > headerCells)
+                Fail(sourceName, {"a value stands beyond the last column of the header"}, cell);
+            const std::uint64_t k = cell.column - 1 - (labelled ? 1 : 0);
+            while (column != columns.end() && column->column < cell.column)
+                ++column;
+            const bool rate = k >= LeadingCells;
+            if (rate && (column == columns.end() || column->column != cell.column))
+                Fail(sourceName, {"a value stands in a column whose header names no group"}, cell);
+            if (rate && column->groups == &groups)
+                Fail(sourceName, {"the cell of group ", Quote(name), " towards itself must be empty: a group has no rate "
+                                  "towards itself"}, cell);
             float value = 0.0f;
             try {
                 value = TextToSingle(cell.text);
@@ -262,11 +316,11 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
                 throw;
             }
             for (std::size_t r = firstRow; r < patch.rows_.size(); ++r) {
-                if (k < LeadingCells) {
+                if (!rate) {
                     patch.events_[r * EventKindCount + (k - 1)] = value;
                 } else {
-                    float *rates = patch.rates_.data() + r * cols + firstCol[k];
-                    std::fill(rates, rates + colCount[k], value);
+                    float *rates = patch.rates_.data() + r * cols + column->first;
+                    std::fill(rates, rates + column->groups->size(), value);
                 }
             }
         }

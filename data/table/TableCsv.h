@@ -8,16 +8,20 @@
 // the same groups in the same order. Values are written as the file writes
 // them (six decimals); the cell of a group towards itself is left empty, since
 // the file never holds that rate. A cell holding a comma, a quotation mark or a
-// line break is quoted.
+// line break is quoted. A name that a spreadsheet would run as a formula (see
+// LooksLikeFormula) is written with a leading ' so that it shows as text;
+// numbers are never changed.
 //
 // Read back, a CSV is applied to a table by names: the header must begin with
 // the five cells above, every further header cell and the first cell of every
 // row must name a group of the table (every group bearing the name takes the
 // value), no name may appear twice in the header or twice as a row, and every
 // non-empty cell must be a number by the file's number rules. An empty cell,
-// and a cell a short row does not reach, leaves the value as it is. A UTF-8
-// byte order mark in front marks the text as UTF-8 (a spreadsheet's "CSV UTF-8"):
-// its names are then taken into the table's code page.
+// and a cell a short row does not reach, leaves the value as it is; the cell of
+// a group towards itself must be empty. A name cell that begins with ' before
+// what looks like a formula loses that one '. A UTF-8 byte order mark in front
+// marks the text as UTF-8 (a spreadsheet's "CSV UTF-8"): its names are then
+// taken into the table's code page.
 //
 // With labels (GroupLabels.h), a column "label" follows "group" and holds each
 // group's label, empty for a group without one; the text is then UTF-8 with a
@@ -35,10 +39,19 @@
 
 namespace varnoleth {
 
+// True when a spreadsheet opening a CSV would take a cell beginning like name
+// for a formula: it begins with =, +, -, @, a tab or a carriage return.
+bool LooksLikeFormula(std::string_view name);
+
 class GroupLabels;
 
 void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels = nullptr);
 std::string CsvText(const GroupTable &table, const GroupLabels *labels = nullptr);
+// The same for some of the named groups only, as rows and as columns, in the
+// order given (what a filtered and ordered view shows); it reads back as the
+// whole table's CSV does.
+void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &groups, TextSink &sink,
+              const GroupLabels *labels = nullptr);
 
 // The values a CSV sets in a table, each bound to one group (and for a rate,
 // one pair of groups) of that table.
@@ -66,7 +79,8 @@ private:
 };
 
 // Reads csv against table, all or nothing: throws CsvError for a bad header, an
-// unknown or repeated name or a row longer than the header, and the number
+// unknown or repeated name, a row longer than the header or a value in the cell
+// of a group towards itself, and the number
 // rules' ConvertError or OverflowError for a bad cell, each located at the
 // CSV's line and column (1-based) and naming sourceName as the file. The table
 // is only read.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnoleth {
@@ -30,6 +31,25 @@ struct TableDiff {
     bool Same() const { return onlyInA.empty() && onlyInB.empty() && changes.empty(); }
 };
 
+// Hears the differences of two tables one by one, in TableDiff's order, so
+// that tables whose every value differs are compared without keeping any.
+class DiffListener {
+public:
+    virtual ~DiffListener() = default;
+    virtual void OnlyInA(const GroupRef &group) = 0;
+    virtual void OnlyInB(const GroupRef &group) = 0;
+    // target: for a rate, the group it is towards (of A); before and after as
+    // ValueToText writes them, valid during the call.
+    virtual void Changed(const GroupRef &group, ValueKind kind, const GroupRef *target, std::string_view before,
+                         std::string_view after) = 0;
+};
+
+void CompareTables(const GroupTable &a, const GroupTable &b, DiffListener &listener);
+
+// True when the tables are the same as a save writes them; stops at the first difference.
+bool SameTables(const GroupTable &a, const GroupTable &b);
+
+// All the differences, kept.
 TableDiff CompareTables(const GroupTable &a, const GroupTable &b);
 
 } // namespace varnoleth

@@ -245,8 +245,8 @@ cp "$fixtures/small.ini" "$work/kept.ini"
 expect 1 "import-csv with a bad cell changes nothing" -- import-csv "$fixtures/small.ini" "$work/bad.csv" -o "$work/kept.ini"
 contains "$work/err" '"oops" is an invalid float (file "'"$work/bad.csv"'", line 2, column 6)' "import-csv bad cell"
 same "$work/kept.ini" "$fixtures/small.ini" "import-csv bad cell"
-expect 1 "import-csv of a missing CSV" -- import-csv "$fixtures/small.ini" "$work/missing.csv" -o "$work/x.ini"
-contains "$work/err" "Unable to open file" "import-csv of a missing CSV"
+expect 3 "import-csv of a missing CSV, as of a missing IN" -- import-csv "$fixtures/small.ini" "$work/missing.csv" -o "$work/x.ini"
+contains "$work/err" "nothing to read in \"$work/missing.csv\": no such file" "import-csv of a missing CSV"
 expect 2 "import-csv without output" -- import-csv "$fixtures/small.ini" "$work/t.csv"
 
 # merge: OURS and THEIRS, two edited copies of BASE, by group name and pair; exit 0 merged,
@@ -304,13 +304,13 @@ expect 0 "merge --prefer theirs deletes it" -- merge "$base" "$work/ours3.ini" "
 same "$work/out" "$work/theirs3.ini" "merge --prefer theirs deletes it"
 
 expect 1 "merge JSON" -- merge --json "$base" "$work/ours2.ini" "$t" -o "$work/x.ini"
-contains "$work/out" '{"conflict":"value","group":"alpha_grp","occurrence":1,"value":"object_destruction","base":-0.03,"ours":-2.0,"theirs":-1.0,"ours_line":4,"theirs_line":3,"settled":false,"took":null}' "merge JSON"
-contains "$work/out" '"towards":"beta_grp"' "merge JSON"
+contains "$work/out" '{"conflict": "value", "group": "alpha_grp", "occurrence": 1, "value": "object_destruction", "base": -0.03, "ours": -2.0, "theirs": -1.0, "ours_line": 4, "theirs_line": 3, "settled": false, "took": null}' "merge JSON"
+contains "$work/out" '"towards": "beta_grp"' "merge JSON"
 contains "$work/out" '"written": false' "merge JSON"
 if [ "$(grep -c '^    {"conflict"' "$work/out")" -eq 2 ]; then ok; else bad "merge JSON: not one conflict a line"; cat "$work/out"; fi
 if ! command -v python3 >/dev/null || python3 -c 'import json, sys; json.load(sys.stdin)' <"$work/out"; then ok; else bad "merge JSON does not parse"; fi
 expect 0 "merge JSON settled" -- merge --json "$base" "$work/ours2.ini" "$t" -o "$work/x.ini" --prefer theirs
-contains "$work/out" '"took":"theirs"' "merge JSON settled"
+contains "$work/out" '"took": "theirs"' "merge JSON settled"
 contains "$work/out" '"written": true' "merge JSON settled"
 if [ ! -s "$work/err" ]; then ok; else bad "merge --json printed on standard error"; cat "$work/err"; fi
 
@@ -331,6 +331,277 @@ expect 2 "merge standard input twice" -- merge "$base" - - -o "$work/x.ini"
 if [ -c "$work/full" ]; then
   expect 4 "merge into a full device" -- merge "$base" "$work/ours.ini" "$work/theirs.ini" -o "$work/full"
   contains "$work/err" "Stream write error" "merge into a full device"
+fi
+
+# ---------------------------------------------------------------------------
+# Targets, escaping, CSV formulas, JSON in bounded memory (the command line,
+# second round). Cases of reading inputs (pipes, FIFOs) stand elsewhere.
+# ---------------------------------------------------------------------------
+normalized="$fixtures/small-normalized.ini"
+posix=yes
+[ -n "$windows" ] && posix=
+
+# Paths that name one of the process's descriptors are written through it, at
+# its place: where the shell appends, the text is appended, nothing is replaced.
+if [ -n "$posix" ]; then
+  # name | redirection made in the subshell | -o | the file that takes the text
+  while IFS='|' read -r name redirect target file; do
+    printf 'old line\n' >"$work/$file"
+    ( eval "exec $redirect"; eval "\"\$cli\" normalize \"\$fixtures/small.ini\" -o $target" )
+    got=$?
+    { printf 'old line\n'; cat "$normalized"; } >"$work/expected"
+    if [ "$got" -eq 0 ]; then ok; else bad "$name: exit $got"; fi
+    same "$work/$file" "$work/expected" "$name"
+    is -f "$work/$file" "$name: still a file"
+  done <<'EOT'
+-o /dev/stderr with 2>> log|2>>"$work/log"|/dev/stderr|log
+-o /dev/fd/5 with exec 5>> f|5>>"$work/f5"|/dev/fd/5|f5
+-o /proc/self/fd/5 with exec 5>> f|5>>"$work/f5"|/proc/self/fd/5|f5
+-o /dev/stdout with >> f|>>"$work/o5"|/dev/stdout|o5
+-o the very file 2>> appends to|2>>"$work/log"|"$work/log"|log
+EOT
+  expect 1 "a descriptor that is not open" -- normalize "$fixtures/small.ini" -o /dev/fd/9
+  contains "$work/err" 'Unable to create file "/dev/fd/9": Bad file descriptor' "a descriptor that is not open"
+  cp "$fixtures/small.ini" "$work/input.ini"
+  expect 1 "a descriptor open for reading only" -- normalize "$work/input.ini" -o /dev/stdin <"$work/input.ini"
+  same "$work/input.ini" "$fixtures/small.ini" "a descriptor open for reading only is left alone"
+fi
+
+# Regular files keep what they are: the file a dangling link names is made and
+# the link stays; a second name sees the new text; another user's file keeps
+# its owner; a writable file in a folder that takes no new file is written in place.
+if [ -n "$posix" ]; then
+  mkdir -p "$work/links/sub"
+  ln -s ../made.ini "$work/links/sub/dangling"
+  expect 0 "a dangling link" -- normalize "$fixtures/small.ini" -o "$work/links/sub/dangling"
+  is -L "$work/links/sub/dangling" "a dangling link stays a link"
+  same "$work/links/made.ini" "$normalized" "a dangling link: the file it names is made"
+
+  printf 'old\n' >"$work/first.ini"
+  ln "$work/first.ini" "$work/second.ini"
+  expect 0 "a second hard link" -- normalize "$fixtures/small.ini" -o "$work/first.ini"
+  same "$work/second.ini" "$normalized" "a second hard link sees the new text"
+  if [ "$(stat -c %h "$work/first.ini")" = 2 ]; then ok; else bad "a second hard link was parted"; fi
+
+  if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
+    printf 'old\n' >"$work/theirs.ini"
+    chown nobody "$work/theirs.ini"
+    chmod 0640 "$work/theirs.ini"
+    owner=$(stat -c '%U:%G %a' "$work/theirs.ini")
+    expect 0 "root saves another user's file" -- normalize "$fixtures/small.ini" -o "$work/theirs.ini"
+    same "$work/theirs.ini" "$normalized" "root saves another user's file"
+    if [ "$(stat -c '%U:%G %a' "$work/theirs.ini")" = "$owner" ]; then ok; else
+      bad "root saves another user's file: $(stat -c '%U:%G %a' "$work/theirs.ini"), was $owner"; fi
+
+    mkdir -m 0755 "$work/closed"
+    printf 'old\n' >"$work/closed/open.ini"
+    chmod 0666 "$work/closed/open.ini"
+    chmod 0555 "$work/closed"
+    chmod 0755 "$work"
+    cp "$cli" "$work/cli-copy"
+    runuser -u nobody -- "$work/cli-copy" normalize "$fixtures/small.ini" -o "$work/closed/open.ini" 2>"$work/err"
+    got=$?
+    if [ "$got" -eq 0 ]; then ok; else bad "a writable file in a closed folder: exit $got"; cat "$work/err"; fi
+    same "$work/closed/open.ini" "$normalized" "a writable file in a closed folder is written in place"
+    runuser -u nobody -- "$work/cli-copy" normalize "$fixtures/small.ini" -o "$work/closed/new.ini" 2>"$work/err"
+    got=$?
+    if [ "$got" -eq 1 ]; then ok; else bad "a new file in a closed folder: exit $got"; fi
+    contains "$work/err" "Unable to create file \"$work/closed/new.ini\": Permission denied" "a new file in a closed folder"
+    if [ "$(ls -A "$work/closed")" = open.ini ]; then ok; else bad "a closed folder holds $(ls -A "$work/closed")"; fi
+    chmod 0755 "$work/closed"
+  else
+    echo "skipped: another user's file and a closed folder need root, runuser and the user nobody"
+  fi
+fi
+
+# A large file for the signals and the memory bounds: 2000 groups, every pair
+# rated (134 MB), and the same with other rates.
+if [ -n "$posix" ]; then
+  for i in $(seq 0 1999); do
+    printf '[RepChangeEffects]\r\ngroup = fc_grp_%d\r\nevent = object_destruction, -0.05\r\n' "$i"
+  done >"$work/names.ini"
+  "$cli" set empathy 0.25 "$work/names.ini" -o "$work/big.ini"
+  "$cli" set empathy 0.5 "$work/big.ini" -o "$work/big2.ini"
+fi
+
+# Ctrl-C, SIGTERM and SIGHUP during a save: the program ends by the signal,
+# the target is as it was, and no temporary file is left.
+if [ -n "$posix" ] && env --default-signal=INT true 2>/dev/null; then
+  mkdir "$work/signals"
+  for signal in INT TERM HUP; do
+    printf 'kept\n' >"$work/signals/target.ini"
+    caught=
+    for attempt in 1 2 3 4 5; do
+      env --default-signal=INT "$cli" multiply empathy 2 "$work/big.ini" -o "$work/signals/target.ini" &
+      pid=$!
+      while kill -0 "$pid" 2>/dev/null; do
+        if ls "$work/signals"/.target.ini.varnoleth-* >/dev/null 2>&1; then
+          kill -s "$signal" "$pid"
+          caught=yes
+          break
+        fi
+      done
+      wait "$pid" 2>"$work/wait-err" # the shell's word on a job a signal ended
+      got=$?
+      [ -n "$caught" ] && break
+      printf 'kept\n' >"$work/signals/target.ini" # the save was done before the signal came
+    done
+    if [ -z "$caught" ]; then
+      echo "skipped: $signal: every save ended before its temporary file was seen"
+      continue
+    fi
+    if [ "$got" -eq $((128 + $(kill -l "$signal"))) ]; then ok; else bad "$signal during a save: exit $got"; fi
+    if [ "$(cat "$work/signals/target.ini")" = kept ]; then ok; else bad "$signal during a save changed the target"; fi
+    if [ "$(ls -A "$work/signals")" = target.ini ]; then ok; else bad "$signal during a save left $(ls -A "$work/signals")"; fi
+  done
+else
+  echo "skipped: signals (Windows, or no env --default-signal)"
+fi
+
+# Bytes of a file never reach the terminal raw: escapes shown as \x1b, a NUL
+# does not cut the message, long texts are shortened with their length.
+esc=$(printf '\033')
+printf '[RepChangeEffects]\r\ngroup = a\033b\r\nk\033[2J = 1\r\nevent = object_destruction, 1\033[2J\0x\r\n' >"$work/escape.ini"
+expect 1 "an escape in a bad number" -- check "$work/escape.ini"
+contains "$work/err" '"1\x1b[2J\x00x" is an invalid float (file "'"$work/escape.ini"'", line 4)' "an escape in a bad number"
+lacks "$work/err" "$esc" "an escape in a bad number"
+expect 4 "an escape in lint" -- lint "$work/escape.ini"
+contains "$work/out" 'escape.ini:3: warning: unknown key "k\x1b[2J": the line is ignored' "an escape in lint"
+contains "$work/out" 'escape.ini:4: error: "1\x1b[2J\x00x" is an invalid float' "an escape in lint"
+lacks "$work/out" "$esc" "an escape in lint"
+printf '[RepChangeEffects]\r\ngroup = a\033b\r\n[RepChangeEffects]\r\ngroup = c\r\n' >"$work/escape-names.ini"
+expect 1 "an escape in diff" -- diff "$work/escape-names.ini" "$fixtures/small.ini"
+contains "$work/out" 'escape-names.ini: "a\x1bb"' "an escape in diff"
+lacks "$work/out" "$esc" "an escape in diff"
+{ printf '[RepChangeEffects]\r\ngroup = a\r\nevent = object_destruction, 1'; printf '%0100000d' 0; printf 'x\r\n'; } >"$work/long.ini"
+expect 1 "a long bad number is shortened" -- check "$work/long.ini"
+contains "$work/err" "…\" (100002 characters) is an invalid float" "a long bad number is shortened"
+if [ "$(wc -c <"$work/err")" -lt 400 ]; then ok; else bad "a long bad number: $(wc -c <"$work/err") bytes of message"; fi
+expect 4 "lint JSON keeps the text whole" -- lint --json "$work/escape.ini" "$work/long.ini"
+contains "$work/out" '"message": "unknown key \"k\u001b[2J\": the line is ignored"' "lint JSON keeps the text whole"
+contains "$work/out" '"message": "\"1\u001b[2J\u0000x\" is an invalid float"' "lint JSON keeps the text whole"
+if grep -q "0000000000x\\\\\" is an invalid float" "$work/out" && [ "$(wc -c <"$work/out")" -gt 100000 ]; then ok; else
+  bad "lint JSON shortened a long number"; fi
+if [ -n "$posix" ]; then # Windows allows no control character in a file name
+  expect 3 "an escape in a path" -- check "$work/no${esc}such.ini"
+  contains "$work/err" "no\\x1bsuch.ini\": no such file" "an escape in a path"
+  lacks "$work/err" "$esc" "an escape in a path"
+fi
+
+# Names a spreadsheet would run as formulas get a leading ' in a CSV, and lose
+# exactly that one on the way back; numbers never change; lint tells of them.
+{
+  for name in '=1+2' '+1' '-1+1' '@SUM(A1)' "'=x" 'plain'; do
+    printf '[RepChangeEffects]\r\ngroup = %s\r\nevent = object_destruction, -0.5\r\n' "$name"
+  done
+} >"$work/formulas.ini"
+expect 0 "export-csv guards formulas" -- export-csv "$work/formulas.ini" -o "$work/formulas.csv"
+head -n 1 "$work/formulas.csv" | tr -d '\r' | tr ',' '\n' | tail -n 6 >"$work/header-cells"
+printf '%s\n' "'=1+2" "'+1" "'-1+1" "'@SUM(A1)" "''=x" 'plain' >"$work/expected"
+same "$work/header-cells" "$work/expected" "export-csv guards formulas in the header"
+contains "$work/formulas.csv" "'@SUM(A1),-0.5,0,0,0,0,0,0,,0,0" "export-csv guards formulas, numbers as they are"
+"$cli" normalize "$work/formulas.ini" -o "$work/formulas-normalized.ini"
+"$cli" set object_destruction 3 "$work/formulas.ini" -o "$work/formulas-3.ini"
+expect 0 "import-csv takes the guard away" -- import-csv "$work/formulas-3.ini" "$work/formulas.csv" -o "$work/formulas-back.ini"
+same "$work/formulas-back.ini" "$work/formulas-normalized.ini" "import-csv takes the guard away"
+expect 1 "lint tells of formulas" -- lint "$work/formulas.ini"
+for line in 2 5 8 11; do
+  contains "$work/out" "formulas.ini:$line: warning: group name" "lint tells of formulas at line $line"
+done
+if [ "$(grep -c 'formula' "$work/out")" -eq 4 ]; then ok; else bad "lint tells of $(grep -c formula "$work/out") formulas"; fi
+
+# Smaller ones
+expect 0 "set takes -.5 as a number" -- set object_destruction -.5 "$sample" -o -
+if [ "$(grep -c 'object_destruction, -0.5' "$work/out")" -eq 8 ]; then ok; else bad "set -.5: not every group"; fi
+expect 0 "multiply takes -1e0 before -o" -- multiply empathy -1e0 -o "$work/negated.ini" "$fixtures/small.ini"
+contains "$work/negated.ini" "empathy_rate = beta_grp, -0.4" "multiply -1e0"
+expect 2 "set takes -inf as a value, and it is no number" -- set object_destruction -inf "$sample" -o -
+contains "$work/err" 'VALUE: "-inf" is no number' "set -inf"
+expect 0 "empathy_rate is a kind" -- set empathy_rate 0.5 "$fixtures/small.ini" -o -
+contains "$work/out" "empathy_rate = beta_grp, 0.5" "empathy_rate is a kind"
+expect 0 "export-json -o" -- export-json "$fixtures/small.ini" -o "$work/small.json"
+contains "$work/small.json" '"name": "gamma_Ä_grp"' "export-json -o"
+if [ ! -s "$work/out" ]; then ok; else bad "export-json -o also printed"; fi
+printf '[RepChangeEffects]\r\ngroup = x,y\r\n[RepChangeEffects]\r\ngroup = b\r\n' >"$work/comma.ini"
+expect 1 "lint: a comma in a name at its group line" -- lint "$work/comma.ini"
+contains "$work/out" 'comma.ini:2: warning: group name "x,y" holds a comma' "lint: a comma in a name at its group line"
+printf 'group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion,alpha_grp,beta_grp\r\nbeta_grp,,,,,0.5,0.25\r\n' >"$work/self.csv"
+expect 1 "import-csv refuses a filled cell towards a group itself" -- import-csv "$fixtures/small.ini" "$work/self.csv" -o "$work/self.ini"
+contains "$work/err" 'the cell of group "beta_grp" towards itself must be empty' "import-csv self cell"
+contains "$work/err" '(file "'"$work/self.csv"'", line 2, column 7)' "import-csv self cell"
+if [ ! -e "$work/self.ini" ]; then ok; else bad "import-csv self cell wrote its output"; fi
+
+# Nothing to read says honestly what the file holds.
+printf '\r\n\n   \r\n' >"$work/blank.ini"
+printf '; only\r\n\r\n; comments\r\n' >"$work/comments.ini"
+printf 'hello\r\nworld\r\n' >"$work/text.ini"
+printf '\177ELF\002\001\001\000\000\000\000' >"$work/binary.ini"
+printf '[\0R\0e\0p\0]\0\r\0\n\0' >"$work/utf16-unmarked.ini"
+while IFS='|' read -r file says; do
+  expect 3 "nothing to read in $file" -- check "$work/$file"
+  contains "$work/err" "no [RepChangeEffects] section: $says" "nothing to read in $file"
+  lacks "$work/err" "binary file or UTF-16" "nothing to read in $file"
+done <<'EOT'
+blank.ini|the file holds only blank lines
+comments.ini|the file holds only blank lines and comments
+text.ini|none of its 2 lines of text opens one
+binary.ini|the file holds NUL bytes, as a binary file does
+utf16-unmarked.ini|the file looks like UTF-16 text without a byte order mark
+utf16.ini|the file is UTF-16 text
+EOT
+expect 3 "nothing to read on standard input" -- check - <"$work/blank.ini"
+contains "$work/err" "no [RepChangeEffects] section: the file holds only blank lines" "nothing to read on standard input"
+expect 3 "a missing IN, as a missing CSV" -- import-csv "$work/missing.ini" "$work/self.csv" -o "$work/x.ini"
+
+# A failed write names what it was writing; --help and --version fail too.
+if [ -n "$posix" ] && [ -c "$work/full" ]; then
+  expect 1 "a full device is named" -- normalize "$fixtures/small.ini" -o "$work/full"
+  contains "$work/err" "Stream write error: No space left on device (file \"$work/full\")" "a full device is named"
+  "$cli" normalize "$fixtures/small.ini" >"$work/full" 2>"$work/err"
+  contains "$work/err" 'Stream write error: No space left on device (file "<stdout>")' "standard output is named"
+  for args in "--help" "--version" "diff --help"; do
+    # shellcheck disable=SC2086
+    "$cli" $args >"$work/full" 2>"$work/err"
+    got=$?
+    if [ "$got" -eq 1 ] && grep -qF "Stream write error" "$work/err"; then ok; else bad "$args > full: exit $got"; fi
+  done
+else
+  echo "skipped: a full device needs root"
+fi
+
+# JSON of 2000 groups in bounded memory: each command runs under an address
+# space limit far below what a document of the whole output takes, and any
+# command out of memory says so and fails, never aborts.
+if [ -n "$posix" ] && command -v prlimit >/dev/null; then
+  bounded() { prlimit --as=$((512 * 1024 * 1024)) "$cli" "$@"; }
+  { printf '[RepChangeEffects]\ngroup = a\n'; yes 'junk line' | head -c 15000000; } >"$work/junk.ini"
+  {
+    printf 'group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion'
+    printf '%50000000s' '' | tr ' ' ','
+    printf '\r\nfc_grp_1,1\r\n'
+  } >"$work/commas.csv"
+  while IFS='|' read -r name code args; do
+    # shellcheck disable=SC2086
+    eval "bounded $args" 2>"$work/err" | tail -c 2 >"$work/tail"
+    got=${PIPESTATUS[0]}
+    if [ "$got" -eq "$code" ]; then ok; else bad "$name in bounded memory: exit $got"; cat "$work/err"; fi
+    if [ "$(od -An -c "$work/tail" | tr -d ' ')" = '}\n' ]; then ok; else bad "$name in bounded memory: cut short"; fi
+  done <<'EOT'
+export-json|0|export-json "$work/big.ini"
+diff --json|1|diff --json "$work/big.ini" "$work/big2.ini"
+lint --json of junk lines|1|lint --json "$work/junk.ini"
+lint --json --symmetry|0|lint --json --symmetry "$work/big.ini" "$work/big.ini"
+EOT
+  bounded import-csv "$work/big.ini" "$work/commas.csv" -o "$work/imported.ini" 2>"$work/err"
+  got=$?
+  if [ "$got" -eq 0 ]; then ok; else bad "import-csv of a header of commas in bounded memory: exit $got"; cat "$work/err"; fi
+  contains "$work/imported.ini" "group = fc_grp_1" "import-csv of a header of commas"
+  prlimit --as=$((20 * 1024 * 1024)) "$cli" export-json "$work/big.ini" >"$work/oom.json" 2>"$work/err"
+  got=$?
+  if [ "$got" -eq 1 ]; then ok; else bad "out of memory: exit $got"; fi
+  contains "$work/err" "varnoleth-cli: out of memory" "out of memory"
+else
+  echo "skipped: memory bounds (no prlimit)"
 fi
 
 # add-group and rename: the editor's name rules (cleaned; refused when empty or used);

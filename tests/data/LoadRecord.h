@@ -7,6 +7,7 @@
 #include "format/EmpathyFile.h"
 #include "format/ReadTuning.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -57,7 +58,16 @@ public:
         const std::string_view kind = KindName(f.kind), effect = EffectName(f.effect);
         s.reserve(48 + kind.size() + effect.size() + f.message.size());
         s.append(std::to_string(f.line)).append(" ").append(kind).append(" ").append(effect).append(" ");
-        s.append(std::to_string(f.relatedLine)).append(" ").append(f.message);
+        s.append(std::to_string(f.relatedLine)).append(" ");
+        // The texts it quotes up to their first 60 bytes: a line longer than a
+        // block is taken apart with its parts cut after those (LongLine.h).
+        std::size_t at = 0;
+        for (const QuoteMarks::Span &quote : f.quotes) {
+            s.append(f.message, at, quote.begin - at);
+            s.append(f.message, quote.begin, std::min<std::size_t>(quote.size - 1, 61)).append("\"");
+            at = quote.begin + quote.size;
+        }
+        s.append(f.message, at);
     }
     void Reading(std::uint32_t groups) override { heard_.push_back("reading " + std::to_string(groups)); }
     void RateStored(std::uint64_t line, std::uint32_t group, std::uint32_t target) override

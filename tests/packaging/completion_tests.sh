@@ -32,7 +32,7 @@ expect() {
   if [ "$got" = "$want" ]; then passed=$((passed + 1)); else bad "'${line#"$cli "}': got '$got', want '$want'"; fi
 }
 
-kinds=(object_destruction random_mission_success random_mission_failure random_mission_abortion empathy)
+kinds=(object_destruction random_mission_success random_mission_failure random_mission_abortion empathy empathy_rate)
 commands=$("$cli" --help | awk '/^[^ ].*:$/ { f = ($0 == "Subcommands:"); next } f && NF { print $1 }')
 # shellcheck disable=SC2086
 expect "" $commands --help --version

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -90,6 +92,30 @@ private slots:
         Load(Fixtures + QStringLiteral("/small-normalized.ini"));
         QCOMPARE(Boxes().size(), 0);
         QCOMPARE(ui().dd_group->count(), 3);
+    }
+
+    // A file's bytes are shown as the command line shows them: control
+    // characters escaped, the code page's letters as letters, in the box and in
+    // an error report alike.
+    void fileBytesAreShownEscaped()
+    {
+        QTemporaryDir dir;
+        auto write = [&dir](const char *name, const QByteArray &bytes) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("escape.ini", QByteArray("[RepChangeEffects]\r\ngroup = gamma_\xC4\r\nk\x1b[2J = 1\r\n"));
+        write("bad.ini", QByteArray("[RepChangeEffects]\r\ngroup = a\r\nevent = object_destruction, 1\x1b[2J\0x\r\n", 68));
+        Load(dir.filePath(QStringLiteral("escape.ini")));
+        QCOMPARE(Boxes().size(), 1);
+        QCOMPARE(Boxes().front()->detailedText(), QStringLiteral("line 3: unknown key \"k\\x1b[2J\": the line is ignored"));
+        QCOMPARE(ui().dd_group->itemText(0), QStringLiteral("gamma_\u00C4"));
+
+        Load(dir.filePath(QStringLiteral("bad.ini")));
+        QCOMPARE(windows->prompts.errors.size(), 1);
+        QVERIFY2(windows->prompts.errors.front().startsWith(QStringLiteral("\"1\\x1b[2J\\x00x\" is an invalid float (file")),
+                 qPrintable(windows->prompts.errors.front()));
     }
 };
 

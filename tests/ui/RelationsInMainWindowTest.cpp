@@ -16,6 +16,8 @@
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
+#include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -116,6 +118,95 @@ private slots:
         // Closing the main window takes it along, so the program can end.
         form->close();
         QVERIFY(!relations()->isVisible());
+    }
+
+    void tabReachesTheRelationsButtonBetweenSaveAndThePages()
+    {
+        ActivateForClick(form);
+        ui().btn_load->setFocus();
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), static_cast<QWidget *>(ui().btn_save));
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), static_cast<QWidget *>(ui().btn_relations));
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), static_cast<QWidget *>(ui().pageControl->tabBar()));
+        Press(Qt::Key_Backtab);
+        Press(Qt::Key_Space);
+        QVERIFY(relations() != nullptr);
+        QTRY_VERIFY(relations()->isVisible());
+    }
+
+    void opensInsideTheScreenWithEveryControlOnIt()
+    {
+        QTest::mouseClick(ui().btn_relations, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(relations()));
+        const QRect room = relations()->screen()->availableGeometry();
+        QVERIFY2(room.contains(relations()->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(relations()->width()).arg(relations()->height())));
+        const auto &w = *relations()->ui;
+        for (QWidget *control : std::initializer_list<QWidget *>{w.in_filter, w.dd_order, w.cb_asymmetry, w.btn_zoomOut,
+                                                                 w.btn_zoomIn, w.btn_fit, w.btn_exportPng,
+                                                                 w.btn_exportCsv, w.btn_importCsv, w.lbl_count}) {
+            const QRect shown(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(control->isVisible() && room.contains(shown), qPrintable(control->objectName()));
+            QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
+        }
+    }
+
+    void ctrlQThereEndsTheProgramAsInTheMainWindow()
+    {
+        OpenRelations();
+        QTest::mouseDClick(map()->viewport(), Qt::LeftButton, {}, Centre(0, 1));
+        Type(QStringLiteral("0.75"));
+        Press(Qt::Key_Return);
+        QVERIFY(form->isWindowModified());
+        QVERIFY(relations()->isActiveWindow());
+        // Asked about the unsaved change; Cancel keeps both windows.
+        prompts->saveChoices.push_back(SaveChoice::Cancel);
+        Press(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(prompts->saveQuestions, 1);
+        QVERIFY(form->isVisible());
+        QVERIFY(relations()->isVisible());
+        // An edit still open is stored before the question.
+        QTest::mouseDClick(map()->viewport(), Qt::LeftButton, {}, Centre(1, 0));
+        Type(QStringLiteral("0.5"));
+        prompts->saveChoices.push_back(SaveChoice::Cancel);
+        Press(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(prompts->saveQuestions, 2);
+        QCOMPARE(GetEmpathy(1, 0), 0.5f);
+        // Discard: the program ends, the relations window with it.
+        prompts->saveChoices.push_back(SaveChoice::Discard);
+        Press(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(prompts->saveQuestions, 3);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!relations()->isVisible());
+    }
+
+    void byRowFollowsTheGroupSelectedInTheMainWindow()
+    {
+        OpenRelations();
+        QComboBox *order = relations()->ui->dd_order;
+        ActivateForClick(form);
+        PickGroup(ui().dd_group, QStringLiteral("B"));
+        QCOMPARE(order->itemText(RelationsWindow::ByRow), QStringLiteral("By row of B"));
+        ActivateForClick(relations());
+        QTest::keyClick(order, Qt::Key_Down);
+        QTest::keyClick(order, Qt::Key_Down);
+        QCOMPARE(order->currentText(), QStringLiteral("By row of B"));
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{1, 0, 2})); // B, then A (0.3), C (0)
+        // Another group picked in the main window: the order follows.
+        ActivateForClick(form);
+        PickGroup(ui().dd_group, QStringLiteral("C"));
+        QCOMPARE(order->currentText(), QStringLiteral("By row of C"));
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{2, 0, 1}));
+        // A click in the matrix selects its row's group there, and the matrix
+        // stays as it is under the mouse.
+        ActivateForClick(relations());
+        QTest::mouseClick(map()->viewport(), Qt::LeftButton, {}, Centre(2, 1));
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("B"));
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{2, 0, 1}));
+        QCOMPARE(order->currentText(), QStringLiteral("By row of C"));
+        QCOMPARE(map()->CurrentRow(), 2);
     }
 
     void aClickSelectsTheRowsGroupInTheMainWindow()

@@ -6,18 +6,26 @@
 
 #include "format/EmpathyFile.h"
 #include "HandlerGuard.h"
+#include "PictureSizeDialog.h"
 #include "RateColours.h"
 #include "ScriptedPrompts.h"
 #include "table/TableCsv.h"
 
+#include <QDir>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 using namespace varnoleth;
@@ -56,6 +64,105 @@ private:
     }
 
     QPoint Centre(int row, int col) { return map()->CellRect(row, col).center(); }
+
+    // n groups fc_grp_0000, fc_grp_0001, ... with rates that differ from pair to pair and
+    // are mostly asymmetric.
+    void LoadMany(int n)
+    {
+        ClearGroups();
+        for (int i = 0; i < n; ++i)
+            AddGroup(QStringLiteral("fc_grp_%1").arg(i, 4, 10, QLatin1Char('0')).toStdString());
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                SetEmpathy(i, j, static_cast<float>((i * 7 + j * 3) % 9 - 4) / 4.0f);
+        }
+        window->TableChanged();
+    }
+
+    // Runs step on every turn of the event loop, also inside a modal dialog's,
+    // until it says it is done: a user answering what shows.
+    struct Answering {
+        QTimer timer;
+        bool done = false;
+        explicit Answering(std::function<bool()> step)
+        {
+            timer.setInterval(0);
+            QObject::connect(&timer, &QTimer::timeout, &timer, [this, step] {
+                if (!done && step()) {
+                    done = true;
+                    timer.stop();
+                }
+            });
+            timer.start();
+        }
+    };
+
+    // Answers the picture's size dialog by keys: cellSize typed over the
+    // size and Return, or Escape for 0. What the dialog said goes to *shown.
+    static std::function<bool()> PictureSize(int cellSize, QString *shown = nullptr, QString *title = nullptr)
+    {
+        return [=] {
+            auto *dialog = qobject_cast<PictureSizeDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return false;
+            if (title != nullptr)
+                *title = dialog->windowTitle();
+            if (cellSize == 0) {
+                QTest::keyClick(dialog->SizeBox(), Qt::Key_Escape);
+                return true;
+            }
+            QTest::keyClick(dialog->SizeBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->SizeBox(), QString::number(cellSize));
+            if (shown != nullptr)
+                *shown = dialog->PictureText();
+            QTest::keyClick(dialog->SizeBox(), Qt::Key_Return);
+            return true;
+        };
+    }
+
+    // Exports the shown groups as PNG at cellSize pixels a cell into path.
+    void ExportPng(const QString &path, int cellSize, QString *shown = nullptr)
+    {
+        Answering answer(PictureSize(cellSize, shown));
+        prompts->files.push_back(path);
+        QTest::mouseClick(window->ui->btn_exportPng, Qt::LeftButton);
+        QVERIFY(answer.done);
+    }
+
+    // The pixels of a cell that show neither its grid lines nor the frame of
+    // the current cell, cut to what the viewport shows.
+    QRect Inside(int row, int col)
+    {
+        return map()->CellRect(row, col).adjusted(3, 3, -3, -3).intersected(map()->viewport()->rect());
+    }
+
+    // What the screen shows of the viewport now, once pending paints are done:
+    // the pixels moved by scrolling as they were, not painted anew.
+    QImage OnScreen()
+    {
+        QApplication::processEvents();
+        const QRect area(map()->viewport()->mapTo(window, QPoint(0, 0)), map()->viewport()->size());
+        return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+    }
+
+    static void WriteAll(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // True when every pixel of rect in shot has colour.
+    static bool Plain(const QImage &shot, QRect rect, QRgb colour)
+    {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if ((shot.pixel(x, y) | 0xFF000000) != colour)
+                    return false;
+            }
+        }
+        return true;
+    }
 
 private slots:
     void init()
@@ -251,12 +358,161 @@ private slots:
         QCOMPARE(map()->CellSize(), 1.0); // down to one pixel a cell
     }
 
+    void theCurrentCellStaysOnItsPairThroughOrderAndFilter()
+    {
+        QSignalSpy edited(window, &RelationsWindow::RateEdited);
+        // li_n_grp towards co_be_grp: row 0, column 1 in file order.
+        QTest::mouseClick(map()->viewport(), Qt::LeftButton, {}, Centre(0, 1));
+        QTest::keyClick(window->ui->dd_order, Qt::Key_Down); // by name
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{3, 1, 0}));
+        QCOMPARE(map()->CurrentRow(), 2);
+        QCOMPARE(map()->CurrentColumn(), 1);
+        QTest::keyClick(map(), Qt::Key_F2);
+        QVERIFY(map()->Editor());
+        QVERIFY(map()->CellRect(2, 1).contains(map()->Editor()->geometry().center()));
+        QTest::keyClicks(map()->Editor(), QStringLiteral("0.5"));
+        QTest::keyClick(map()->Editor(), Qt::Key_Return);
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(edited[0][0].value<std::uint32_t>(), 0u);
+        QCOMPARE(edited[0][1].value<std::uint32_t>(), 1u);
+
+        // A filter that hides li_n_grp: no current cell, and F2 edits nothing.
+        QTest::keyClicks(window->ui->in_filter, QStringLiteral("co_"));
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{3, 1}));
+        QCOMPARE(map()->CurrentRow(), -1);
+        QTest::keyClick(map(), Qt::Key_Return);
+        QVERIFY(!map()->Editor());
+        // The filter gone, the pair is current again; the arrows go on from it.
+        QTest::keyClick(window->ui->in_filter, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window->ui->in_filter, Qt::Key_Delete);
+        QCOMPARE(map()->CurrentRow(), 2);
+        QCOMPARE(map()->CurrentColumn(), 1);
+        QTest::keyClick(map(), Qt::Key_Left);
+        QTest::keyClick(map(), Qt::Key_F2);
+        QVERIFY(map()->Editor());
+        QTest::keyClicks(map()->Editor(), QStringLiteral("-1"));
+        QTest::keyClick(map()->Editor(), Qt::Key_Return);
+        QCOMPARE(edited.size(), 2);
+        QCOMPARE(edited[1][0].value<std::uint32_t>(), 0u); // li_n_grp towards co_<b>x</b>
+        QCOMPARE(edited[1][1].value<std::uint32_t>(), 3u);
+    }
+
+    void noPieceOfANumberRunsUpToTheNames()
+    {
+        LoadMany(30);
+        const int cell = 48;
+        map()->SetCellSize(cell);
+        // Half a cell down and across, as by dragging the scroll bars.
+        map()->verticalScrollBar()->setValue(5 * cell + cell / 2);
+        map()->horizontalScrollBar()->setValue(5 * cell + cell / 2);
+        QImage shot = OnScreen();
+        for (int k = 6; k < 10; ++k) {
+            // The row cut by the column names, the column cut by the row names: colour only.
+            QVERIFY2(Plain(shot, Inside(5, k), RateColour(GetEmpathy(5, k))), qPrintable(QString::number(k)));
+            QVERIFY2(Plain(shot, Inside(k, 5), RateColour(GetEmpathy(k, 5))), qPrintable(QString::number(k)));
+            QVERIFY(!Plain(shot, Inside(6, k + 1), RateColour(GetEmpathy(6, k + 1)))); // a whole cell: its number
+        }
+        // Scrolled back to whole cells, the rows and columns moved down and
+        // right show their numbers, and the cut ones are again plain.
+        map()->verticalScrollBar()->setValue(5 * cell);
+        map()->horizontalScrollBar()->setValue(5 * cell);
+        shot = OnScreen();
+        for (int k = 6; k < 10; ++k) {
+            QVERIFY(!Plain(shot, Inside(5, k), RateColour(GetEmpathy(5, k))));
+            QVERIFY(!Plain(shot, Inside(k, 5), RateColour(GetEmpathy(k, 5))));
+        }
+        map()->verticalScrollBar()->setValue(6 * cell - cell / 3);
+        shot = OnScreen();
+        for (int k = 6; k < 10; ++k)
+            QVERIFY(Plain(shot, Inside(5, k), RateColour(GetEmpathy(5, k))));
+    }
+
+    void theCurrentColumnsNameShowsWholeInBold()
+    {
+        LoadMany(8);
+        map()->SetCellSize(32);
+        QTest::mouseClick(map()->viewport(), Qt::LeftButton, {}, Centre(2, 3));
+        const QImage shot = map()->grab().toImage();
+        const QPoint origin = map()->viewport()->geometry().topLeft();
+        // The ink of a column's name in the names' band: its length along the column.
+        auto inkLength = [&](int col) {
+            const QRect cell = map()->CellRect(0, col).translated(origin);
+            const QRgb background = shot.pixel(cell.left() + 1, origin.y() / 2) | 0xFF000000;
+            int top = -1, bottom = -1;
+            for (int y = 2; y < origin.y(); ++y) {
+                for (int x = cell.left() + 1; x < cell.right(); ++x) {
+                    if ((shot.pixel(x, y) | 0xFF000000) != background) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                    }
+                }
+            }
+            return top < 0 ? 0 : bottom - top + 1;
+        };
+        QFont bold = map()->font();
+        bold.setBold(true);
+        const int whole = QFontMetrics(bold).boundingRect(QStringLiteral("fc_grp_0003")).width();
+        QVERIFY2(std::abs(inkLength(3) - whole) <= 2, qPrintable(QStringLiteral("%1 against %2").arg(inkLength(3)).arg(whole)));
+        QVERIFY(inkLength(3) > inkLength(4)); // in bold, wider than its neighbour's plain name
+    }
+
+    void followingAChangedRateRepaintsOnlyItsCells_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<bool>("fit"); // below one pixel a cell
+        QTest::newRow("cells of 12 pixels") << 40 << false;
+        QTest::newRow("fitted, under a pixel a cell") << 700 << true;
+    }
+
+    void followingAChangedRateRepaintsOnlyItsCells()
+    {
+        QFETCH(int, groups);
+        QFETCH(bool, fit);
+        LoadMany(groups);
+        QTest::mouseClick(window->ui->cb_asymmetry, Qt::LeftButton); // a mirror's mark may change too
+        if (fit)
+            QTest::mouseClick(window->ui->btn_fit, Qt::LeftButton);
+        else
+            map()->SetCellSize(12);
+        QVERIFY(fit ? map()->CellSize() < 1.0 : map()->CellSize() == 12.0);
+        QApplication::processEvents();
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        map()->viewport()->installEventFilter(&painted);
+        const std::pair<int, int> pairs[] = {{3, 7}, {20, 21}, {0, 25}, {12, 5}};
+        for (const auto &[row, col] : pairs) {
+            painted.region = QRegion();
+            SetEmpathy(row, col, GetEmpathy(col, row)); // symmetric now: the mark goes
+            window->TableChanged();
+            QTRY_VERIFY(!painted.region.isEmpty());
+            QApplication::processEvents();
+            std::int64_t area = 0;
+            for (const QRect &rect : painted.region)
+                area += static_cast<std::int64_t>(rect.width()) * rect.height();
+            if (fit) // a cell is part of one or two pixels each way
+                QVERIFY2(area <= 2 * 2 * 2, qPrintable(QString::number(area)));
+            else
+                QVERIFY((painted.region - map()->CellRect(row, col) - map()->CellRect(col, row)).isEmpty());
+        }
+        map()->viewport()->removeEventFilter(&painted);
+        // What shows is what drawing everything anew shows.
+        const QImage followed = map()->viewport()->grab().toImage();
+        map()->SetGroups(std::vector<std::uint32_t>(map()->Groups()));
+        QCOMPARE(map()->viewport()->grab().toImage(), followed);
+    }
+
     void exportsThePictureAndTheCsv()
     {
         map()->SetCellSize(10);
         const QString png = dir.filePath(QStringLiteral("matrix.png"));
-        prompts->files.push_back(png);
-        QTest::mouseClick(window->ui->btn_exportPng, Qt::LeftButton);
+        ExportPng(png, 10);
         QImage image(png);
         QVERIFY(!image.isNull());
         const int header = image.width() - 3 * 10;
@@ -274,6 +530,135 @@ private slots:
         // The second dialog opened where the first file went.
         QCOMPARE(prompts->dialogFolders.size(), 2);
         QCOMPARE(prompts->dialogFolders[1], dir.path());
+    }
+
+    void bothExportsTakeTheShownGroupsInTheirOrder()
+    {
+        QTest::keyClicks(window->ui->in_filter, QStringLiteral("co_"));
+        QTest::keyClick(window->ui->dd_order, Qt::Key_Down); // by name: co_<b>x</b>, then co_be_grp
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{3, 1}));
+
+        const QString csv = dir.filePath(QStringLiteral("shown.csv"));
+        prompts->files.push_back(csv);
+        QTest::mouseClick(window->ui->btn_exportCsv, Qt::LeftButton);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::string text = file.readAll().toStdString();
+        QCOMPARE(text, std::string("group,object_destruction,random_mission_success,random_mission_failure,"
+                                   "random_mission_abortion,co_<b>x</b>,co_be_grp\r\n"
+                                   "co_<b>x</b>,0,0,0,0,,0\r\n"
+                                   "co_be_grp,0,0,0,0,2,\r\n"));
+        // A part of the table still reads back into it.
+        TablePatch patch = ReadCsv(Table(), text, "shown.csv");
+        QCOMPARE(patch.ValueCount(), 2u * 4 + 2u);
+        QCOMPARE(prompts->dialogTitles.last(), QStringLiteral("Export shown groups as CSV"));
+
+        const QString png = dir.filePath(QStringLiteral("shown.png"));
+        QString title;
+        {
+            Answering answer(PictureSize(10, nullptr, &title));
+            prompts->files.push_back(png);
+            QTest::mouseClick(window->ui->btn_exportPng, Qt::LeftButton);
+            QVERIFY(answer.done);
+        }
+        QCOMPARE(title, QStringLiteral("Export shown groups as PNG"));
+        QCOMPARE(prompts->dialogTitles.last(), QStringLiteral("Export shown groups as PNG"));
+        QImage image(png);
+        const int header = image.width() - 2 * 10;
+        QCOMPARE(image.size(), QSize(header + 20, header + 20));
+        QCOMPARE(image.pixel(header + 15, header + 5) | 0xFF000000, RateColour(0.0f)); // co_<b>x</b> -> co_be_grp
+        QCOMPARE(image.pixel(header + 5, header + 15) | 0xFF000000, RateColour(2.0f)); // co_be_grp -> co_<b>x</b>
+    }
+
+    void aNameWithoutExtensionGetsTheExportsOwn_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("PNG") << "png" << "matrix" << "matrix.png";
+        QTest::newRow("CSV") << "csv" << "table" << "table.csv";
+        QTest::newRow("CSV, a name with a dot") << "csv" << "table.v2" << "table.v2";
+        QTest::newRow("PNG with its extension") << "png" << "pic.png" << "pic.png";
+    }
+
+    void aNameWithoutExtensionGetsTheExportsOwn()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir here;
+        if (button == QStringLiteral("png")) {
+            ExportPng(here.filePath(typed), 10);
+        } else {
+            prompts->files.push_back(here.filePath(typed));
+            QTest::mouseClick(window->ui->btn_exportCsv, Qt::LeftButton);
+        }
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList{written});
+    }
+
+    void thePictureHasTheCellSizeChosenAndSaysItsSize()
+    {
+        LoadMany(60);
+        map()->SetCellSize(3);
+        const QString png = dir.filePath(QStringLiteral("big.png"));
+        QString shown;
+        ExportPng(png, 24, &shown);
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        const int side = image.width();
+        QCOMPARE(image.height(), side);
+        const int header = side - 60 * 24;
+        QVERIFY(header > 0 && header <= 220);
+        QCOMPARE(shown, QStringLiteral("%1 \u00d7 %1 pixels").arg(QLocale(QLocale::English).toString(side)));
+        // Cells in every band of the picture, clear of numbers and lines.
+        for (int r : {0, 7, 30, 59}) {
+            for (int c : {1, 12, 58}) {
+                if (r == c)
+                    continue;
+                const QPoint corner(header + c * 24 + 3, header + r * 24 + 3);
+                QCOMPARE(image.pixel(corner) | 0xFF000000, RateColour(GetEmpathy(r, c)));
+            }
+        }
+        // Cancelled at its first step, the size dialog writes nothing.
+        {
+            Answering answer(PictureSize(0));
+            QTest::mouseClick(window->ui->btn_exportPng, Qt::LeftButton);
+            QVERIFY(answer.done);
+        }
+        QCOMPARE(prompts->files.size(), 0u);
+    }
+
+    void aLargePictureShowsProgressAndCancelLeavesNoFile()
+    {
+        LoadMany(120);
+        QTemporaryDir here;
+        const QString png = here.filePath(QStringLiteral("cancelled.png"));
+        WriteAll(png, "old");
+        QStringList progressTitles;
+        int stepsSeen = 0;
+        Answering size(PictureSize(20));
+        Answering cancel([&] {
+            auto *progress = window->findChild<QProgressDialog *>();
+            if (progress == nullptr || !progress->isVisible() || progress->value() <= 0)
+                return false;
+            progressTitles << progress->windowTitle();
+            stepsSeen = progress->value();
+            auto *button = progress->findChild<QPushButton *>();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        });
+        prompts->files.push_back(png);
+        QTest::mouseClick(window->ui->btn_exportPng, Qt::LeftButton);
+        QVERIFY(size.done);
+        QVERIFY(cancel.done);
+        QCOMPARE(progressTitles, QStringList{QStringLiteral("Export shown groups as PNG")});
+        QVERIFY(stepsSeen > 0 && stepsSeen < map()->PictureSide(20));
+        QVERIFY(prompts->errors.isEmpty());
+        // The file there before is untouched and no piece of the new one is left.
+        QFile file(png);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cancelled.png")});
     }
 
     void importReadsTheCsvAndReportsItsErrors()

@@ -26,6 +26,7 @@ public:
     QStringList errors;
     QStringList dialogFolders; // InitialDir of every file dialog shown
     QStringList dialogFilters; // and its Filter
+    QStringList dialogTitles;  // and its Title
     QStringList replaceQuestions; // the path of every such question
     int saveQuestions = 0;
 
@@ -33,6 +34,7 @@ public:
     {
         dialogFolders << dialog.InitialDir;
         dialogFilters << dialog.Filter;
+        dialogTitles << dialog.Title;
         if (files.empty() || !files.front()) {
             if (!files.empty())
                 files.pop_front();

@@ -85,7 +85,14 @@ TEST(Findings, EachKindWithItsLines)
          {{1, K::UnnamedSection, 0}}},
         {"an empty group line unnames the section", "[RepChangeEffects]\ngroup =\n" + Two,
          {{1, K::UnnamedSection, 0}}},
-        {"name with a comma", "[RepChangeEffects]\ngroup = x,y\n" + Two, {{1, K::CommaInName, 0}}},
+        {"name with a comma, told at its group line", "[RepChangeEffects]\ngroup = x,y\n" + Two, {{2, K::CommaInName, 0}}},
+        {"the group line that gives the name counts",
+         "[RepChangeEffects]\ngroup = a,b\nevent = object_destruction, 1\ngroup = x,y\n[RepChangeEffects]\ngroup = b\n",
+         {{4, K::Override, 2}, {4, K::CommaInName, 0}}},
+        {"names a spreadsheet takes for formulas",
+         "[RepChangeEffects]\ngroup = =1+2\n[RepChangeEffects]\ngroup = +1\n[RepChangeEffects]\ngroup = -1+1\n"
+         "[RepChangeEffects]\ngroup = @SUM(A1)\n[RepChangeEffects]\ngroup = a=b\n[RepChangeEffects]\ngroup = 'x\n",
+         {{2, K::FormulaName, 0}, {4, K::FormulaName, 0}, {6, K::FormulaName, 0}, {8, K::FormulaName, 0}}},
         {"numbers a save writes rounded",
          Two + "event = object_destruction, 0.1234567\nevent = random_mission_success, 0.400000\n"
                "event = random_mission_failure, 1e-7\nempathy_rate = a, -0.0000005\n"

@@ -186,18 +186,22 @@ TEST_P(NumberText, TextToValueFollowsTheNumberSyntaxAndValueRule)
 TEST_P(NumberText, ErrorsCarryTheSystemsMessages)
 {
     const NumberPath &path = GetParam();
-    for (const char *text : {" ab c\t", ""}) {
+    // The message quotes the text whole; what() shows its control characters escaped.
+    const std::pair<const char *, const char *> texts[] = {{" ab c\t", " ab c\\x09"}, {"", ""}};
+    for (const auto &[text, shown] : texts) {
         try {
             path.textToValue(text);
             ADD_FAILURE() << "no error for \"" << text << "\"";
         } catch (const ConvertError &e) {
-            EXPECT_EQ(e.what(), "\"" + std::string(text) + "\" is an invalid float");
+            EXPECT_EQ(e.Message(), "\"" + std::string(text) + "\" is an invalid float");
+            EXPECT_EQ(e.what(), "\"" + std::string(shown) + "\" is an invalid float");
         }
         try {
             path.textToSingle(text);
             ADD_FAILURE() << "no error for \"" << text << "\"";
         } catch (const ConvertError &e) {
-            EXPECT_EQ(e.what(), "\"" + std::string(text) + "\" is an invalid float");
+            EXPECT_EQ(e.Message(), "\"" + std::string(text) + "\" is an invalid float");
+            EXPECT_EQ(e.what(), "\"" + std::string(shown) + "\" is an invalid float");
         }
     }
     try {

@@ -47,6 +47,28 @@ TEST(TableCsv, WritesAHeaderOfNamesAndARowPerNamedGroup)
               "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion\r\n");
 }
 
+TEST(TableCsv, WritesSomeGroupsInTheOrderGivenAndReadsThemBack)
+{
+    const GroupTable source = Sample();
+    struct : TextSink {
+        std::string text;
+        void Write(std::string_view piece) override { text += piece; }
+    } sink;
+    WriteCsv(source, {3, 0}, sink);
+    EXPECT_EQ(sink.text, "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion,"
+                         "\"C, \"\"the\"\" third\",A\r\n"
+                         "\"C, \"\"the\"\" third\",0,0,0,0,,0.25\r\n"
+                         "A,-1,0,0,0,0,\r\n");
+    GroupTable target = Sample();
+    MultiplyAll(target, ValueKind::Empathy, "3");
+    TablePatch patch = ReadCsv(target, sink.text, "part.csv");
+    EXPECT_EQ(patch.ValueCount(), 2u * 4 + 2u);
+    patch.Swap(target);
+    EXPECT_EQ(target.GetEmpathy(3, 0), 0.25f);
+    EXPECT_EQ(target.GetEmpathy(0, 3), 0.0f);
+    EXPECT_EQ(target.GetEmpathy(0, 2), -0.1f * 3); // B is not in the part: left alone
+}
+
 TEST(TableCsv, ReadingItsOwnTextIntoAnotherTableGivesTheSameValues)
 {
     const GroupTable source = Sample();
@@ -114,6 +136,44 @@ TEST(TableCsv, PartialTablesQuotedCellsAndSharedNames)
     EXPECT_EQ(t.GetObjectDestruction(0), 1.0f);
     EXPECT_EQ(t.GetObjectDestruction(2), 1.0f);
     EXPECT_EQ(t.GetEmpathy(0, 1), 0.0f);
+}
+
+// A name a spreadsheet would run as a formula is written with a leading ', and
+// reading takes exactly that ' away again; numbers are never touched.
+TEST(TableCsv, NamesASpreadsheetWouldRunAreGuardedBothWays)
+{
+    struct Case {
+        std::string name; // in the table
+        std::string cell; // in the CSV
+    };
+    const Case cases[] = {
+        {"=1+2", "'=1+2"},   {"+1", "'+1"},         {"-1+1", "'-1+1"},       {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},     {"\rx", "\"'\rx\""},   {"=a,b", "\"'=a,b\""},   {"'=x", "''=x"},
+        {"''@x", "'''@x"},   {"'plain", "'plain"},  {"a=b", "a=b"},          {"x-1", "x-1"},
+    };
+    GroupTable t;
+    for (const Case &c : cases)
+        t.AddGroup(c.name);
+    t.SetObjectDestruction(0, -0.5f);
+    t.SetEmpathy(0, 1, -1.0f);
+    const std::string csv = CsvText(t);
+    std::string header = "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion";
+    for (const Case &c : cases)
+        header += "," + c.cell;
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), header);
+    std::size_t at = csv.find("\r\n") + 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(csv.substr(at, c.cell.size() + 1), c.cell + ",");
+        at = csv.find("\r\n", at + c.cell.size()) + 2;
+    }
+    EXPECT_NE(csv.find("\r\n'=1+2,-0.5,0,0,0,,-1,"), std::string::npos) << csv; // numbers as they are
+
+    GroupTable other = t;
+    MultiplyAll(other, ValueKind::Empathy, "3"); // rates towards themselves stay 0
+    SetAll(other, ValueKind::ObjectDestruction, "2");
+    ReadCsv(other, csv, "t.csv").Swap(other);
+    EXPECT_TRUE(SameTable(other, t));
 }
 
 TEST(TableCsv, AByteOrderMarkMakesNamesUtf8)
@@ -187,8 +247,10 @@ TEST(TableCsv, ErrorsNameTheLineAndColumnAndApplyNothing)
         {head + ",A\n,1\n", "a row has no group name", 2, 1},
         {head + ",A,B\nA,0,0,abc\n", "\"abc\" is an invalid float", 2, 4},
         {head + ",A,B\nB,0,0,0,0,1e39\n", "Floating point overflow", 2, 6},
-        {head + ",A\nA,0,0,0,0,0,0.5\n", "a value stands beyond the last column of the header", 2, 7},
-        {head + ",A,,B\nA,0,0,0,0,0,1\n", "a value stands in a column whose header names no group", 2, 7},
+        {head + ",A\nA,0,0,0,0,,0.5\n", "a value stands beyond the last column of the header", 2, 7},
+        {head + ",A,,B\nA,0,0,0,0,,1\n", "a value stands in a column whose header names no group", 2, 7},
+        {head + ",A,B\nB,0,0,0,0,1,0\n", "the cell of group \"B\" towards itself must be empty", 2, 7},
+        {head + ",A,B\nA,0,0,0,0, 0 \n", "the cell of group \"A\" towards itself must be empty", 2, 6},
         {head + ",\"A\nB\"\nA,1\n", "unknown group \"A\nB\"", 1, 6},
         {head + ",A,B\nA,\"\n\",abc\n", "\"abc\" is an invalid float", 3, 3}, // after a cell of two lines
         {head + ",A\nA,\"1\n\n,x\n", "a quoted cell has no closing quotation mark", 2, 2},

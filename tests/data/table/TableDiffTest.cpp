@@ -85,6 +85,7 @@ TEST(TableDiff, Cases)
         const auto lines = DiffOf(c.a, c.b);
         EXPECT_EQ(lines, c.expected);
         EXPECT_EQ(CompareTables(Loaded(c.a), Loaded(c.b)).Same(), c.expected.empty());
+        EXPECT_EQ(SameTables(Loaded(c.a), Loaded(c.b)), c.expected.empty()); // stops at the first difference
     }
 }
 

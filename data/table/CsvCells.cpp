@@ -1,4 +1,4 @@
-#include "CsvRecords.h"
+#include "CsvCells.h"
 
 #include "base/DataErrors.h"
 
@@ -6,7 +6,7 @@ namespace varnoleth {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string &sourceName, const std::string &message, const CsvCell &cell)
+[[noreturn]] void Fail(const std::string &sourceName, const char *message, const CsvCell &cell)
 {
     CsvError error(message);
     error.SetLocation(sourceName, cell.line, cell.column);
@@ -15,54 +15,48 @@ namespace {
 
 } // namespace
 
-CsvRecords::CsvRecords(std::string_view text, const std::string &sourceName)
-    : p_(text.data()), end_(text.data() + text.size()), sourceName_(sourceName)
+bool CsvCells::Next(CsvCell &cell, bool &last)
 {
-}
-
-bool CsvRecords::Next(std::vector<CsvCell> &cells)
-{
-    cells.clear();
-    unescaped_.clear();
-    if (p_ == end_)
-        return false;
-    for (;;) {
-        CsvCell cell;
-        cell.line = line_;
-        cell.column = cells.size() + 1;
-        if (*p_ == '"')
-            cell.text = Quoted(cell);
-        else
-            cell.text = Plain();
-        cells.push_back(cell);
-        if (p_ == end_)
-            return true;
-        if (*p_ == ',') {
-            ++p_;
-            if (p_ == end_) { // a comma at the very end leaves one empty cell
-                cells.push_back(CsvCell{{}, line_, cells.size() + 1});
-                return true;
-            }
-            continue;
-        }
-        // A line break ends the record.
-        p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
-        ++line_;
+    if (emptyAtEnd_) { // a comma at the very end leaves one empty cell
+        emptyAtEnd_ = false;
+        cell = CsvCell{{}, line_, column_};
+        last = true;
         return true;
     }
+    if (p_ == end_)
+        return false;
+    cell.line = line_;
+    cell.column = column_;
+    cell.text = *p_ == '"' ? Quoted(cell) : Plain();
+    last = true;
+    if (p_ == end_) {
+        column_ = 1;
+    } else if (*p_ == ',') {
+        ++p_;
+        ++column_;
+        emptyAtEnd_ = p_ == end_;
+        last = false;
+    } else { // a line break ends the record
+        p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
+        ++line_;
+        column_ = 1;
+    }
+    return true;
 }
 
-void CsvRecords::SkipLine()
+void CsvCells::SkipLine()
 {
     while (p_ < end_ && *p_ != '\r' && *p_ != '\n')
         ++p_;
+    column_ = 1;
+    emptyAtEnd_ = false;
     if (p_ == end_)
         return;
     p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
     ++line_;
 }
 
-std::string_view CsvRecords::Plain()
+std::string_view CsvCells::Plain()
 {
     const char *b = p_;
     while (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n')
@@ -70,13 +64,13 @@ std::string_view CsvRecords::Plain()
     return std::string_view(b, static_cast<std::size_t>(p_ - b));
 }
 
-std::string_view CsvRecords::Quoted(const CsvCell &cell)
+std::string_view CsvCells::Quoted(const CsvCell &cell)
 {
     ++p_; // the opening quotation mark
     const char *const start = p_;
     const char *b = p_;
-    std::string *built = nullptr; // only when the cell holds a doubled quotation mark
-    std::uint64_t lines = 0;      // line breaks inside the cell, counted once it is whole
+    bool built = false;      // only when the cell holds a doubled quotation mark
+    std::uint64_t lines = 0; // line breaks inside the cell, counted once it is whole
     for (;;) {
         const char *q = p_;
         while (q < end_ && *q != '"') {
@@ -89,9 +83,10 @@ std::string_view CsvRecords::Quoted(const CsvCell &cell)
             Fail(sourceName_, "a quoted cell has no closing quotation mark", cell);
         }
         if (q + 1 < end_ && q[1] == '"') { // "" stands for one quotation mark
-            if (built == nullptr)
-                built = &unescaped_.emplace_back();
-            built->append(b, static_cast<std::size_t>(q + 1 - b));
+            if (!built)
+                unescaped_.clear();
+            built = true;
+            unescaped_.append(b, static_cast<std::size_t>(q + 1 - b));
             p_ = b = q + 2;
             continue;
         }
@@ -99,10 +94,10 @@ std::string_view CsvRecords::Quoted(const CsvCell &cell)
         line_ += lines;
         if (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n')
             Fail(sourceName_, "a quoted cell goes on after its closing quotation mark", cell);
-        if (built == nullptr)
+        if (!built)
             return std::string_view(b, static_cast<std::size_t>(q - b));
-        built->append(b, static_cast<std::size_t>(q - b));
-        return *built;
+        unescaped_.append(b, static_cast<std::size_t>(q - b));
+        return unescaped_;
     }
 }
 
