@@ -7,6 +7,7 @@
 #include "format/EmpathyFile.h"
 #include "Io.h"
 #include "format/NothingToRead.h"
+#include "Labels.h"
 #include "table/TableCsv.h"
 
 #include <cstring>
@@ -181,14 +182,17 @@ int ExportJson(const std::string &in, const std::string &out)
     });
 }
 
-int ExportCsv(const std::string &in, const std::string &out)
+int ExportCsv(const std::string &in, const std::string &out, const std::string &labelsFile)
 {
     return Run(Failed, [&] {
+        CommandLabels labels(labelsFile);
         GroupTable table;
         std::string why;
         if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
-        WriteOutput(out, [&table](TextSink &sink) { WriteCsv(table, sink); });
+        labels.Saw(table);
+        labels.Tell();
+        WriteOutput(out, [&](TextSink &sink) { WriteCsv(table, sink, labels.Labels()); });
         return static_cast<int>(Success);
     });
 }

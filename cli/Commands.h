@@ -5,6 +5,7 @@
 #include "table/TableMerge.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ int Normalize(const std::string &in, const std::string &out);
 int SetAll(ValueKind kind, const std::string &value, const std::string &in, const std::string &out);
 int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in, const std::string &out);
 int ExportJson(const std::string &in, const std::string &out);
-int Lint(const std::vector<std::string> &files, bool json, bool symmetry);
-int Diff(const std::string &a, const std::string &b, bool json);
+// labels: a labels file for the text output (Labels.h), or "".
+int Lint(const std::vector<std::string> &files, bool json, bool symmetry, const std::string &labels = "");
+int Diff(const std::string &a, const std::string &b, bool json, const std::string &labels = "");
 // The inputs of merge, and up to three names for them in messages (labels),
 // in the same order.
 struct MergeInputs {
@@ -36,8 +38,14 @@ struct MergeInputs {
     std::vector<std::string> labels;
 };
 int Merge(const MergeInputs &inputs, const std::string &out, MergePrefer prefer, bool json);
-int ExportCsv(const std::string &in, const std::string &out);
+int ExportCsv(const std::string &in, const std::string &out, const std::string &labels = "");
 int ImportCsv(const std::string &in, const std::string &csv, const std::string &out);
+
+// Groups added and renamed with the name dialog's rules (GroupCommands.cpp):
+// a refused name, or a name no group bears, is a usage error.
+int AddGroup(const std::string &name, const std::optional<std::string> &like, const std::string &in,
+             const std::string &out);
+int Rename(const std::string &oldName, const std::string &newName, const std::string &in, const std::string &out);
 
 // Runs a command body, turning the core's errors into a message on standard
 // error and the given exit code; running out of memory is "out of memory".

@@ -10,6 +10,7 @@
 #include "format/EmpathyFile.h"
 #include "GroupLabel.h"
 #include "Io.h"
+#include "Labels.h"
 #include "table/TableDiff.h"
 
 namespace varnoleth::cli {
@@ -18,14 +19,16 @@ namespace {
 
 class TextDiff : public DiffListener {
 public:
-    TextDiff(TextSink &sink, const GroupTable &a, const std::string &nameA, const std::string &nameB)
+    // names: the labels shown beside the group names.
+    TextDiff(TextSink &sink, const GroupTable &a, const std::string &nameA, const std::string &nameB,
+             const CommandLabels &names)
         : out_(sink), labels_(a.GroupCount), onlyInA_("only in " + ShownSystemText(nameA) + ": "),
-          onlyInB_("only in " + ShownSystemText(nameB) + ": ")
+          onlyInB_("only in " + ShownSystemText(nameB) + ": "), names_(names)
     {
     }
 
-    void OnlyInA(const GroupRef &group) override { Line(onlyInA_, Label(group)); }
-    void OnlyInB(const GroupRef &group) override { Line(onlyInB_, Label(group)); }
+    void OnlyInA(const GroupRef &group) override { Line(onlyInA_, Label(group) + names_.Beside(group.name)); }
+    void OnlyInB(const GroupRef &group) override { Line(onlyInB_, Label(group) + names_.Beside(group.name)); }
     void Changed(const GroupRef &group, ValueKind kind, const GroupRef *target, std::string_view before,
                  std::string_view after) override
     {
@@ -59,13 +62,14 @@ private:
     {
         std::string &label = labels_[group.index];
         if (label.empty())
-            label = Label(group);
+            label = Label(group) + names_.Beside(group.name);
         return label;
     }
 
     PieceWriter out_;
     std::vector<std::string> labels_;
     std::string onlyInA_, onlyInB_;
+    const CommandLabels &names_;
 };
 
 // {"same", "only_in_a", "only_in_b", "changes"}, each item on a line of its own.
@@ -157,15 +161,19 @@ private:
 
 } // namespace
 
-int Diff(const std::string &a, const std::string &b, bool json)
+int Diff(const std::string &a, const std::string &b, bool json, const std::string &labelsFile)
 {
     return Run(Trouble, [&] {
+        CommandLabels labels(labelsFile);
         GroupTable tableA, tableB;
         std::string why;
         if (LoadInput(a, tableA, nullptr, why) == LoadOutcome::NothingToRead)
             return NothingIn(a, why);
         if (LoadInput(b, tableB, nullptr, why) == LoadOutcome::NothingToRead)
             return NothingIn(b, why);
+        labels.Saw(tableA);
+        labels.Saw(tableB);
+        labels.Tell();
         const bool same = SameTables(tableA, tableB);
         WriteOutput("-", [&](TextSink &sink) {
             if (json) {
@@ -173,7 +181,7 @@ int Diff(const std::string &a, const std::string &b, bool json)
                 CompareTables(tableA, tableB, out);
                 out.Finish();
             } else {
-                TextDiff out(sink, tableA, InputName(a), InputName(b));
+                TextDiff out(sink, tableA, InputName(a), InputName(b), labels);
                 CompareTables(tableA, tableB, out);
                 out.Finish();
             }

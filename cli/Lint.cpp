@@ -9,6 +9,7 @@
 #include "files/JsonWriter.h"
 #include "format/EmpathyFile.h"
 #include "Io.h"
+#include "Labels.h"
 
 #include <algorithm>
 #include <exception>
@@ -50,7 +51,9 @@ struct FileError {
 // Writes the findings of the files, as text or JSON.
 class Report {
 public:
-    Report(TextSink &sink, bool json) : json_(sink), out_(sink), asJson_(json)
+    // labels: shown beside the group names of the text.
+    Report(TextSink &sink, bool json, const CommandLabels &labels)
+        : json_(sink), out_(sink), asJson_(json), labels_(labels)
     {
         if (!asJson_)
             return;
@@ -79,7 +82,7 @@ public:
             out_.Put(":");
             out_.Put(std::to_string(f.line));
             out_.Put(": warning: ");
-            out_.Put(ShownMessage(f));
+            out_.Put(labels_.Shown(f.message, f.quotes));
             out_.Put("\n");
             return;
         }
@@ -143,6 +146,7 @@ private:
     JsonWriter json_;
     PieceWriter out_;
     bool asJson_;
+    const CommandLabels &labels_;
     std::string name_, shownName_;
 };
 
@@ -224,7 +228,7 @@ void TellAsymmetricPairs(const GroupTable &table, Listener &listener)
     }
 }
 
-Result LintOne(const std::string &in, bool symmetry, Report &report)
+Result LintOne(const std::string &in, bool symmetry, Report &report, CommandLabels &labels)
 {
     report.BeginFile(InputName(in));
     Listener listener(report, symmetry);
@@ -236,8 +240,10 @@ Result LintOne(const std::string &in, bool symmetry, Report &report)
         if (LoadInput(in, table, &listener, why) == LoadOutcome::NothingToRead) {
             result = Result::NothingToRead;
             error.shown = error.whole = "nothing to read: " + why;
-        } else if (symmetry) {
-            TellAsymmetricPairs(table, listener);
+        } else {
+            labels.Saw(table);
+            if (symmetry)
+                TellAsymmetricPairs(table, listener);
         }
     } catch (const DataError &e) {
         result = Result::Error;
@@ -253,20 +259,22 @@ Result LintOne(const std::string &in, bool symmetry, Report &report)
 
 } // namespace
 
-int Lint(const std::vector<std::string> &files, bool json, bool symmetry)
+int Lint(const std::vector<std::string> &files, bool json, bool symmetry, const std::string &labelsFile)
 {
     return Run(Trouble, [&] {
+        CommandLabels labels(labelsFile);
         int code = Success;
         try {
             WriteOutput("-", [&](TextSink &sink) {
-                Report report(sink, json);
+                Report report(sink, json, labels);
                 for (const std::string &in : files)
-                    code = std::max(code, ExitCodeOf(LintOne(in, symmetry, report)));
+                    code = std::max(code, ExitCodeOf(LintOne(in, symmetry, report, labels)));
                 report.Finish();
             });
         } catch (const ReportFailed &failed) {
             std::rethrow_exception(failed.failure);
         }
+        labels.Tell();
         return code;
     });
 }

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,13 +25,14 @@ using namespace varnoleth;
 namespace {
 
 const char *const Description =
-    "Checks, lints, compares, merges, normalises, mass-edits, exports and imports empathy.ini reputation files.\n"
+    "Checks, lints, compares, merges, normalises, mass-edits, exports and imports empathy.ini reputation files, "
+    "and adds and renames groups.\n"
     "An input file of \"-\" is standard input; \"-o -\" writes to standard output.\n"
     "Exit codes:\n"
     "  0  success; lint: nothing found; diff: the files are the same; merge: merged, conflicts settled\n"
     "  1  lint: findings; diff: the files differ; merge: a conflict is not settled, nothing written; "
     "other commands: a file, a value or memory failed\n"
-    "  2  wrong arguments\n"
+    "  2  wrong arguments; add-group and rename: a name that is empty or used already, or no group of that name\n"
     "  3  nothing to read (any input, a CSV too): no such file, not a regular file, an empty file, no section\n"
     "  4  lint, diff and merge: a file could not be read, or the output could not be written";
 
@@ -48,6 +50,11 @@ CLI::Validator NumberArgument(bool mustFit)
         },
         "NUMBER");
 }
+
+const char *const LabelsHelp =
+    "show each group's label beside its name, from a labels file (CSV: group,label; UTF-8)";
+const char *const NameHelp = "the name, cleaned as the editor cleans it: blanks at the ends trimmed, every "
+                             "character other than an ASCII letter, a digit or _ made _";
 
 // A usage error in one line, and where the full usage is.
 std::string FailureMessage(const CLI::App *app, const CLI::Error &e)
@@ -139,7 +146,7 @@ int Main(int argc, char **argv)
         kinds.emplace_back(info.name);
     kinds.emplace_back(Info(ValueKind::Empathy).fileKey); // empathy_rate, as the file says
 
-    std::string in, out, number, kind, second, third, prefer;
+    std::string in, out, number, kind, second, third, prefer, labelsFile;
     std::vector<std::string> files, labels;
     bool json = false, symmetry = false;
 
@@ -151,11 +158,13 @@ int Main(int argc, char **argv)
     lint->add_option("FILE", files, "empathy.ini files to read")->required();
     lint->add_flag("--json", json, "print the findings as JSON");
     lint->add_flag("--symmetry", symmetry, "also list pairs of groups whose rates towards each other differ");
+    lint->add_option("--labels", labelsFile, LabelsHelp)->type_name("FILE");
 
     CLI::App *diff = app.add_subcommand("diff", "Compare two files by group name and pair: exit 0 same, 1 different");
     diff->add_option("A", in, "the old empathy.ini")->required();
     diff->add_option("B", second, "the new empathy.ini")->required();
     diff->add_flag("--json", json, "print the differences as JSON");
+    diff->add_option("--labels", labelsFile, LabelsHelp)->type_name("FILE");
 
     CLI::App *merge = app.add_subcommand(
         "merge", "Merge OURS and THEIRS, two edited copies of BASE, by group name and pair: exit 0 merged into OUT, "
@@ -199,6 +208,9 @@ int Main(int argc, char **argv)
                       "a row per group with its four event values and its rates");
     exportCsv->add_option("IN", in, "empathy.ini to read")->required();
     exportCsv->add_option("-o,--output", out, "file to write (default: standard output)");
+    exportCsv->add_option("--labels", labelsFile, "a column \"label\" after \"group\" with each group's label from a "
+                                                "labels file (CSV: group,label); the CSV is then UTF-8")
+        ->type_name("FILE");
 
     CLI::App *importCsv = app.add_subcommand(
         "import-csv", "Apply the values of a CSV table to IN by group names and write the result; all or nothing");
@@ -206,6 +218,28 @@ int Main(int argc, char **argv)
     importCsv->add_option("CSV", second, "the CSV table, as export-csv writes it; empty cells change nothing")
         ->required();
     importCsv->add_option("-o,--output", out, "file to write (\"-\": standard output)")->required();
+
+    // Groups added and renamed, with the rules of the editor's name dialog.
+    std::string groupName, newName;
+    std::optional<std::string> like;
+    CLI::App *addGroup = app.add_subcommand(
+        "add-group", "Append a group named NAME to IN and write the result; with --like, one that acts as GROUP: "
+                     "its four event values, its rates towards the others and theirs towards it (the two between "
+                     "the new group and GROUP 0)");
+    addGroup->add_option("NAME", groupName, NameHelp)->required()->type_name("NAME");
+    addGroup->add_option("IN", in, "empathy.ini to read")->required();
+    addGroup->add_option("--like", like, "the group to copy; where several bear the name, the first")
+        ->type_name("GROUP");
+    addGroup->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be IN")->required();
+
+    CLI::App *rename = app.add_subcommand(
+        "rename", "Rename the group OLD of IN to NEW and write the result; every rate towards it follows it");
+    rename->add_option("OLD", groupName, "the group's name; where several bear it, the first")
+        ->required()
+        ->type_name("GROUP");
+    rename->add_option("NEW", newName, NameHelp)->required()->type_name("NAME");
+    rename->add_option("IN", in, "empathy.ini to read")->required();
+    rename->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be IN")->required();
 
     // An unknown command is named, instead of the whole usage being printed.
     if (argc > 1 && argv[1][0] != '-') {
@@ -222,13 +256,15 @@ int Main(int argc, char **argv)
         std::vector<std::string> args = Arguments(argc, argv);
         app.parse(args);
         const std::size_t fromStdin = static_cast<std::size_t>(std::count(files.begin(), files.end(), "-"))
-                                      + (in == "-") + (second == "-") + (third == "-");
+                                      + (in == "-") + (second == "-") + (third == "-") + (labelsFile == "-");
         if (fromStdin > 1)
             throw CLI::ValidationError("standard input (\"-\") can be read only once");
         if (labels.size() > 3)
             throw CLI::ValidationError("--label names BASE, OURS and THEIRS: at most three");
         if (merge->parsed() && json && (out == "-" || out.empty()))
             throw CLI::ValidationError("--json prints on standard output: give -o a file");
+        if (json && !labelsFile.empty())
+            throw CLI::ValidationError("--labels labels the text output: JSON has the names alone");
     } catch (const CLI::ParseError &e) {
         // --help and --version are answered on standard output, and a failed
         // write there (a full disk) is told like any other.
@@ -251,9 +287,9 @@ int Main(int argc, char **argv)
     if (check->parsed())
         return cli::Check(in);
     if (lint->parsed())
-        return cli::Lint(files, json, symmetry);
+        return cli::Lint(files, json, symmetry, labelsFile);
     if (diff->parsed())
-        return cli::Diff(in, second, json);
+        return cli::Diff(in, second, json, labelsFile);
     if (merge->parsed()) {
         const MergePrefer side = prefer == "ours"     ? MergePrefer::Ours
                                  : prefer == "theirs" ? MergePrefer::Theirs
@@ -269,9 +305,13 @@ int Main(int argc, char **argv)
     if (exportJson->parsed())
         return cli::ExportJson(in, out);
     if (exportCsv->parsed())
-        return cli::ExportCsv(in, out);
+        return cli::ExportCsv(in, out, labelsFile);
     if (importCsv->parsed())
         return cli::ImportCsv(in, second, out);
+    if (addGroup->parsed())
+        return cli::AddGroup(groupName, like, in, out);
+    if (rename->parsed())
+        return cli::Rename(groupName, newName, in, out);
     return cli::Usage;
 }
 

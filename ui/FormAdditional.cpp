@@ -2,6 +2,7 @@
 
 #include "ui_FormAdditional.h"
 
+#include "table/GroupNames.h"
 #include "table/GroupTable.h"
 #include "FormMain.h"
 #include "HandlerGuard.h"
@@ -75,26 +76,10 @@ void TForm2::FormHide()
         Form1->activateWindow();
 }
 
-std::string TForm2::CleanName(const QString &typed)
-{
-    // Trims characters up to 32 from both ends of the typed text.
-    qsizetype begin = 0, end = typed.size();
-    while (begin < end && typed[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && typed[end - 1].unicode() <= 32)
-        --end;
-    std::string name = ToTable(typed.mid(begin, end - begin));
-    for (char &c : name) {
-        const bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        if (!keep)
-            c = '_';
-    }
-    return name;
-}
-
 void TForm2::in_nameChange()
 {
-    const QString cleaned = FromTable(CleanName(ui->in_name->text()));
+    const std::string name = CleanGroupName(ui->in_name->text().toStdString());
+    const QString cleaned = FromTable(name);
     if (cleaned != ui->in_name->text()) {
         const QSignalBlocker quiet(ui->in_name); // the cleaned text needs no second cleaning
         ui->in_name->setText(cleaned);
@@ -103,10 +88,7 @@ void TForm2::in_nameChange()
         ui->btn_ok->setEnabled(false); // the caption stays as it was
         return;
     }
-    const std::string name = ToTable(cleaned);
-    bool taken = false;
-    for (std::uint32_t i = 0, n = GetGroupCount(); i < n && !taken; ++i)
-        taken = GetGroupName(i) == name;
+    const bool taken = NameTaken(Table(), name);
     ui->btn_ok->setEnabled(!taken);
     ui->btn_ok->setText(taken ? QStringLiteral("Name Used") : QStringLiteral("Create"));
 }

@@ -32,10 +32,6 @@ public:
     // Shows the dialog asking whether the group named name is to be deleted.
     void AskDelete(const QString &name);
 
-    // The cleaned form of a typed name: trimmed, in the 8-bit code page, and
-    // every byte other than a digit, an ASCII letter or '_' turned into '_'.
-    static std::string CleanName(const QString &typed);
-
 signals:
     // OK was pressed: a new group is to bear name (already cleaned).
     void NameConfirmed(const QString &name);

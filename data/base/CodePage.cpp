@@ -100,4 +100,14 @@ std::string Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, i, cp))
+            return false;
+    }
+    return true;
+}
+
 } // namespace varnoleth

@@ -17,4 +17,7 @@ void AppendCp1252ToUtf8(std::string &out, std::string_view bytes);
 // count as one such character each.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// True when text is well-formed UTF-8 (no overlong forms, nothing cut off).
+bool IsUtf8(std::string_view text);
+
 } // namespace varnoleth

@@ -1,6 +1,8 @@
 #include "TableCsv.h"
 
 #include "base/CodePage.h"
+#include "CsvCells.h"
+#include "GroupLabels.h"
 #include "numbers/NumberText.h"
 #include "files/PieceWriter.h"
 #include "ValueKinds.h"
@@ -64,11 +66,7 @@ std::string_view Strip(std::string_view s)
     return s;
 }
 
-struct Cell {
-    std::string_view text; // without its quotes, "" turned into "
-    std::uint64_t line = 0;
-    std::uint64_t column = 0;
-};
+using Cell = CsvCell;
 
 [[noreturn]] void Fail(const std::string &sourceName, std::initializer_list<MessagePiece> pieces, const Cell &cell)
 {
@@ -78,98 +76,6 @@ struct Cell {
     error.SetLocation(sourceName, cell.line, cell.column);
     throw error;
 }
-
-// Takes a CSV text apart cell by cell, so that no record is ever held whole (a
-// header of fifty million commas costs nothing). A record ends at CR LF, LF or
-// a lone CR outside quotes; a quoted cell may hold commas, line breaks and ""
-// for a quotation mark.
-class CsvCells {
-public:
-    CsvCells(std::string_view text, const std::string &sourceName)
-        : p_(text.data()), end_(text.data() + text.size()), sourceName_(sourceName)
-    {
-    }
-
-    // The next cell, valid until the next call; last: it ends its record.
-    // False at the end of the text.
-    bool Next(Cell &cell, bool &last)
-    {
-        if (emptyAtEnd_) { // a comma at the very end leaves one empty cell
-            emptyAtEnd_ = false;
-            cell = Cell{{}, line_, column_};
-            last = true;
-            return true;
-        }
-        if (p_ == end_)
-            return false;
-        cell.line = line_;
-        cell.column = column_;
-        cell.text = *p_ == '"' ? Quoted(cell) : Plain();
-        last = true;
-        if (p_ == end_) {
-            column_ = 1;
-        } else if (*p_ == ',') {
-            ++p_;
-            ++column_;
-            emptyAtEnd_ = p_ == end_;
-            last = false;
-        } else { // a line break ends the record
-            p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
-            ++line_;
-            column_ = 1;
-        }
-        return true;
-    }
-
-private:
-    std::string_view Plain()
-    {
-        const char *b = p_;
-        while (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n')
-            ++p_;
-        return std::string_view(b, static_cast<std::size_t>(p_ - b));
-    }
-
-    std::string_view Quoted(const Cell &cell)
-    {
-        ++p_; // the opening quotation mark
-        const char *b = p_;
-        bool built = false; // only when the cell holds a doubled quotation mark
-        for (;;) {
-            const char *q = p_;
-            while (q < end_ && *q != '"') {
-                if (*q == '\n' || (*q == '\r' && !(q + 1 < end_ && q[1] == '\n')))
-                    ++line_;
-                ++q;
-            }
-            if (q == end_)
-                Fail(sourceName_, {"a quoted cell has no closing quotation mark"}, cell);
-            if (q + 1 < end_ && q[1] == '"') { // "" stands for one quotation mark
-                if (!built)
-                    unescaped_.clear();
-                built = true;
-                unescaped_.append(b, static_cast<std::size_t>(q + 1 - b));
-                p_ = b = q + 2;
-                continue;
-            }
-            p_ = q + 1;
-            if (p_ < end_ && *p_ != ',' && *p_ != '\r' && *p_ != '\n')
-                Fail(sourceName_, {"a quoted cell goes on after its closing quotation mark"}, cell);
-            if (!built)
-                return std::string_view(b, static_cast<std::size_t>(q - b));
-            unescaped_.append(b, static_cast<std::size_t>(q - b));
-            return unescaped_;
-        }
-    }
-
-    const char *p_;
-    const char *end_;
-    const std::string &sourceName_;
-    std::uint64_t line_ = 1;
-    std::uint64_t column_ = 1;
-    bool emptyAtEnd_ = false;
-    std::string unescaped_; // the current cell, where it had "" in it
-};
 
 bool IsFormulaStart(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
 
@@ -212,24 +118,39 @@ struct RateColumn {
 
 bool LooksLikeFormula(std::string_view name) { return !name.empty() && IsFormulaStart(name.front()); }
 
-void WriteCsv(const GroupTable &table, TextSink &sink) { WriteCsv(table, NamedGroups(table), sink); }
+void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels)
+{
+    WriteCsv(table, NamedGroups(table), sink, labels);
+}
 
-void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, TextSink &sink)
+void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, TextSink &sink,
+              const GroupLabels *labels)
 {
     PieceWriter out(sink);
-    out.Put("group");
+    // With labels the text is UTF-8, names included.
+    auto putName = [&out, labels](const std::string &name) {
+        PutName(out, labels != nullptr ? Cp1252ToUtf8(name) : name);
+    };
+    if (labels != nullptr)
+        out.Put(Utf8Bom);
+    out.Put(labels != nullptr ? "group,label" : "group");
     for (std::size_t k = 0; k < EventKindCount; ++k) {
         out.Put(",");
         out.Put(ValueKinds[k].name);
     }
     for (std::uint32_t j : named) {
         out.Put(",");
-        PutName(out, table.Groups[j].Name);
+        putName(table.Groups[j].Name);
     }
     out.Put("\r\n");
     for (std::uint32_t i : named) {
         const TGroup &group = table.Groups[i];
-        PutName(out, group.Name);
+        putName(group.Name);
+        if (labels != nullptr) {
+            out.Put(",");
+            if (const std::string *label = labels->Find(group.Name))
+                PutName(out, *label); // a label a spreadsheet would run is guarded as a name is
+        }
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             out.Put(",");
             out.PutValue(group.*ValueKinds[k].field);
@@ -247,10 +168,10 @@ void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, 
     out.Flush();
 }
 
-std::string CsvText(const GroupTable &table)
+std::string CsvText(const GroupTable &table, const GroupLabels *labels)
 {
     StringSink sink;
-    WriteCsv(table, sink);
+    WriteCsv(table, sink, labels);
     return std::move(sink.text);
 }
 
@@ -326,9 +247,17 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     std::vector<RateColumn> columns; // the header's rate columns that name a group, in order
     std::unordered_set<std::string> seen;
     std::uint64_t headerCells = 0;
+    // A column "label" after "group" (export-csv --labels) is for people: its
+    // cells are left out, and the cells after it count one less.
+    bool labelled = false;
     for (;;) {
-        const std::uint64_t k = headerCells++;
-        if (k < LeadingCells) {
+        const std::uint64_t at = headerCells++; // from 0
+        if (at == 1 && Strip(cell.text) == "label")
+            labelled = true;
+        const std::uint64_t k = labelled && at >= 1 ? at - 1 : at;
+        if (labelled && at == 1) {
+            // the label column
+        } else if (k < LeadingCells) {
             const std::string_view expected = k == 0 ? std::string_view("group") : ValueKinds[k - 1].name;
             if (Strip(cell.text) != expected)
                 Fail(sourceName, {"the header must begin with ", ExpectedHeader}, cell);
@@ -343,7 +272,7 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
             break;
         cells.Next(cell, last);
     }
-    if (headerCells < LeadingCells)
+    if (headerCells - (labelled ? 1 : 0) < LeadingCells)
         Fail(sourceName, {"the header must begin with ", ExpectedHeader}, Cell{{}, cell.line, headerCells + 1});
 
     const std::size_t cols = patch.cols_.size();
@@ -366,11 +295,11 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
         auto column = columns.begin();
         while (!last) {
             cells.Next(cell, last);
-            if (Strip(cell.text).empty())
+            if (Strip(cell.text).empty() || (labelled && cell.column == 2))
                 continue;
-            const std::uint64_t k = cell.column - 1;
-            if (k >= headerCells)
+            if (cell.column > headerCells)
                 Fail(sourceName, {"a value stands beyond the last column of the header"}, cell);
+            const std::uint64_t k = cell.column - 1 - (labelled ? 1 : 0);
             while (column != columns.end() && column->column < cell.column)
                 ++column;
             const bool rate = k >= LeadingCells;

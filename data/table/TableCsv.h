@@ -22,6 +22,11 @@
 // what looks like a formula loses that one '. A UTF-8 byte order mark in front
 // marks the text as UTF-8 (a spreadsheet's "CSV UTF-8"): its names are then
 // taken into the table's code page.
+//
+// With labels (GroupLabels.h), a column "label" follows "group" and holds each
+// group's label, empty for a group without one; the text is then UTF-8 with a
+// byte order mark in front, so that labels in any script show, and the names
+// are converted into it. Read back, a "label" column after "group" is left out.
 
 #include "base/DataErrors.h"
 #include "GroupTable.h"
@@ -38,12 +43,15 @@ namespace varnoleth {
 // for a formula: it begins with =, +, -, @, a tab or a carriage return.
 bool LooksLikeFormula(std::string_view name);
 
-void WriteCsv(const GroupTable &table, TextSink &sink);
-std::string CsvText(const GroupTable &table);
+class GroupLabels;
+
+void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels = nullptr);
+std::string CsvText(const GroupTable &table, const GroupLabels *labels = nullptr);
 // The same for some of the named groups only, as rows and as columns, in the
 // order given (what a filtered and ordered view shows); it reads back as the
 // whole table's CSV does.
-void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &groups, TextSink &sink);
+void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &groups, TextSink &sink,
+              const GroupLabels *labels = nullptr);
 
 // The values a CSV sets in a table, each bound to one group (and for a rate,
 // one pair of groups) of that table.

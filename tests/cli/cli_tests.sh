@@ -604,5 +604,96 @@ else
   echo "skipped: memory bounds (no prlimit)"
 fi
 
+# add-group and rename: the editor's name rules (cleaned; refused when empty or used);
+# a refused name, or a name no group bears, is a usage error (2) and nothing is written
+small="$fixtures/small.ini"
+expect 0 "add-group" -- add-group new_grp "$small" -o "$work/added.ini"
+contains "$work/added.ini" "group = new_grp" "add-group"
+if [ "$(grep -c 'empathy_rate = new_grp, 0' "$work/added.ini")" -eq 3 ]; then ok; else bad "add-group: not every group rates it 0"; fi
+if [ ! -s "$work/err" ]; then ok; else bad "add-group of a clean name printed"; cat "$work/err"; fi
+expect 0 "add-group --like" -- add-group "beta copy" --like beta_grp - -o - <"$small"
+contains "$work/err" 'note: "beta copy" is written as "beta_copy"' "add-group --like"
+tr -d '\r' <"$work/out" | grep -a -A7 '^group = beta_copy$' >"$work/copy"
+cat >"$work/expected" <<EOT
+group = beta_copy
+event = object_destruction, 0
+event = random_mission_success, 0
+event = random_mission_failure, -0.045
+event = random_mission_abortion, 0
+empathy_rate = alpha_grp, -0.05
+empathy_rate = beta_grp, 0
+empathy_rate = gamma_$(printf '\xC4')_grp, 0.25
+EOT
+same "$work/copy" "$work/expected" "add-group --like: its values and rates, 0 towards the group it copies"
+tr -d '\r' <"$work/out" | grep -a -A8 '^group = alpha_grp$' >"$work/alpha"
+contains "$work/alpha" "empathy_rate = beta_copy, 0.4" "add-group --like: the others rate it as they rate beta_grp"
+tr -d '\r' <"$work/out" | grep -a -A8 '^group = beta_grp$' >"$work/beta"
+contains "$work/beta" "empathy_rate = beta_copy, 0" "add-group --like: the group it copies rates it 0"
+cp "$small" "$work/kept.ini"
+for refused in "beta_grp|Name Used: a group of \"$work/kept.ini\" is named \"beta_grp\" already" \
+               "beta-grp|Name Used: \"beta-grp\" becomes \"beta_grp\", and a group" \
+               " |NAME is empty once blanks are trimmed"; do
+  expect 2 "add-group ${refused%%|*}" -- add-group "${refused%%|*}" "$work/kept.ini" -o "$work/kept.ini"
+  contains "$work/err" "${refused#*|}" "add-group ${refused%%|*}"
+done
+expect 2 "add-group --like of no group" -- add-group x --like beta "$work/kept.ini" -o "$work/kept.ini"
+contains "$work/err" "--like: no group of \"$work/kept.ini\" bears the name \"beta\"; nothing was written" "add-group --like of no group"
+same "$work/kept.ini" "$small" "refused add-groups leave the file"
+expect 3 "add-group to nothing" -- add-group x "$work/missing.ini" -o "$work/x.ini"
+expect 2 "add-group without output" -- add-group x "$small"
+
+cp "$small" "$work/renamed.ini"
+expect 0 "rename in place" -- rename alpha_grp alpha_prime_grp "$work/renamed.ini" -o "$work/renamed.ini"
+contains "$work/renamed.ini" "group = alpha_prime_grp" "rename"
+contains "$work/renamed.ini" "empathy_rate = alpha_prime_grp, -0.05" "rename: the rates towards it follow it"
+lacks "$work/renamed.ini" "alpha_grp" "rename"
+if [ -z "$windows" ]; then # Windows hands a program its arguments in its own code page
+  expect 0 "rename a name in UTF-8" -- rename "gamma_Ä_grp" gamma_grp "$small" -o -
+  contains "$work/out" "empathy_rate = gamma_grp, 0.25" "rename a name in UTF-8"
+fi
+for refused in "beta_grp|Name Used: a group of \"$work/kept.ini\" is named \"beta_grp\" already" \
+               "alpha_grp|Name Used" "beta grp|Name Used: \"beta grp\" becomes \"beta_grp\"" \
+               " |NEW is empty once blanks are trimmed"; do
+  expect 2 "rename to ${refused%%|*}" -- rename alpha_grp "${refused%%|*}" "$work/kept.ini" -o "$work/kept.ini"
+  contains "$work/err" "${refused#*|}" "rename to ${refused%%|*}"
+done
+expect 2 "rename no group" -- rename omega_grp x "$work/kept.ini" -o "$work/kept.ini"
+contains "$work/err" "OLD: no group of \"$work/kept.ini\" bears the name \"omega_grp\"" "rename no group"
+same "$work/kept.ini" "$small" "refused renames leave the file"
+printf '[RepChangeEffects]\ngroup = twin_grp\n[RepChangeEffects]\ngroup = twin_grp\n' >"$work/twins.ini"
+expect 0 "rename where two groups bear the name" -- rename twin_grp first_grp "$work/twins.ini" -o -
+contains "$work/err" 'note: 2 groups bear the name "twin_grp"; the first of them (section 1) is the one renamed' "rename twins"
+if [ "$(tr -d '\r' <"$work/out" | grep '^group = ' | tr '\n' ' ')" = "group = first_grp group = twin_grp " ]; then ok; else bad "rename twins: not the first"; fi
+
+# --labels: readable names beside the names in lint, diff and export-csv; a bad line or an
+# unknown name of the labels file is a warning on standard error, the rest used, the exit code the same
+printf 'group,label\r\nvn_navy_grp,Vanir Navy\r\nbad line\r\nvn_police_grp,"Vanir Police, the"\r\nnobody_grp,Nobody\r\n' >"$work/labels.csv"
+cat >"$work/expected-warnings" <<EOT
+$work/labels.csv:3: warning: a line holds two cells, a group name and its label; this one holds 1
+$work/labels.csv:5: warning: no group bears the name "nobody_grp"
+EOT
+expect 1 "lint --labels" -- lint --symmetry --labels "$work/labels.csv" "$sample"
+contains "$work/out" 'empathy.ini:8: warning: rates of "vn_navy_grp" (Vanir Navy) and "vn_miners_grp" towards each other differ' "lint --labels"
+contains "$work/out" '"vn_police_grp" (Vanir Police, the)' "lint --labels"
+same "$work/err" "$work/expected-warnings" "lint --labels: the labels file's problems"
+expect 0 "lint --labels of a clean file keeps its exit code" -- lint --labels "$work/labels.csv" "$sample"
+expect 1 "diff --labels" -- diff --labels - "$sample" "$work/s.ini" <"$work/labels.csv"
+contains "$work/out" '"vn_navy_grp" (Vanir Navy): object_destruction -0.03 -> -0.5' "diff --labels"
+contains "$work/out" '"vn_miners_grp": object_destruction' "diff --labels"
+contains "$work/err" "<stdin>:5: warning: no group bears the name" "diff --labels from standard input"
+expect 0 "export-csv --labels" -- export-csv --labels "$work/labels.csv" "$sample" -o "$work/labelled.csv"
+contains "$work/labelled.csv" "$(printf '\xEF\xBB\xBF')group,label,object_destruction," "export-csv --labels"
+contains "$work/labelled.csv" 'vn_police_grp,"Vanir Police, the",-0.025,' "export-csv --labels"
+contains "$work/labelled.csv" 'vn_miners_grp,,-0.02,' "export-csv --labels"
+same "$work/err" "$work/expected-warnings" "export-csv --labels: the labels file's problems"
+expect 0 "import-csv leaves the label column out" -- import-csv "$sample" "$work/labelled.csv" -o "$work/from-labelled.ini"
+"$cli" normalize "$sample" -o "$work/sample-normalized.ini"
+same "$work/from-labelled.ini" "$work/sample-normalized.ini" "import-csv of a labelled export"
+expect 4 "lint with a missing labels file" -- lint --labels "$work/missing.csv" "$sample"
+contains "$work/err" "Unable to open file" "lint with a missing labels file"
+expect 1 "export-csv with a missing labels file" -- export-csv --labels "$work/missing.csv" "$sample"
+expect 2 "--labels with --json" -- diff --json --labels "$work/labels.csv" "$sample" "$sample"
+expect 2 "--labels and an input from standard input" -- lint --labels - - <"$sample"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -52,6 +52,19 @@ expect "merge --prefer t" theirs
 expect "merge --prefer ours empathy.ini empathy.ini -o " empathy.ini notes.txt
 expect "merge -L base " empathy.ini notes.txt
 expect "merge --j" --json
+# Group names are no files: nothing is offered for them, files for the rest.
+expect "add-group "
+expect "add-group new_grp " empathy.ini notes.txt
+expect "add-group new_grp --like "
+expect "add-group --like li_n_grp new_grp e" empathy.ini
+expect "add-group new_grp empathy.ini --l" --like
+expect "rename "
+expect "rename old_grp "
+expect "rename old_grp new_grp " empathy.ini notes.txt
+expect "rename -o out.ini old_grp new_grp e" empathy.ini
+expect "lint --labels " empathy.ini notes.txt
+expect "diff --la" --labels
+expect "export-csv --labels notes.txt " empathy.ini notes.txt
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,6 +1,7 @@
 #include "table/TableCsv.h"
 
 #include "format/EmpathyFile.h"
+#include "table/GroupLabels.h"
 #include "table/MassEdit.h"
 #include "TestSupport.h"
 
@@ -187,6 +188,43 @@ TEST(TableCsv, AByteOrderMarkMakesNamesUtf8)
     // Without the mark the bytes are the table's own.
     EXPECT_THROW(ReadCsv(t, header + "gamma_\xC3\x84_grp,2\n", "t.csv"), CsvError);
     EXPECT_NO_THROW(ReadCsv(t, header + "gamma_\xC4_grp,2\n", "t.csv"));
+}
+
+TEST(TableCsv, WithLabelsALabelColumnFollowsTheNamesInUtf8AndReadingLeavesItOut)
+{
+    GroupTable t = Sample();
+    t.SetGroupName(2, "gamma_\xC4_grp"); // Windows-1252 Ä, in UTF-8 once labelled
+    LabelsFile labels = ReadLabels("A,Alpha\ngamma_\xC3\x84_grp,\"M\xC3\xBCnchen, \"\"the\"\" city\"\n");
+    ASSERT_TRUE(labels.problems.empty());
+    const std::string csv = CsvText(t, &labels.labels);
+    EXPECT_EQ(csv, "\xEF\xBB\xBFgroup,label,object_destruction,random_mission_success,random_mission_failure,"
+                   "random_mission_abortion,A,gamma_\xC3\x84_grp,\"C, \"\"the\"\" third\"\r\n"
+                   "A,Alpha,-1,0,0,0,,-0.1,0\r\n"
+                   "gamma_\xC3\x84_grp,\"M\xC3\xBCnchen, \"\"the\"\" city\",0,0,0,1E-6,0,,0\r\n"
+                   "\"C, \"\"the\"\" third\",,0,0,0,0,0.25,0,\r\n");
+
+    // Read back into the same table nothing changes; into a changed one every value comes back.
+    GroupTable same = t;
+    ReadCsv(same, csv, "t.csv").Swap(same);
+    EXPECT_TRUE(SameTable(same, t));
+    GroupTable changed = t;
+    MultiplyAll(changed, ValueKind::Empathy, "3");
+    SetAll(changed, ValueKind::ObjectDestruction, "5");
+    ReadCsv(changed, csv, "t.csv").Swap(changed);
+    changed.SetEmpathy(0, 0, t.GetEmpathy(0, 0));
+    changed.SetEmpathy(2, 1, t.GetEmpathy(2, 1)); // the unnamed group is not in the CSV
+    changed.SetObjectDestruction(1, t.GetObjectDestruction(1));
+    EXPECT_TRUE(SameTable(changed, t));
+
+    // Errors still name the columns of the file as it is, the label column counted.
+    try {
+        ReadCsv(t, "group,label,object_destruction,random_mission_success,random_mission_failure,"
+                   "random_mission_abortion,A\nA,Alpha,0,0,0,0,abc\n",
+                "t.csv");
+        ADD_FAILURE() << "no error";
+    } catch (const DataError &e) {
+        EXPECT_EQ(e.Column(), 7u);
+    }
 }
 
 TEST(TableCsv, ErrorsNameTheLineAndColumnAndApplyNothing)
