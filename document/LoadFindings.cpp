@@ -1,5 +1,7 @@
 #include "LoadFindings.h"
 
+#include "TableText.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -21,8 +23,7 @@ QString LoadFindings::Summary(const QString &fileName) const
     std::stable_sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList parts;
     for (const auto &[kind, n] : kinds) {
-        const std::string_view title = KindTitle(kind, n != 1);
-        parts << QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
+        parts << QStringLiteral("%1 %2").arg(n).arg(FromAscii(KindTitle(kind, n != 1)));
     }
     QString summary = QStringLiteral("%1 in \"%2\": %3")
                           .arg(total_ == 1 ? QStringLiteral("1 finding") : QStringLiteral("%1 findings").arg(total_),

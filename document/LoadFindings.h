@@ -1,5 +1,5 @@
 #pragma once
-// What the reader noticed in a file the window loads: every line it did not
+// What the reader noticed in a file the document loads: every line it did not
 // take as written and what a save will not keep, counted by kind, and the
 // first of them kept in line order (FindingsPanel shows them). A file can
 // hold millions (every rate written with seven decimals): the count covers

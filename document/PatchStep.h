@@ -1,6 +1,6 @@
 #pragma once
 // A patch of values read from a CSV (TablePatch), applied to the table as one
-// step of the main window's history: applying and taking back exchange the
+// step of the document's history: applying and taking back exchange the
 // patch's values with the table's, so each way restores every bit.
 
 #include "TableCommand.h"

@@ -1,5 +1,6 @@
 #include "TableCommands.h"
 
+#include "table/GroupEdits.h"
 #include "table/GroupTable.h"
 #include "table/MassEdit.h"
 #include "TableText.h"
@@ -10,13 +11,18 @@ using namespace varnoleth;
 
 namespace {
 
-QString KindText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+std::size_t TextBytes(const QUndoCommand &command) { return static_cast<std::size_t>(command.text().size()) * 2; }
 
 } // namespace
 
 ValueEdit::ValueEdit(const QString &text, std::vector<Value> values, const ChangedPlace &place)
     : TableCommand(text), values_(std::move(values)), place_(place)
 {
+    place_.ratesKnown = true;
+    for (const Value &v : values_) {
+        if (v.kind == ValueKind::Empathy)
+            place_.rates.emplace_back(v.group, v.towards);
+    }
 }
 
 void ValueEdit::Exchange(Value &v)
@@ -40,13 +46,14 @@ void ValueEdit::undo()
 
 std::size_t ValueEdit::Bytes() const
 {
-    return sizeof(*this) + values_.capacity() * sizeof(Value) + static_cast<std::size_t>(text().size()) * 2;
+    return sizeof(*this) + values_.capacity() * sizeof(Value) +
+           place_.rates.capacity() * sizeof(place_.rates.front()) + TextBytes(*this);
 }
 
 MassEditStep::MassEditStep(ValueKind kind, bool multiply, const std::string &number)
     : kind_(kind), multiply_(multiply), number_(number), values_(ValuesOfKind(Table(), kind))
 {
-    const QString plural = KindText(Info(kind).plural);
+    const QString plural = FromAscii(Info(kind).plural);
     const QString shown = FromTable(number).trimmed();
     setText(multiply ? QStringLiteral("multiply all %1 by %2").arg(plural, shown)
                      : QStringLiteral("set all %1 to %2").arg(plural, shown));
@@ -69,33 +76,43 @@ void MassEditStep::undo() { SwapValuesOfKind(Table(), kind_, values_); }
 
 std::size_t MassEditStep::Bytes() const
 {
-    return sizeof(*this) + values_.capacity() * sizeof(float) + number_.capacity() +
-           static_cast<std::size_t>(text().size()) * 2;
+    return sizeof(*this) + values_.capacity() * sizeof(float) + number_.capacity() + TextBytes(*this);
 }
 
-AddGroupStep::AddGroupStep(const std::string &name, std::optional<std::uint32_t> shownBefore)
-    : TableCommand(QStringLiteral("add group %1").arg(FromTable(name))), name_(name), shownBefore_(shownBefore)
+ChangedPlace MassEditStep::Place(bool) const
+{
+    // Every value of the kind changed; of the rates, none unless they are the kind.
+    ChangedPlace place;
+    place.ratesKnown = kind_ != ValueKind::Empathy;
+    return place;
+}
+
+AddGroupStep::AddGroupStep(const std::string &name, std::optional<std::uint32_t> returnTo,
+                           std::optional<std::uint32_t> like)
+    : TableCommand(QStringLiteral("add group %1").arg(FromTable(name))), name_(name), returnTo_(returnTo), like_(like)
 {
 }
 
 void AddGroupStep::redo()
 {
-    AddGroup(name_);
+    if (like_)
+        AddGroupLike(Table(), name_, *like_);
+    else
+        AddGroup(name_);
     index_ = GetGroupCount() - 1;
 }
 
 void AddGroupStep::undo() { RemoveLastGroup(); }
 
-std::size_t AddGroupStep::Bytes() const
-{
-    return sizeof(*this) + name_.capacity() + static_cast<std::size_t>(text().size()) * 2;
-}
+std::size_t AddGroupStep::Bytes() const { return sizeof(*this) + name_.capacity() + TextBytes(*this); }
 
 ChangedPlace AddGroupStep::Place(bool undone) const
 {
     ChangedPlace place;
     place.groups = true;
-    place.group = undone ? shownBefore_ : std::optional<std::uint32_t>(index_);
+    if (!name_.empty())
+        (undone ? place.unlisted : place.listed) = index_;
+    place.group = undone ? returnTo_ : std::optional<std::uint32_t>(index_);
     return place;
 }
 
@@ -109,10 +126,7 @@ void DeleteGroupStep::redo() { SetGroupName(group_, std::string()); }
 
 void DeleteGroupStep::undo() { SetGroupName(group_, name_); }
 
-std::size_t DeleteGroupStep::Bytes() const
-{
-    return sizeof(*this) + name_.capacity() + static_cast<std::size_t>(text().size()) * 2;
-}
+std::size_t DeleteGroupStep::Bytes() const { return sizeof(*this) + name_.capacity() + TextBytes(*this); }
 
 ChangedPlace DeleteGroupStep::Place(bool undone) const
 {
@@ -120,9 +134,35 @@ ChangedPlace DeleteGroupStep::Place(bool undone) const
     // brought back, the group is shown.
     ChangedPlace place;
     place.groups = true;
-    if (undone)
+    place.ratesKnown = true; // names only
+    if (undone) {
         place.group = group_;
-    else
+    } else {
+        place.unlisted = group_;
         place.keepSelection = false;
+    }
+    return place;
+}
+
+RenameGroupStep::RenameGroupStep(std::uint32_t group, const std::string &name)
+    : TableCommand(QStringLiteral("rename group %1 to %2").arg(FromTable(GetGroupName(group)), FromTable(name))),
+      group_(group), name_(name)
+{
+}
+
+void RenameGroupStep::Exchange() { name_ = RenameGroup(Table(), group_, name_); }
+
+void RenameGroupStep::redo() { Exchange(); }
+
+void RenameGroupStep::undo() { Exchange(); }
+
+std::size_t RenameGroupStep::Bytes() const { return sizeof(*this) + name_.capacity() + TextBytes(*this); }
+
+ChangedPlace RenameGroupStep::Place(bool) const
+{
+    ChangedPlace place;
+    place.groups = true;
+    place.group = group_;
+    place.ratesKnown = true; // names only
     return place;
 }

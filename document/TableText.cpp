@@ -2,11 +2,12 @@
 
 #include "base/CodePage.h"
 
-QString FromTable(const std::string &bytes) { return QString::fromStdString(varnoleth::Cp1252ToUtf8(bytes)); }
+#include <QFile>
+
+QString FromAscii(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString FromTable(std::string_view bytes) { return QString::fromStdString(varnoleth::Cp1252ToUtf8(bytes)); }
 
 std::string ToTable(const QString &text) { return varnoleth::Utf8ToCp1252(text.toStdString()); }
 
-QString PlainTextTip(const QString &text)
-{
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
+std::string LocalPath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }

@@ -1,17 +1,20 @@
 #pragma once
-// Texts between the group table (8-bit, Windows-1252) and the window (Unicode).
+// Texts between the data core (8-bit) and Qt (Unicode), converted here and
+// nowhere else:
+// - the program's own words the core spells (number texts, kinds of value,
+//   finding kinds) are ASCII: FromAscii;
+// - group names are 8-bit text in the table's code page, converted through
+//   base/CodePage.h both ways: FromTable, ToTable;
+// - a chosen file's path as the system's file functions take it: LocalPath.
 
 #include <QString>
 
 #include <string>
+#include <string_view>
 
-QString FromTable(const std::string &bytes);
+QString FromAscii(std::string_view text);
+
+QString FromTable(std::string_view bytes);
 std::string ToTable(const QString &text);
 
-// The core's number texts are plain ASCII.
-inline QString FromAscii(const std::string &text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
-// A tooltip that shows text as it is. Qt shows a tooltip that looks like HTML
-// as HTML, so the text (which may hold a name from a file) goes in escaped, on
-// one line with its blanks kept.
-QString PlainTextTip(const QString &text);
+std::string LocalPath(const QString &fileName);

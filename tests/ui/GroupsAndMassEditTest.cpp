@@ -20,17 +20,10 @@
 
 using namespace varnoleth;
 
-class GroupsAndMassEditTest : public QObject {
+class GroupsAndMassEditTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    ScriptedPrompts *prompts = nullptr;
-    TForm1 *form = nullptr;
-    TForm2 *nameDialog = nullptr;
-    QTemporaryDir dir;
-
-    Ui::FormMain &ui() { return *form->ui; }
     Ui::FormAdditional &dialog() { return *nameDialog->ui; }
     StringGrid *single() { return ui().editor_single; }
     StringGrid *mass() { return ui().editor_mass; }
@@ -71,17 +64,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        prompts = &windows->prompts;
-        form = windows->form.get();
-        nameDialog = windows->nameDialog.get();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     void nameDialogDisablesTheMainWindowHoweverItCloses()
     {
         QCOMPARE(nameDialog->windowTitle(), QStringLiteral("Form2"));
@@ -350,7 +332,7 @@ private slots:
         }
         for (std::uint32_t i = 0; i < (isMass ? 3u : 1u); ++i)
             QCOMPARE(GetObjectDestruction(i), 0.5f);
-        QCOMPARE(form->History().undoText(), isMass ? QStringLiteral("set all object_destruction values to 0.5")
+        QCOMPARE(form->Document().History().undoText(), isMass ? QStringLiteral("set all object_destruction values to 0.5")
                                                     : QStringLiteral("set object_destruction of A to 0.5"));
     }
 
