@@ -253,7 +253,8 @@ private slots:
         document->MassEdit(ValueKind::Empathy, false, "1");
         QVERIFY(!told.Last().ratesKnown);
         document->ApplyPatch(Patch(), QStringLiteral("balance.csv"));
-        QVERIFY(!told.Last().ratesKnown);
+        QVERIFY(told.Last().ratesKnown); // a small patch names its rates
+        QCOMPARE(told.Last().rates, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{C, A}}));
 
         // Groups: the one listed or unlisted, and the group to show.
         const std::uint32_t d = document->AddGroup("D", C);
