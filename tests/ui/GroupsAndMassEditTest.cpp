@@ -406,6 +406,60 @@ private slots:
         QCOMPARE(prompts->errors.size(), 1);
     }
 
+    // An added group joins the list and the grids at their end and a deleted
+    // one leaves them, without a rebuild; undone and redone too, down to an
+    // empty list and back: each time the window shows what a rebuild shows.
+    void theListFollowsAddedAndDeletedGroupsAsARebuildShowsIt()
+    {
+        LoadAbc();
+        auto shown = [this] {
+            QStringList all;
+            for (int i = 0; i < ui().dd_group->count(); ++i)
+                all << ui().dd_group->itemText(i);
+            all << QStringLiteral("|") << ui().dd_group->currentText() << QStringLiteral("|");
+            for (StringGrid *grid : {single(), ui().editor_changes})
+                all << Column(grid, 0) << Column(grid, 1);
+            all << QString::number(ui().btn_delete->isEnabled()) << QString::number(ui().page_mass->isEnabled());
+            return all;
+        };
+        auto asRebuilt = [&](const char *after) {
+            const QStringList now = shown();
+            form->dd_groupReload();
+            ui().dd_group->SetListPosition(ui().dd_group->findText(now[now.indexOf(QStringLiteral("|")) + 1]));
+            form->dd_groupChange();
+            QVERIFY2(shown() == now, after);
+        };
+        auto add = [&](const QString &name) {
+            Click(ui().btn_add);
+            TypeName(name);
+            Click(dialog().btn_ok);
+            QVERIFY(QTest::qWaitForWindowActive(form));
+        };
+        add(QStringLiteral("D"));
+        asRebuilt("D added");
+        PickGroup(QStringLiteral("B"));
+        DeleteShownGroup();
+        asRebuilt("B deleted");
+        form->btn_undoClick();
+        asRebuilt("the deletion undone");
+        form->btn_undoClick();
+        asRebuilt("the addition undone");
+        form->btn_redoClick();
+        asRebuilt("the addition redone");
+        form->btn_redoClick();
+        asRebuilt("the deletion redone");
+        for (const char *name : {"D", "C", "A"}) {
+            PickGroup(QString::fromLatin1(name));
+            DeleteShownGroup();
+            asRebuilt(name);
+        }
+        QCOMPARE(ui().dd_group->count(), 0);
+        add(QStringLiteral("E"));
+        asRebuilt("E added to an empty list");
+        QCOMPARE(Column(single(), 0).size(), 6); // the header, the four events, E
+        QVERIFY(prompts->errors.isEmpty());
+    }
+
     void addingStartsWithTheFocusInTheName_data()
     {
         QTest::addColumn<bool>("deleteFirst");
