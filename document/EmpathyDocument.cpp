@@ -103,7 +103,8 @@ void EmpathyDocument::SetValue(ValueKind kind, std::uint32_t group, float value,
                                       std::vector<ValueEdit::Value>{{kind, group, 0, value}}, place));
 }
 
-void EmpathyDocument::SetRate(std::uint32_t group, std::uint32_t towards, float value, bool mirror, const QString &typed)
+void EmpathyDocument::SetRate(std::uint32_t group, std::uint32_t towards, float value, bool mirror,
+                              const QString &typed)
 {
     CheckInRange(group);
     CheckInRange(towards);

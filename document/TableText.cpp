@@ -4,7 +4,10 @@
 
 #include <QFile>
 
-QString FromAscii(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromAscii(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString FromTable(std::string_view bytes) { return QString::fromStdString(varnoleth::Cp1252ToUtf8(bytes)); }
 

@@ -180,7 +180,8 @@ void TForm1::CreateShortcuts()
     auto command = [this](void (TForm1::*handler)()) {
         return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
     };
-    const QAction *load = AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Open), command(&TForm1::btn_loadClick));
+    const QAction *load =
+        AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Open), command(&TForm1::btn_loadClick));
     saveAction_ = AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Save), command(&TForm1::btn_saveClick));
     undoAction_ = AddHistoryShortcut(this, QKeySequence::keyBindings(QKeySequence::Undo),
                                      command(&TForm1::btn_undoClick), &QLineEdit::undo);

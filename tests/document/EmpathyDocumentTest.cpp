@@ -106,8 +106,8 @@ private:
     {
         return std::make_shared<TablePatch>(
             ReadCsv(Table(),
-                    "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion,A\r\n"
-                    "B,0.5,,,,\r\nC,,,,,-0.75\r\n",
+                    "group,object_destruction,random_mission_success,random_mission_failure,"
+                    "random_mission_abortion,A\r\nB,0.5,,,,\r\nC,,,,,-0.75\r\n",
                     "balance.csv"));
     }
 
@@ -143,7 +143,8 @@ private slots:
         auto row = [](const char *name, Edit edit, const char *text) {
             QTest::newRow(name) << edit << QString::fromUtf8(text);
         };
-        row("event value", [](EmpathyDocument &d) { d.SetValue(ValueKind::ObjectDestruction, B, 5.0f, QStringLiteral("5")); },
+        row("event value",
+            [](EmpathyDocument &d) { d.SetValue(ValueKind::ObjectDestruction, B, 5.0f, QStringLiteral("5")); },
             "set object_destruction of B to 5");
         row("rate", [](EmpathyDocument &d) { d.SetRate(A, C, 0.5f, false, QStringLiteral("0.5")); },
             "set the empathy rate of A towards C to 0.5");
@@ -364,10 +365,12 @@ private slots:
         QTest::addColumn<QString>("message");  // how the error begins
         QTest::newRow("no such file") << QStringLiteral("missing.ini") << QByteArray()
                                       << QStringLiteral("nothing to read in");
-        QTest::newRow("empty file") << QStringLiteral("empty.ini") << QByteArray("") << QStringLiteral("nothing to read in");
+        QTest::newRow("empty file") << QStringLiteral("empty.ini") << QByteArray("")
+                                    << QStringLiteral("nothing to read in");
         QTest::newRow("no section") << QStringLiteral("text.ini") << QByteArray("group = x\n")
                                     << QStringLiteral("nothing to read in");
-        QTest::newRow("a folder") << QStringLiteral("folder.ini") << QByteArray() << QStringLiteral("nothing to read in");
+        QTest::newRow("a folder") << QStringLiteral("folder.ini") << QByteArray()
+                                  << QStringLiteral("nothing to read in");
         QTest::newRow("a bad number") << Fixtures + QStringLiteral("/bad-number.ini") << QByteArray()
                                       << QStringLiteral("\"0,5\" is an invalid float");
     }
