@@ -7,7 +7,7 @@
 #include "FindingsPanel.h"
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
-#include "HelpText.h"
+#include "HelpPage.h"
 #include "Locale.h"
 #include "NoticeLine.h"
 #include "RelationsWindow.h"
@@ -15,7 +15,6 @@
 #include "Shortcuts.h"
 #include "StringGrid.h"
 #include "TableText.h"
-#include "Version.h"
 #include "numbers/NumberText.h"
 #include "numbers/TypedNumber.h"
 #include "table/GroupTable.h"
@@ -29,9 +28,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -73,12 +70,6 @@ TForm1::TForm1(QWidget *parent)
         ui->editor_mass->SetCell(1, row, QStringLiteral("0"));
     }
     ui->page_mass->setEnabled(false);
-
-    ui->lbl_help1->setText(FormulaText());
-    ui->lbl_made->setText(QStringLiteral("Varnoleth %1, made with Qt %2")
-                              .arg(QStringLiteral(VARNOLETH_VERSION), FromAscii(qVersion())));
-    ui->lbl_link->setText(QStringLiteral("Varnoleth documentation"));
-    ui->lbl_link1->setText(QStringLiteral("The Qt toolkit"));
 
     // What a refused number was, told under its grid.
     singleNotice_ = new NoticeLine(ui->page_single);
@@ -199,10 +190,9 @@ void TForm1::CreateShortcuts()
     ui->pageControl->setTabToolTip(ui->pageControl->indexOf(ui->page_help),
                                    QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
     // Below the formula, what to find where, with the keys as named here.
-    ui->lbl_help2->setText(GuideText({KeysText(load->shortcuts()), KeysText(saveAction_->shortcuts()),
-                                      KeysText(undoAction_->shortcuts()), KeysText(redoAction_->shortcuts()),
-                                      KeysText(help->shortcuts()), KeysText(relations->shortcuts()),
-                                      KeysText(close->shortcuts())}));
+    FillHelpPage(*ui, {KeysText(load->shortcuts()), KeysText(saveAction_->shortcuts()),
+                       KeysText(undoAction_->shortcuts()), KeysText(redoAction_->shortcuts()),
+                       KeysText(help->shortcuts()), KeysText(relations->shortcuts()), KeysText(close->shortcuts())});
 }
 
 void TForm1::UpdateTitle()
@@ -251,22 +241,11 @@ void TForm1::FormCreate()
 
 void TForm1::FitLayout()
 {
-    // The Help texts wrap where a line is wider than the page (the formula
-    // is, at the toolkit's font).
-    ui->lbl_help1->setWordWrap(true);
-    ui->lbl_help2->setWordWrap(true);
-    LayOutHelp();
-
+    LayOutHelpPage(*ui, FixedWidth);
     AlignMassButtons();
-
-    // Centred on the screen at start, inside its available area: on a small
-    // or scaled screen the height shrinks (the grids scroll). The frame is
-    // not known before the window shows: the client area is placed, and
-    // moved in once the frame is known (showEvent).
-    if (const QScreen *screen = this->screen(); screen != nullptr && isWindow()) {
-        setGeometry(ScreenFit::Centred(size(), ScreenFit::FrameMargins(this), screen->availableGeometry()));
-        placedHeight_ = height();
-    }
+    // Centred on the screen, inside its available area: on a small or scaled
+    // screen the height shrinks (the grids scroll).
+    placement_.PlaceAtStart();
 }
 
 void TForm1::AlignMassButtons()
@@ -311,12 +290,10 @@ void TForm1::FindingsToggled(bool shown)
 {
     // The window grows for the findings as far as the screen has room, so
     // that they cover none of the work, and gives that room back after.
-    if (shown) {
-        grownForFindings_ = ScreenFit::Grow(this, findings_->PreferredHeight());
-    } else if (grownForFindings_ > 0) {
-        resize(width(), std::max(height() - grownForFindings_, 0));
-        grownForFindings_ = 0;
-    }
+    if (shown)
+        placement_.Grow(findings_->PreferredHeight());
+    else
+        placement_.GiveBack();
     FormResize();
 }
 
@@ -342,29 +319,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->page_single && event->type() == QEvent::Resize)
         LayOutSingleEdit();
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::LayOutHelp()
-{
-    // The formula, the guide under it, then the credit and the links; the
-    // labels keep room for a scroll bar, which the page shows when the window
-    // is too short for them, so that every line and link stays reachable.
-    // The page is as wide as the window less the page control's frame, also
-    // while it was never shown and so never laid out.
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->helpScroll);
-    const int width = std::min(486, FixedWidth - 8 - scrollBar - 8);
-    int y = 8;
-    for (QLabel *text : {ui->lbl_help1, ui->lbl_help2}) {
-        text->setGeometry(4, y, width, std::max(text == ui->lbl_help1 ? 166 : 0, text->heightForWidth(width)));
-        y = text->geometry().bottom() + 1 + 12;
-    }
-    y = std::max(y, 248);
-    for (QLabel *line : {static_cast<QLabel *>(ui->lbl_made), static_cast<QLabel *>(ui->lbl_link),
-                         static_cast<QLabel *>(ui->lbl_link1)}) {
-        line->move(4, y);
-        y += 24;
-    }
-    ui->helpContents->resize(width + 8, ui->lbl_link1->geometry().bottom() + 1 + 8);
 }
 
 void TForm1::LayOutSingleEdit()
@@ -419,21 +373,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !framedOnce_) {
-        framedOnce_ = true;
-        // The system frames the window after it shows, some a little later.
-        QTimer::singleShot(0, this, &TForm1::KeepOnScreen);
-        QTimer::singleShot(500, this, &TForm1::KeepOnScreen);
-    }
-}
-
-void TForm1::KeepOnScreen()
-{
-    // Only as placed at start: a size the user chose since is left alone.
-    if (height() != placedHeight_)
-        return;
-    ScreenFit::MoveInside(this);
-    placedHeight_ = height();
+    if (!event->spontaneous())
+        placement_.Shown(); // moved inside the screen once framed
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -12,6 +12,7 @@
 #include "EmpathyDocument.h"
 #include "ErrorReports.h"
 #include "Prompts.h"
+#include "ScreenFit.h"
 
 #include <QPointer>
 #include <QString>
@@ -137,10 +138,6 @@ private:
     void AlignMassButtons();
     // The Single Edit grids down to the page's bottom, the notice under them.
     void LayOutSingleEdit();
-    // The Help page's texts one under the other, as wide as the page allows.
-    void LayOutHelp();
-    // Moves the window, as placed at start, inside the screen once framed.
-    void KeepOnScreen();
     // The findings shown or hidden: the window grows for them, or shrinks back.
     void FindingsToggled(bool shown);
     // Selects a finding's group and brings its value's row into view.
@@ -185,9 +182,7 @@ private:
     NoticeLine *singleNotice_ = nullptr; // why a number typed into a grid was refused
     NoticeLine *massNotice_ = nullptr;
     FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
-    int grownForFindings_ = 0;          // how much taller the window became for them
-    int placedHeight_ = 0;              // the height the window was placed with at start
-    bool framedOnce_ = false;
+    ScreenFit::Placement placement_{this}; // on the screen at start, taller for the findings
     QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
     QAction *undoAction_ = nullptr;
     QAction *redoAction_ = nullptr;
