@@ -356,7 +356,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     reports_.SetClosing(true);
     CommitPendingEdits();
     reports_.ReportHeld();
-    const bool close = MaybeSave();
+    const bool close = files_.MaybeSave();
     reports_.SetClosing(false);
     if (!close) {
         event->ignore();
@@ -407,58 +407,20 @@ void TForm1::CommitPendingEdits()
     ui->editor_mass->CommitPendingEdit();
 }
 
-bool TForm1::MaybeSave()
-{
-    if (!document_.IsModified())
-        return true;
-    switch (Prompts::Current().AskSaveChanges(this)) {
-    case SaveChoice::Save:
-        return SaveWithDialog();
-    case SaveChoice::Discard:
-        return true;
-    case SaveChoice::Cancel:
-        break;
-    }
-    return false;
-}
-
-bool TForm1::SaveWithDialog()
-{
-    if (!ChooseSaveFile(this, save_empathy, document_.FileName(), open_empathy.InitialDir))
-        return false;
-    if (const auto message = ErrorOf([&] { document_.Save(save_empathy.FileName); })) {
-        reports_.Report(*message);
-        return false;
-    }
-    return true;
-}
-
 void TForm1::btn_loadClick()
 {
-    if (!MaybeSave())
-        return;
-    if (!open_empathy.Execute(this))
-        return;
-    LoadFile(open_empathy.FileName);
+    if (files_.MaybeSave() && open_empathy.Execute(this))
+        files_.Load(open_empathy.FileName);
 }
 
-void TForm1::btn_saveClick() { SaveWithDialog(); }
+void TForm1::btn_saveClick() { files_.SaveWithDialog(); }
 
 void TForm1::OpenFile(const QString &path)
 {
     RunCommand([&] {
-        if (MaybeSave())
-            LoadFile(path);
+        if (files_.MaybeSave())
+            files_.Load(path);
     });
-}
-
-void TForm1::LoadFile(const QString &path)
-{
-    // A load that finds nothing to read, or fails, leaves everything as it
-    // was; a replaced table is shown whole (DocumentReset).
-    document_.Load(path);
-    // The save dialog opens where the file is, however it was opened.
-    open_empathy.InitialDir = QFileInfo(path).absolutePath();
 }
 
 void TForm1::btn_undoClick() { document_.Undo(); }

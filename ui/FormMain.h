@@ -11,6 +11,7 @@
 
 #include "EmpathyDocument.h"
 #include "ErrorReports.h"
+#include "FileChoices.h"
 #include "Prompts.h"
 #include "ScreenFit.h"
 
@@ -146,12 +147,6 @@ private:
     void UpdateTitle();
     // The Undo and Redo buttons: enabled, and what their tooltips name.
     void UpdateHistoryButtons();
-    // Asks about unsaved changes; false when the user cancelled.
-    bool MaybeSave();
-    // Runs the save dialog and saves; false when cancelled or failed (reported).
-    bool SaveWithDialog();
-    // Reads a file into the table; the unsaved question is the caller's.
-    void LoadFile(const QString &path);
     void CommitPendingEdits();
     // Remembers the cell an editor opened on, with the text it shows now.
     void RememberEditedCell(StringGrid *grid, int col, int row);
@@ -190,6 +185,7 @@ private:
     // One relations window while the program runs, so that it keeps its size.
     QPointer<RelationsWindow> relations_;
     ErrorReports reports_;
+    FileChoices files_{this, document_, open_empathy, save_empathy, reports_}; // the file commands' questions
 };
 
 // The process-wide main window.
