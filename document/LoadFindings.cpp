@@ -9,6 +9,20 @@
 
 using namespace varnoleth;
 
+ChangedPlace FindingPlace(const Finding &finding)
+{
+    ChangedPlace place;
+    if (finding.group != NoFindingGroup)
+        place.group = finding.group;
+    if (finding.event >= 0 && static_cast<std::size_t>(finding.event) < EventKindCount) {
+        place.kind = ValueKinds[static_cast<std::size_t>(finding.event)].kind;
+    } else if (finding.towards != NoFindingGroup) {
+        place.kind = ValueKind::Empathy;
+        place.towards = finding.towards;
+    }
+    return place;
+}
+
 void LoadFindings::Noticed(const Finding &finding)
 {
     ++total_;

@@ -5,6 +5,7 @@
 // hold millions (every rate written with seven decimals): the count covers
 // them all, the list the first Kept.
 
+#include "TableCommand.h"
 #include "format/ReadFindings.h"
 
 #include <QString>
@@ -13,6 +14,10 @@
 #include <cstdint>
 #include <map>
 #include <vector>
+
+// Where a finding's line sets a value: its group, and the event or the rate
+// (towards which group) the line is about, as a window shows a changed value.
+ChangedPlace FindingPlace(const varnoleth::Finding &finding);
 
 class LoadFindings : public varnoleth::ReadListener {
 public:

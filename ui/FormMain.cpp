@@ -303,15 +303,7 @@ void TForm1::ShowFinding(const Finding &finding)
     // a change to that value.
     if (finding.group == NoFindingGroup || ListPositionOf(finding.group) < 0)
         return; // above the first section, or the group is not listed
-    ChangedPlace place;
-    place.group = finding.group;
-    if (finding.event >= 0 && static_cast<std::size_t>(finding.event) < EventKindCount) {
-        place.kind = ValueKinds[static_cast<std::size_t>(finding.event)].kind;
-    } else if (finding.towards != NoFindingGroup) {
-        place.kind = ValueKind::Empathy;
-        place.towards = finding.towards;
-    }
-    ShowChange(place);
+    ShowChange(FindingPlace(finding));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -720,13 +712,9 @@ void TForm1::editor_singleEditingDone()
     StringGrid *grid = ui->editor_single;
     if (SelectedRow == 0 || selectedGrid_ != grid || !grid->ValidCell(SelectedCol, SelectedRow))
         return; // no cell of this grid remembered, or it is gone with a rebuild
-    const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (!TryTextToValue(TrimBlanks(ToTable(text)), value)) {
-        grid->SetCell(SelectedCol, SelectedRow, CellBackup);
-        singleNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
+    if (!CellNumber(grid, singleNotice_, value))
         return;
-    }
     std::uint32_t g = 0;
     if (!SelectedGroup(g)) {
         // Nothing is stored, so nothing may look stored.
@@ -735,7 +723,7 @@ void TForm1::editor_singleEditingDone()
     }
     // Stored, the cell shows what is stored, as the refresh of the group
     // writes it (1e-7 is stored as what a save writes as 0).
-    const QString number = text.trimmed();
+    const QString number = grid->Cell(SelectedCol, SelectedRow).trimmed();
     if (SelectedRow <= static_cast<int>(EventKindCount)) {
         singleNotice_->Clear();
         document_.SetValue(KindOfRow(SelectedRow), g, value, number);
@@ -803,15 +791,22 @@ void TForm1::editor_massEditingDone()
     StringGrid *grid = ui->editor_mass;
     if (SelectedRow == 0 || selectedGrid_ != grid || SelectedCol != 1 || !grid->ValidCell(SelectedCol, SelectedRow))
         return; // no Value cell of this grid remembered
-    const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (TryTextToValue(TrimBlanks(ToTable(text)), value)) {
-        CellBackup = text; // kept as typed: nothing is stored until a button is pressed
+    if (CellNumber(grid, massNotice_, value)) {
+        // Kept as typed: nothing is stored until a button is pressed.
+        CellBackup = grid->Cell(SelectedCol, SelectedRow);
         massNotice_->Clear();
-    } else {
-        grid->SetCell(SelectedCol, SelectedRow, CellBackup);
-        massNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
     }
+}
+
+bool TForm1::CellNumber(StringGrid *grid, NoticeLine *notice, float &value)
+{
+    const QString text = grid->Cell(SelectedCol, SelectedRow);
+    if (TryTextToValue(TrimBlanks(ToTable(text)), value))
+        return true;
+    grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+    notice->Tell(FromTable(WhyNoNumber(ToTable(text))));
+    return false;
 }
 
 void TForm1::MassEdit(int row, bool multiply)

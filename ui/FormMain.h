@@ -148,6 +148,9 @@ private:
     // The Undo and Redo buttons: enabled, and what their tooltips name.
     void UpdateHistoryButtons();
     void CommitPendingEdits();
+    // The number typed into the remembered cell of grid; a text that is no
+    // number gives false, the cell shows CellBackup again and notice says why.
+    bool CellNumber(StringGrid *grid, NoticeLine *notice, float &value);
     // Remembers the cell an editor opened on, with the text it shows now.
     void RememberEditedCell(StringGrid *grid, int col, int row);
     // "Set All To" (multiply false) or "Multiply All By" with the text of the
