@@ -18,7 +18,7 @@
 #include "numbers/NumberText.h"
 #include "numbers/TypedNumber.h"
 #include "table/GroupTable.h"
-#include "table/ValuePlaces.h"
+#include "table/ReputationChange.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -669,21 +669,9 @@ void TForm1::Editor_ChangesValuesReload(std::uint32_t g)
         return;
     StringGrid *grid = ui->editor_changes;
     StringGrid::Batch batch(*grid);
-    const float destruction = GetObjectDestruction(g);
     for (int p = 0; p < n; ++p) {
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
-        // The exact product of two singles, rounded once to a single, before
-        // the six-decimal rounding of the text.
-        float change = destruction;
-        if (other != g) {
-            try {
-                change = NarrowToSingle(static_cast<Extended>(destruction) * GetEmpathy(g, other));
-            } catch (OverflowError &e) {
-                e.SetDetail(ChangeOverflowDetail(Table(), g, other)); // which product, of which groups
-                throw;
-            }
-        }
-        grid->SetCell(1, 1 + p, ValueText(change));
+        grid->SetCell(1, 1 + p, ValueText(ReputationChange(Table(), g, other)));
     }
 }
 
