@@ -19,8 +19,6 @@ using namespace varnoleth;
 
 namespace {
 
-QString GroupText(std::uint32_t group) { return FromTable(GetGroupName(group)); }
-
 void CheckInRange(std::uint32_t group)
 {
     if (!Table().InRange(group))

@@ -117,7 +117,7 @@ ChangedPlace AddGroupStep::Place(bool undone) const
 }
 
 DeleteGroupStep::DeleteGroupStep(std::uint32_t group)
-    : TableCommand(QStringLiteral("delete group %1").arg(FromTable(GetGroupName(group)))), group_(group),
+    : TableCommand(QStringLiteral("delete group %1").arg(GroupText(group))), group_(group),
       name_(GetGroupName(group))
 {
 }
@@ -145,7 +145,7 @@ ChangedPlace DeleteGroupStep::Place(bool undone) const
 }
 
 RenameGroupStep::RenameGroupStep(std::uint32_t group, const std::string &name)
-    : TableCommand(QStringLiteral("rename group %1 to %2").arg(FromTable(GetGroupName(group)), FromTable(name))),
+    : TableCommand(QStringLiteral("rename group %1 to %2").arg(GroupText(group), FromTable(name))),
       group_(group), name_(name)
 {
 }

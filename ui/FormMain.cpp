@@ -1,8 +1,8 @@
 #include "FormMain.h"
 
-#include "ui_FormAdditional.h"
 #include "ui_FormMain.h"
 
+#include "EditPages.h"
 #include "FileChoices.h"
 #include "FindingsPanel.h"
 #include "FormAdditional.h"
@@ -26,7 +26,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTimer>
@@ -45,15 +44,6 @@ const QString Self = QStringLiteral("<<SELF>>");
 
 constexpr int FixedWidth = 510;
 
-// The name of a kind of value as the grids show it, and of the kind of a row
-// (1 to 5) of the Single Edit page's first rows and of the Mass Edit grid.
-QString KindName(ValueKind kind) { return FromAscii(Info(kind).name); }
-ValueKind KindOfRow(int row) { return ValueKinds[static_cast<std::size_t>(row - 1)].kind; }
-
-QString ValueText(float value) { return FromAscii(ValueToText(value)); }
-
-QString GroupText(std::uint32_t group) { return FromTable(GetGroupName(group)); }
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -61,14 +51,7 @@ TForm1::TForm1(QWidget *parent)
       reports_(this, [this] { CommitPendingEdits(); })
 {
     ui->setupUi(this);
-    ui->editor_single->Setup({QStringLiteral("Key"), QStringLiteral("Change")}, 1, true);
-    ui->editor_changes->Setup({QStringLiteral("Group"), QStringLiteral("Change")}, 0, false);
-    ui->editor_mass->Setup({QStringLiteral("Key"), QStringLiteral("Value")}, 1, true);
-    ui->editor_mass->SetRowCount(6);
-    for (int row = 1; row <= 5; ++row) {
-        ui->editor_mass->SetCell(0, row, KindName(KindOfRow(row)));
-        ui->editor_mass->SetCell(1, row, QStringLiteral("0"));
-    }
+    SetUpEditPages(*ui);
     ui->page_mass->setEnabled(false);
 
     // What a refused number was, told under its grid.
@@ -76,7 +59,7 @@ TForm1::TForm1(QWidget *parent)
     singleNotice_->setObjectName(QStringLiteral("notice_single"));
     massNotice_ = new NoticeLine(ui->page_mass);
     massNotice_->setObjectName(QStringLiteral("notice_mass"));
-    connect(singleNotice_, &NoticeLine::Toggled, this, &TForm1::LayOutSingleEdit);
+    connect(singleNotice_, &NoticeLine::Toggled, this, [this] { LayOutSingleEditPage(*ui, *singleNotice_); });
 
     // What the reader noticed in the file last loaded, under the pages.
     findings_ = new FindingsPanel(this);
@@ -221,56 +204,16 @@ void TForm1::FormCreate()
     // Numbers always use the full stop (the core knows no other); only the
     // digit-grouping character follows the locale.
     ApplySystemDigitGrouping();
-    // The key columns are 160 wide, or as wide as the longest event key needs
-    // at the toolkit's font; the Mass Edit grid grows by as much, so that its
-    // Value column keeps its width.
-    StringGrid *single = ui->editor_single;
-    StringGrid *mass = ui->editor_mass;
-    int keyWidth = 160;
-    for (const ValueKindInfo &info : ValueKinds)
-        keyWidth = std::max({keyWidth, single->FittingWidth(KindName(info.kind)), mass->FittingWidth(KindName(info.kind))});
-    mass->resize(mass->width() + keyWidth - 160, mass->height());
-    single->SetColWidth(0, keyWidth);
-    single->SetColWidth(1, single->width() - single->ColWidth(0) - 21);
-    StringGrid *changes = ui->editor_changes;
-    changes->SetColWidth(0, 96);
-    changes->SetColWidth(1, changes->width() - changes->ColWidth(0) - 21);
-    mass->SetColWidth(0, keyWidth);
-    mass->SetColWidth(1, mass->width() - mass->ColWidth(0));
+    FitEditColumns(*ui);
 }
 
 void TForm1::FitLayout()
 {
     LayOutHelpPage(*ui, FixedWidth);
-    AlignMassButtons();
+    LayOutMassEditPage(*ui, *massNotice_);
     // Centred on the screen, inside its available area: on a small or scaled
     // screen the height shrinks (the grids scroll).
     placement_.PlaceAtStart();
-}
-
-void TForm1::AlignMassButtons()
-{
-    // Each pair of buttons stands on the row of its key, and the grid is tall
-    // enough for its five rows, whatever height the header takes at the font.
-    StringGrid *grid = ui->editor_mass;
-    QPushButton *const pairs[5][2] = {{ui->btn_objDest_set, ui->btn_objDest_mult},
-                                      {ui->btn_success_set, ui->btn_success_mult},
-                                      {ui->btn_failure_set, ui->btn_failure_mult},
-                                      {ui->btn_abort_set, ui->btn_abort_mult},
-                                      {ui->btn_empathy_set, ui->btn_empathy_mult}};
-    const int top = grid->y() + grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
-    const int rows = grid->RowCount() - 1;
-    const int needed = top - grid->y() + grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) +
-                       grid->frameWidth();
-    grid->resize(grid->width(), std::max(grid->height(), needed));
-    const int left = grid->geometry().right() + 1 + 4;
-    for (int r = 0; r < rows; ++r) {
-        const int y = top + grid->rowViewportPosition(r);
-        pairs[r][0]->setGeometry(left, y, 96, grid->rowHeight(r));
-        pairs[r][1]->setGeometry(left + 96, y, 96, grid->rowHeight(r));
-    }
-    // A refused number is told under the grid.
-    massNotice_->setGeometry(0, grid->geometry().bottom() + 1 + 6, left + 2 * 96, massNotice_->LineHeight());
 }
 
 void TForm1::FormResize()
@@ -309,20 +252,8 @@ void TForm1::ShowFinding(const Finding &finding)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->page_single && event->type() == QEvent::Resize)
-        LayOutSingleEdit();
+        LayOutSingleEditPage(*ui, *singleNotice_);
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::LayOutSingleEdit()
-{
-    // The two Single Edit grids reach down to the bottom of their page, or
-    // to the notice under them while it shows.
-    const int bottom = ui->page_single->height();
-    const int notice = singleNotice_->isHidden() ? 0 : singleNotice_->LineHeight();
-    const int gridHeight = std::max(bottom - notice - ui->editor_single->y(), 0);
-    ui->editor_single->resize(ui->editor_single->width(), gridHeight);
-    ui->editor_changes->resize(ui->editor_changes->width(), gridHeight);
-    singleNotice_->setGeometry(0, bottom - notice, ui->page_single->width(), notice);
 }
 
 void TForm1::FormClose()
@@ -462,9 +393,9 @@ void TForm1::ShowChange(const ChangedPlace &place)
         return;
     int row = -1;
     if (*place.kind != ValueKind::Empathy)
-        row = 1 + static_cast<int>(*place.kind);
+        row = EditRows::OfKind(*place.kind);
     else if (const int position = ListPositionOf(place.towards); position >= 0)
-        row = 5 + position;
+        row = EditRows::OfRate(position);
     StringGrid *grid = ui->editor_single;
     if (row > 0 && grid->ValidCell(1, row)) {
         // That cell alone is current and selected, whatever keys are held:
@@ -583,7 +514,9 @@ void TForm1::AddToIndexTable()
         Editor_SingleKeysReload(); // the event rows come with the first group
         Editor_ChangesKeysReload();
     } else {
-        for (auto [grid, row] : {std::pair(ui->editor_single, 5 + n), std::pair(ui->editor_changes, 1 + n)}) {
+        const std::pair<StringGrid *, int> keys[] = {{ui->editor_single, EditRows::OfRate(n)},
+                                                     {ui->editor_changes, EditRows::OfChange(n)}};
+        for (auto [grid, row] : keys) {
             grid->SetRowCount(row + 1);
             grid->SetCell(0, row, name);
         }
@@ -606,8 +539,8 @@ void TForm1::RemoveFromIndexTable(std::uint32_t position)
         Editor_SingleKeysReload(); // no group left: the header rows alone
         Editor_ChangesKeysReload();
     } else {
-        ui->editor_single->RemoveRow(5 + p);
-        ui->editor_changes->RemoveRow(1 + p);
+        ui->editor_single->RemoveRow(EditRows::OfRate(p));
+        ui->editor_changes->RemoveRow(EditRows::OfChange(p));
     }
     EnableListCommands();
 }
@@ -626,12 +559,12 @@ void TForm1::Editor_SingleKeysReload()
     const int n = ui->dd_group->count();
     if (n == 0)
         return;
-    grid->SetRowCount(grid->RowCount() + n + 4);
+    grid->SetRowCount(EditRows::OfRate(n));
     StringGrid::Batch batch(*grid);
-    for (int row = 1; row <= 4; ++row)
-        grid->SetCell(0, row, KindName(KindOfRow(row)));
+    for (std::size_t k = 0; k < EventKindCount; ++k)
+        grid->SetCell(0, EditRows::OfKind(ValueKinds[k].kind), FromAscii(ValueKinds[k].name));
     for (int p = 0; p < n; ++p)
-        grid->SetCell(0, 5 + p, ui->dd_group->itemText(p));
+        grid->SetCell(0, EditRows::OfRate(p), ui->dd_group->itemText(p));
 }
 
 void TForm1::Editor_ChangesKeysReload()
@@ -641,10 +574,10 @@ void TForm1::Editor_ChangesKeysReload()
     const int n = ui->dd_group->count();
     if (n == 0)
         return;
-    grid->SetRowCount(1 + n);
+    grid->SetRowCount(EditRows::OfChange(n));
     StringGrid::Batch batch(*grid);
     for (int p = 0; p < n; ++p)
-        grid->SetCell(0, 1 + p, ui->dd_group->itemText(p));
+        grid->SetCell(0, EditRows::OfChange(p), ui->dd_group->itemText(p));
 }
 
 void TForm1::Editor_SingleValuesReload(std::uint32_t g)
@@ -655,10 +588,10 @@ void TForm1::Editor_SingleValuesReload(std::uint32_t g)
     StringGrid *grid = ui->editor_single;
     StringGrid::Batch batch(*grid);
     for (std::size_t k = 0; k < EventKindCount; ++k)
-        grid->SetCell(1, 1 + static_cast<int>(k), ValueText(GetEvent(Table(), ValueKinds[k].kind, g)));
+        grid->SetCell(1, EditRows::OfKind(ValueKinds[k].kind), ValueText(GetEvent(Table(), ValueKinds[k].kind, g)));
     for (int p = 0; p < n; ++p) {
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
-        grid->SetCell(1, 5 + p, other == g ? Self : ValueText(GetEmpathy(g, other)));
+        grid->SetCell(1, EditRows::OfRate(p), other == g ? Self : ValueText(GetEmpathy(g, other)));
     }
 }
 
@@ -671,7 +604,7 @@ void TForm1::Editor_ChangesValuesReload(std::uint32_t g)
     StringGrid::Batch batch(*grid);
     for (int p = 0; p < n; ++p) {
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
-        grid->SetCell(1, 1 + p, ValueText(ReputationChange(Table(), g, other)));
+        grid->SetCell(1, EditRows::OfChange(p), ValueText(ReputationChange(Table(), g, other)));
     }
 }
 
@@ -712,10 +645,11 @@ void TForm1::editor_singleEditingDone()
     // Stored, the cell shows what is stored, as the refresh of the group
     // writes it (1e-7 is stored as what a save writes as 0).
     const QString number = grid->Cell(SelectedCol, SelectedRow).trimmed();
-    if (SelectedRow <= static_cast<int>(EventKindCount)) {
+    if (EditRows::IsEvent(SelectedRow)) {
         singleNotice_->Clear();
-        document_.SetValue(KindOfRow(SelectedRow), g, value, number);
-    } else if (const std::uint32_t other = IndexTable[static_cast<std::size_t>(SelectedRow - 5)]; other != g) {
+        document_.SetValue(EditRows::KindOf(SelectedRow), g, value, number);
+    } else if (const auto other = IndexTable[static_cast<std::size_t>(EditRows::RatePosition(SelectedRow))];
+               other != g) {
         singleNotice_->Clear();
         document_.SetRate(g, other, value, ui->cb_syncronize->isChecked(), number);
     } else {
@@ -797,23 +731,24 @@ bool TForm1::CellNumber(StringGrid *grid, NoticeLine *notice, float &value)
     return false;
 }
 
-void TForm1::MassEdit(int row, bool multiply)
+void TForm1::MassEdit(ValueKind kind, bool multiply)
 {
     // All or nothing: a text that is no number, or a value that would overflow
     // for any group, throws before anything changed. The selection stays.
-    document_.MassEdit(KindOfRow(row), multiply, std::string(TrimBlanks(ToTable(ui->editor_mass->Cell(1, row)))));
+    const QString typed = ui->editor_mass->Cell(1, EditRows::OfKind(kind));
+    document_.MassEdit(kind, multiply, std::string(TrimBlanks(ToTable(typed))));
 }
 
-void TForm1::btn_objDest_setClick() { MassEdit(1, false); }
-void TForm1::btn_objDest_multClick() { MassEdit(1, true); }
-void TForm1::btn_success_setClick() { MassEdit(2, false); }
-void TForm1::btn_success_multClick() { MassEdit(2, true); }
-void TForm1::btn_failure_setClick() { MassEdit(3, false); }
-void TForm1::btn_failure_multClick() { MassEdit(3, true); }
-void TForm1::btn_abort_setClick() { MassEdit(4, false); }
-void TForm1::btn_abort_multClick() { MassEdit(4, true); }
-void TForm1::btn_empathy_setClick() { MassEdit(5, false); }
-void TForm1::btn_empathy_multClick() { MassEdit(5, true); }
+void TForm1::btn_objDest_setClick() { MassEdit(ValueKind::ObjectDestruction, false); }
+void TForm1::btn_objDest_multClick() { MassEdit(ValueKind::ObjectDestruction, true); }
+void TForm1::btn_success_setClick() { MassEdit(ValueKind::MissionSuccess, false); }
+void TForm1::btn_success_multClick() { MassEdit(ValueKind::MissionSuccess, true); }
+void TForm1::btn_failure_setClick() { MassEdit(ValueKind::MissionFailure, false); }
+void TForm1::btn_failure_multClick() { MassEdit(ValueKind::MissionFailure, true); }
+void TForm1::btn_abort_setClick() { MassEdit(ValueKind::MissionAbortion, false); }
+void TForm1::btn_abort_multClick() { MassEdit(ValueKind::MissionAbortion, true); }
+void TForm1::btn_empathy_setClick() { MassEdit(ValueKind::Empathy, false); }
+void TForm1::btn_empathy_multClick() { MassEdit(ValueKind::Empathy, true); }
 
 void TForm1::lbl_linkClick() { QDesktopServices::openUrl(QUrl(DocumentationUrl())); }
 

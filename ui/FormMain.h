@@ -136,9 +136,6 @@ private:
     // Places the window, and sizes what the toolkit's font does not fit into
     // the layout's pixel sizes.
     void FitLayout();
-    void AlignMassButtons();
-    // The Single Edit grids down to the page's bottom, the notice under them.
-    void LayOutSingleEdit();
     // The findings shown or hidden: the window grows for them, or shrinks back.
     void FindingsToggled(bool shown);
     // Selects a finding's group and brings its value's row into view.
@@ -155,7 +152,7 @@ private:
     void RememberEditedCell(StringGrid *grid, int col, int row);
     // "Set All To" (multiply false) or "Multiply All By" with the text of the
     // Mass Edit row of that kind of value.
-    void MassEdit(int row, bool multiply);
+    void MassEdit(varnoleth::ValueKind kind, bool multiply);
     // The name dialog's answers, applied by the document.
     void ConnectNameDialog();
 
