@@ -9,10 +9,10 @@
 #include "HandlerGuard.h"
 #include "HelpPage.h"
 #include "Locale.h"
+#include "MainKeys.h"
 #include "NoticeLine.h"
 #include "RelationsWindow.h"
 #include "ScreenFit.h"
-#include "Shortcuts.h"
 #include "StringGrid.h"
 #include "TableText.h"
 #include "numbers/NumberText.h"
@@ -149,33 +149,16 @@ void TForm1::Connect()
 
 void TForm1::CreateShortcuts()
 {
-    // Window-wide keys, each a command like a click; an open cell editor and
-    // the group box keep undo and redo for their own text.
+    // Window-wide keys, each a command like a click; closing asks about
+    // unsaved changes itself.
     auto command = [this](void (TForm1::*handler)()) {
         return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
     };
-    const QAction *load =
-        AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Open), command(&TForm1::btn_loadClick));
-    saveAction_ = AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Save), command(&TForm1::btn_saveClick));
-    undoAction_ = AddHistoryShortcut(this, QKeySequence::keyBindings(QKeySequence::Undo),
-                                     command(&TForm1::btn_undoClick), &QLineEdit::undo);
-    redoAction_ = AddHistoryShortcut(this, RedoKeys(), command(&TForm1::btn_redoClick), &QLineEdit::redo);
-    const QAction *help = AddShortcut(this, {QKeySequence(Qt::Key_F1)}, command(&TForm1::ShowHelpPage));
-    // Closing asks about unsaved changes itself.
-    const QAction *close = AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { this->close(); });
-    const QAction *relations =
-        AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_M)}, command(&TForm1::btn_relationsClick));
-
-    ui->btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
-    ui->btn_save->setToolTip(QStringLiteral("Save Empathy.ini (%1)").arg(KeysText(saveAction_->shortcuts())));
-    ui->btn_relations->setToolTip(
-        QStringLiteral("Every group against every group as a heat map (%1)").arg(KeysText(relations->shortcuts())));
-    ui->pageControl->setTabToolTip(ui->pageControl->indexOf(ui->page_help),
-                                   QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
-    // Below the formula, what to find where, with the keys as named here.
-    FillHelpPage(*ui, {KeysText(load->shortcuts()), KeysText(saveAction_->shortcuts()),
-                       KeysText(undoAction_->shortcuts()), KeysText(redoAction_->shortcuts()),
-                       KeysText(help->shortcuts()), KeysText(relations->shortcuts()), KeysText(close->shortcuts())});
+    keys_ = std::make_unique<MainKeys>(
+        this, *ui,
+        MainCommands{command(&TForm1::btn_loadClick), command(&TForm1::btn_saveClick), command(&TForm1::btn_undoClick),
+                     command(&TForm1::btn_redoClick), command(&TForm1::ShowHelpPage),
+                     command(&TForm1::btn_relationsClick), [this] { close(); }});
 }
 
 void TForm1::UpdateTitle()
@@ -191,11 +174,7 @@ void TForm1::UpdateTitle()
 
 void TForm1::UpdateHistoryButtons()
 {
-    const UndoHistory &history = document_.History();
-    ui->btn_undo->setEnabled(history.canUndo());
-    ui->btn_redo->setEnabled(history.canRedo());
-    ui->btn_undo->setToolTip(HistoryTip(QStringLiteral("Undo"), history.undoText(), undoAction_));
-    ui->btn_redo->setToolTip(HistoryTip(QStringLiteral("Redo"), history.redoText(), redoAction_));
+    keys_->ShowHistory(document_.History());
     setWindowModified(document_.IsModified());
 }
 
@@ -439,7 +418,7 @@ void TForm1::btn_relationsClick()
         connect(this, &TForm1::GroupShown, relations_, &RelationsWindow::SetSelectedGroup);
         connect(ui->cb_syncronize, &QCheckBox::toggled, relations_, &RelationsWindow::SetMirrorRates);
         relations_->SetMirrorRates(ui->cb_syncronize->isChecked());
-        relations_->addAction(saveAction_);
+        relations_->addAction(keys_->Save());
     }
     if (std::uint32_t group = 0; SelectedGroup(group))
         relations_->SetSelectedGroup(group);

@@ -21,13 +21,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Ui {
 class FormMain;
 }
 class FindingsPanel;
-class QAction;
+class MainKeys;
 class NoticeLine;
 class StringGrid;
 class RelationsWindow;
@@ -179,9 +180,7 @@ private:
     FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
     ScreenFit::Placement placement_{this}; // on the screen at start, taller for the findings
     QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
-    QAction *undoAction_ = nullptr;
-    QAction *redoAction_ = nullptr;
-    QAction *saveAction_ = nullptr;
+    std::unique_ptr<MainKeys> keys_; // the keys, and the tooltips and texts that name them
     // One relations window while the program runs, so that it keeps its size.
     QPointer<RelationsWindow> relations_;
     ErrorReports reports_;
