@@ -7,6 +7,9 @@ cli=$1 fixtures=$2 sample=$3
 # "native" on Windows itself. Both skip the checks that need a link into /proc
 # or a second POSIX user; on Windows itself there are no FIFOs or device nodes.
 windows=${VARNOLETH_CLI_WINDOWS:-}
+# Set when CLI runs under an emulator (qemu-user): the emulator itself needs
+# more address space than the smallest memory limit below leaves.
+emulated=${VARNOLETH_CLI_EMULATED:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ "$windows" = native ] && command -v cygpath >/dev/null; then
@@ -17,17 +20,33 @@ passed=0 failed=0
 ok() { passed=$((passed + 1)); }
 bad() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
+# show FILE...: what a failed check saw, for the log (text files, at most 40 lines each).
+show() {
+  local f
+  for f in "$@"; do
+    echo "--- $(basename "$f"):"
+    if [ -f "$f" ]; then head -n 40 "$f" | cat -v; else echo "(no such file)"; fi
+  done
+}
+
 # expect CODE NAME -- ARGS...: runs the CLI, keeps stdout/stderr in $work/out, $work/err.
 expect() {
   local code=$1 name=$2
   shift 3
   "$cli" "$@" >"$work/out" 2>"$work/err"
   local got=$?
-  if [ "$got" -eq "$code" ]; then ok; else bad "$name: exit $got, expected $code"; cat "$work/err"; fi
+  # Standard error is text: a Windows program ends its lines with CR LF.
+  [ -n "$windows" ] && sed -i 's/\r$//' "$work/err"
+  if [ "$got" -eq "$code" ]; then ok; else bad "$name: exit $got, expected $code"; show "$work/out" "$work/err"; fi
 }
-contains() { if grep -qF -- "$2" "$1"; then ok; else bad "$3: '$2' not in $(basename "$1")"; cat "$1"; fi; }
-lacks() { if grep -qF -- "$2" "$1"; then bad "$3: '$2' in $(basename "$1")"; else ok; fi; }
-same() { if cmp -s "$1" "$2"; then ok; else bad "$3: $(basename "$1") differs from $(basename "$2")"; fi; }
+contains() { if grep -qF -- "$2" "$1"; then ok; else bad "$3: '$2' not in $(basename "$1")"; show "$1"; fi; }
+lacks() { if grep -qF -- "$2" "$1"; then bad "$3: '$2' in $(basename "$1")"; show "$1"; else ok; fi; }
+same() {
+  if cmp -s "$1" "$2"; then ok; else
+    bad "$3: $(basename "$1") differs from $(basename "$2")"
+    diff -u --text "$2" "$1" | head -n 40 | cat -v
+  fi
+}
 is() { if [ "$1" "$2" ]; then ok; else bad "$3: not [ $1 $2 ]"; fi; }
 
 # Arguments
@@ -596,10 +615,14 @@ EOT
   got=$?
   if [ "$got" -eq 0 ]; then ok; else bad "import-csv of a header of commas in bounded memory: exit $got"; cat "$work/err"; fi
   contains "$work/imported.ini" "group = fc_grp_1" "import-csv of a header of commas"
-  prlimit --as=$((20 * 1024 * 1024)) "$cli" export-json "$work/big.ini" >"$work/oom.json" 2>"$work/err"
-  got=$?
-  if [ "$got" -eq 1 ]; then ok; else bad "out of memory: exit $got"; fi
-  contains "$work/err" "varnoleth-cli: out of memory" "out of memory"
+  if [ -z "$emulated" ]; then
+    prlimit --as=$((20 * 1024 * 1024)) "$cli" export-json "$work/big.ini" >"$work/oom.json" 2>"$work/err"
+    got=$?
+    if [ "$got" -eq 1 ]; then ok; else bad "out of memory: exit $got"; show "$work/err"; fi
+    contains "$work/err" "varnoleth-cli: out of memory" "out of memory"
+  else
+    echo "skipped: out of memory under an emulator (it needs more than the limit itself)"
+  fi
 else
   echo "skipped: memory bounds (no prlimit)"
 fi
