@@ -15,7 +15,7 @@ std::string WhyNothingAt(const std::string &path)
     switch (info.kind) {
     case fs::PathKind::Missing: return "no such file";
     case fs::PathKind::Directory: return "a folder, not a regular file";
-    case fs::PathKind::Other: return "not a regular file";
+    case fs::PathKind::Other: return "the stream is empty (or holds only a byte order mark)";
     case fs::PathKind::Unknown: return info.error;
     case fs::PathKind::Regular: break;
     }
@@ -30,10 +30,10 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
 {
     LoadOutcome outcome;
     if (in == "-") {
-        const std::string bytes = ReadWholeStandardInput();
+        const FileBytes bytes = ReadWholeStandardInput(StdinName);
         outcome = ReadEmpathyText(bytes, table, StdinName, listener);
         if (outcome == LoadOutcome::NothingToRead)
-            why = bytes.empty() ? "standard input is empty" : "standard input holds only a byte order mark";
+            why = bytes.View().empty() ? "standard input is empty" : "standard input holds only a byte order mark";
     } else {
         outcome = ReadEmpathyFile(in, table, listener);
         if (outcome == LoadOutcome::NothingToRead)
@@ -61,9 +61,9 @@ void WriteTable(const GroupTable &table, const std::string &out)
     WriteOutput(out, [&table](TextSink &sink) { WriteEmpathy(table, sink); });
 }
 
-std::string ReadInputText(const std::string &in)
+FileBytes ReadInputText(const std::string &in)
 {
-    return in == "-" ? ReadWholeStandardInput() : ReadWholeFile(in);
+    return in == "-" ? ReadWholeStandardInput(StdinName) : ReadWholeFile(in);
 }
 
 void Print(std::string_view text)

@@ -4,6 +4,7 @@
 
 #include "format/EmpathyFile.h"
 #include "files/SafeWrite.h"
+#include "files/WholeFile.h"
 
 #include <string>
 #include <string_view>
@@ -29,8 +30,9 @@ void WriteOutput(const std::string &out, const TextProducer &produce);
 // Writes table in the program's layout to out, as WriteOutput does.
 void WriteTable(const GroupTable &table, const std::string &out);
 
-// The whole text of in ("-": standard input). Throws DataError.
-std::string ReadInputText(const std::string &in);
+// The whole text of in ("-": standard input; a FIFO or device is read as
+// the stream it is). Throws DataError.
+FileBytes ReadInputText(const std::string &in);
 
 // Writes text to standard output. Throws WriteError ("Stream write error")
 // with the system's reason when that fails.

@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test:
 #  1. all tests of the normal build (data core, command line, window, install and package);
 #  2. the data core's tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#  3. the reader's fuzz targets (clang, libFuzzer) over their regression inputs;
+#  3. the reader's fuzz target (clang, libFuzzer) over its regression inputs;
 #  4. the core and the command line built for other platforms and run there
 #     under emulation, with the same results as the native build (cross-test.sh).
 set -euo pipefail

@@ -135,8 +135,6 @@ if [ -z "$windows" ]; then
   { printf 'kept\n'; cat "$fixtures/small-normalized.ini"; } >"$work/expected-appended"
   same "$work/appended" "$work/expected-appended" "normalize into a link to a file standard output appends to"
 fi
-expect 3 "a FIFO is nothing to read" -- check "$work/fifo"
-contains "$work/err" "not a regular file" "a FIFO is nothing to read"
 if mknod "$work/full" c 1 7 2>/dev/null; then
   expect 1 "normalize into a full device" -- normalize "$fixtures/small.ini" -o "$work/full"
   contains "$work/err" "Stream write error: No space left on device" "normalize into a full device"
@@ -248,6 +246,53 @@ same "$work/kept.ini" "$fixtures/small.ini" "import-csv bad cell"
 expect 1 "import-csv of a missing CSV" -- import-csv "$fixtures/small.ini" "$work/missing.csv" -o "$work/x.ini"
 contains "$work/err" "Unable to open file" "import-csv of a missing CSV"
 expect 2 "import-csv without output" -- import-csv "$fixtures/small.ini" "$work/t.csv"
+
+# Inputs that are streams: a FIFO, /dev/stdin from a pipe, a process
+# substitution or a character device is read to its end, as "-" is, for every
+# input of every command; a folder is nothing to read; "-" only once.
+if [ -n "$windows" ]; then
+  echo "skipped: FIFOs and process substitution (Windows build)"
+else
+mkfifo "$work/in-fifo"
+cat "$fixtures/small.ini" >"$work/in-fifo" &
+expect 0 "normalize from a FIFO" -- normalize "$work/in-fifo"
+wait
+same "$work/out" "$fixtures/small-normalized.ini" "normalize from a FIFO"
+: >"$work/in-fifo" &
+expect 3 "an empty FIFO is nothing to read" -- check "$work/in-fifo"
+wait
+contains "$work/err" "the stream is empty" "an empty FIFO is nothing to read"
+lacks "$work/err" "not a regular file" "an empty FIFO is nothing to read"
+cat "$fixtures/small.ini" | "$cli" check /dev/stdin >"$work/out" 2>"$work/err"
+got=$?
+if [ "$got" -eq 0 ]; then ok; else bad "check /dev/stdin from a pipe: exit $got"; cat "$work/err"; fi
+contains "$work/out" "/dev/stdin: 3 sections, 3 named groups" "check /dev/stdin from a pipe"
+expect 1 "lint from a process substitution names it" -- lint <(cat "$fixtures/findings.ini")
+contains "$work/out" "/dev/fd/" "lint from a process substitution names it"
+contains "$work/out" ":5: warning: event object_destruction again: overrides line 4" "lint from a process substitution"
+expect 0 "diff of a process substitution and a file" -- diff <(cat "$fixtures/small.ini") "$fixtures/small-normalized.ini"
+expect 1 "diff of a file and a process substitution" -- diff "$fixtures/small.ini" <(cat "$work/changed.ini")
+contains "$work/out" '"alpha_grp": object_destruction -0.03 -> -1' "diff of a file and a process substitution"
+expect 0 "import-csv from a process substitution" -- import-csv <(cat "$fixtures/small.ini") <(cat "$work/edited.csv") -o "$work/from-streams.ini"
+same "$work/from-streams.ini" "$work/edited.ini" "import-csv from a process substitution"
+expect 1 "a bad number from a FIFO names it and its line" -- check <(cat "$fixtures/bad-number.ini")
+contains "$work/err" '"0,5" is an invalid float (file "/dev/fd/' "a bad number from a FIFO"
+contains "$work/err" 'line 7)' "a bad number from a FIFO"
+if mknod "$work/null" c 1 3 2>/dev/null; then
+  expect 3 "a character device without data is nothing to read" -- check "$work/null"
+  contains "$work/err" "the stream is empty" "a character device without data"
+else
+  echo "skipped: mknod needs root"
+fi
+fi # streams
+expect 2 "standard input twice says why" -- diff - -
+contains "$work/err" 'standard input ("-") can be read only once' "standard input twice says why"
+expect 3 "a folder is nothing to read" -- lint "$work"
+contains "$work/out" "a folder" "a folder is nothing to read"
+mkdir -p "$work/folder.csv"
+expect 1 "a folder as CSV is a read error that names it" -- import-csv "$fixtures/small.ini" "$work/folder.csv" -o "$work/x.ini"
+contains "$work/err" "Stream read error" "a folder as CSV"
+contains "$work/err" "(file \"$work/folder.csv\")" "a folder as CSV names it"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
