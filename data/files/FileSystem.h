@@ -55,6 +55,9 @@ public:
 
     // Reads up to n bytes into buffer; 0 at the end. False on failure, with the reason.
     bool Read(char *buffer, std::size_t n, std::size_t &got, std::string &reason);
+    // Reads up to n bytes from offset on, as Read does, without moving the
+    // position Read uses; several threads may read one file so at once.
+    bool ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason);
     // What the open file is now, and its size, as Examine tells them of a path.
     PathInfo Info() const;
     // Back to the first byte; false where that cannot be done (a pipe).

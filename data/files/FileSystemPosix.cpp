@@ -127,6 +127,11 @@ bool File::Read(char *buffer, std::size_t n, std::size_t &got, std::string &reas
     return Retried([&] { return ::read(Fd(handle_), buffer, n); }, got, reason);
 }
 
+bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason)
+{
+    return Retried([&] { return ::pread(Fd(handle_), buffer, n, static_cast<off_t>(offset)); }, got, reason);
+}
+
 PathInfo File::Info() const
 {
     PathInfo info;

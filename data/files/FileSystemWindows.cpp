@@ -233,6 +233,26 @@ bool File::Read(char *buffer, std::size_t n, std::size_t &got, std::string &reas
     return false;
 }
 
+bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    const DWORD want = n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n);
+    if (::ReadFile(Handle(handle_), buffer, want, &read, &at)) {
+        got = read;
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_HANDLE_EOF) { // at or beyond the end
+        got = 0;
+        return true;
+    }
+    reason = Reason(error);
+    return false;
+}
+
 PathInfo File::Info() const { return InfoOf(Handle(handle_)); }
 
 bool File::Rewind()

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace varnoleth {
 
@@ -27,6 +29,8 @@ void Reached(ReadStep step)
 // From this size on, memory for bytes is asked to be large pages, and a piece
 // moved out is given back in steps of this size.
 constexpr std::size_t Large = std::size_t{2} << 20;
+// From this size on, a regular file is read in two halves at once.
+constexpr std::size_t TwoReadersFrom = std::size_t{8} << 20;
 
 } // namespace
 
@@ -57,20 +61,48 @@ public:
 
     // A regular file of the given size, read whole and checked: it must give
     // exactly that many bytes, nothing behind them, and still have that size.
+    // A large file is read in two halves at once: the first touch of a
+    // hundred megabytes of fresh memory costs the system more than copying
+    // the file out of its cache, and two processors share that.
     FileBytes Regular(std::uint64_t size)
     {
         if (size > std::numeric_limits<std::size_t>::max())
             throw std::bad_alloc();
         Resize(static_cast<std::size_t>(size));
         Reached(ReadStep::SizeTaken);
-        std::size_t got = 0;
-        for (std::size_t n = 1; got < bytes_.size_ && n > 0; got += n)
-            n = ReadSome(bytes_.data_.get() + got, bytes_.size_ - got);
+        const std::size_t half = bytes_.size_ >= TwoReadersFrom ? bytes_.size_ / 2 : bytes_.size_;
+        bool whole = true;
+        std::exception_ptr secondFailed;
+        std::thread second;
+        if (half < bytes_.size_) {
+            try {
+                second = std::thread([&] {
+                    try {
+                        whole = ReadRange(half, bytes_.size_);
+                    } catch (...) {
+                        secondFailed = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error &) {
+                whole = ReadRange(half, bytes_.size_); // no thread to be had
+            }
+        }
+        try {
+            whole = ReadRange(0, half) && whole;
+        } catch (...) {
+            if (second.joinable())
+                second.join();
+            throw;
+        }
+        if (second.joinable())
+            second.join();
+        if (secondFailed)
+            std::rethrow_exception(secondFailed);
         char probe = 0;
-        const std::size_t more = got == bytes_.size_ ? ReadSome(&probe, 1) : 0;
+        const bool more = whole && ReadSomeAt(bytes_.size_, &probe, 1) != 0;
         Reached(ReadStep::BytesRead);
         const fs::PathInfo after = file_.Info();
-        if (got != bytes_.size_ || more != 0 || after.size != size)
+        if (!whole || more || after.size != size)
             throw ChangedWhileReadError(name_, size, after.size);
         return std::move(bytes_);
     }
@@ -101,6 +133,30 @@ private:
         bytes_.size_ = size;
         if (size >= Large)
             fs::PreferLargePages(data, size);
+    }
+
+    // Reads [from, to) of the file into its place; false when the file ended first.
+    bool ReadRange(std::size_t from, std::size_t to)
+    {
+        while (from < to) {
+            const std::size_t n = ReadSomeAt(from, bytes_.data_.get() + from, to - from);
+            if (n == 0)
+                return false;
+            from += n;
+        }
+        return true;
+    }
+
+    std::size_t ReadSomeAt(std::uint64_t offset, char *to, std::size_t n)
+    {
+        std::size_t got = 0;
+        std::string reason;
+        if (!file_.ReadAt(offset, to, n, got, reason)) {
+            ReadError error(reason);
+            error.SetLocation(name_, 0);
+            throw error;
+        }
+        return got;
     }
 
     std::size_t ReadSome(char *to, std::size_t n)

@@ -27,6 +27,7 @@
 #include <deque>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -140,12 +141,16 @@ struct Sections {
     std::uint64_t count = 0;
     std::vector<std::string_view> names;
     std::vector<std::size_t> starts;
+    // A "group" line above the first header: it names the section above,
+    // when the text is a chunk of a larger one.
+    std::optional<std::string_view> nameAbove;
 };
 
-Sections FindSections(std::string_view text)
+// The first walk over [from, to) of the text; from is 0 or a line start.
+Sections FindSections(std::string_view text, std::size_t from, std::size_t to)
 {
     Sections found;
-    LineReader lines(text);
+    LineReader lines(text.substr(0, to), from);
     LineParts parts;
     while (lines.NextHeaderOrGroup(parts)) {
         if (Is(parts.line, "[RepChangeEffects]")) {
@@ -153,11 +158,78 @@ Sections FindSections(std::string_view text)
                 found.names.emplace_back();
                 found.starts.push_back(lines.LineOffset());
             }
-        } else if (found.count != 0 && found.count <= MaxGroups && parts.entry && Is(parts.key, "group")) {
-            found.names.back() = parts.value;
+        } else if (found.count <= MaxGroups && parts.entry && Is(parts.key, "group")) {
+            (found.count == 0 ? found.nameAbove.emplace() : found.names.back()) = parts.value;
         }
     }
     return found;
+}
+
+// The first line start at or after `at` (0 < at <= the size of the text).
+std::size_t LineStartFrom(std::string_view text, std::size_t at)
+{
+    const char *end = text.data() + text.size();
+    const char *semicolon = nullptr;
+    const char *q = FindLineEnd(text.data() + at - 1, end, semicolon); // the end of the line holding byte at - 1
+    return q == end ? text.size() : static_cast<std::size_t>(q + BreakLength(q, end) - text.data());
+}
+
+// Runs work(0) to work(n - 1) at once, each on its own thread but the first
+// (one after another here where threads are not to be used or cannot be had),
+// and throws what the first of them in order threw.
+template <typename Work>
+void RunAtOnce(std::size_t n, bool threads, Work &&work)
+{
+    std::vector<std::exception_ptr> failures(n);
+    auto run = [&](std::size_t k) {
+        try {
+            work(k);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    std::size_t k = 1;
+    for (; k < n && threads; ++k) {
+        try {
+            workers.emplace_back(run, k);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    run(0);
+    for (; k < n; ++k)
+        run(k);
+    for (std::thread &worker : workers)
+        worker.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+// The first walk in chunks at once, joined in file order. Each chunk begins
+// at the first line start at or after its share of the bytes.
+Sections FindSections(std::string_view text, unsigned chunks, bool threads)
+{
+    std::vector<std::size_t> cuts(1, 0);
+    for (unsigned c = 1; c < chunks; ++c)
+        cuts.push_back(LineStartFrom(text, std::max<std::size_t>({1, cuts.back(), text.size() / chunks * c})));
+    cuts.push_back(text.size());
+    std::vector<Sections> found(chunks);
+    RunAtOnce(chunks, threads, [&](std::size_t c) { found[c] = FindSections(text, cuts[c], cuts[c + 1]); });
+
+    Sections all = std::move(found[0]); // its group lines above the first header name nothing
+    for (unsigned c = 1; c < chunks; ++c) {
+        Sections &next = found[c];
+        if (next.nameAbove && all.count != 0 && all.count <= MaxGroups)
+            all.names.back() = *next.nameAbove;
+        const std::size_t kept = std::min(next.names.size(), MaxGroups - all.names.size());
+        all.names.insert(all.names.end(), next.names.begin(), next.names.begin() + kept);
+        all.starts.insert(all.starts.end(), next.starts.begin(), next.starts.begin() + kept);
+        all.count += next.count;
+    }
+    return all;
 }
 
 // A run of the text and the sections whose headers stand in it. The first
@@ -449,7 +521,8 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
     const LineReader start(text);
     if (start.Empty())
         return LoadOutcome::NothingToRead; // zero bytes: no line at all
-    const Sections sections = FindSections(text);
+    const unsigned wanted = PartsWanted(tuning, text.size());
+    const Sections sections = FindSections(text, wanted, tuning.threads);
     if (sections.count == 0)
         return LoadOutcome::NoSection;
     if (sections.count > MaxGroups) {
@@ -462,7 +535,7 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
     GroupTable fresh;
     fresh.Reset(groups);
     const NameIndex names(sections.names);
-    const std::vector<Part> parts = SplitIntoParts(sections.starts, text.size(), PartsWanted(tuning, text.size()));
+    const std::vector<Part> parts = SplitIntoParts(sections.starts, text.size(), wanted);
     std::vector<std::uint64_t> linesBefore;
     if (listener == nullptr) {
         ReadValues<NoNotes>(text, parts, fresh, names, nullptr, linesBefore, sourceName, owned, tuning.threads);

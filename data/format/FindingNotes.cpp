@@ -67,6 +67,30 @@ std::string Message(std::initializer_list<std::string_view> pieces)
     return message;
 }
 
+// True for a plain decimal of at most six decimals whose whole part is below
+// 4, as nearly every number of a file is ("-0.05", "0.123456"): a save writes
+// it back as it is. A single differs from such a decimal d by less than
+// 0.5e-6 (its unit in the last place is at most 2^-22 there), so rounding the
+// stored value to six decimals gives d again, and d reads back to the same
+// value, whatever its text looked like.
+bool SurvivesSaveByItsText(std::string_view text)
+{
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    if (i < text.size() && text[i] >= '1' && text[i] <= '3')
+        ++i;
+    if (i == text.size())
+        return true; // a whole number below 4
+    if (text[i++] != '.' || text.size() - i > 6)
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
 std::size_t EventSlot(std::string_view event)
 {
     for (std::size_t k = 0; k < EventKindCount; ++k) {
@@ -218,7 +242,7 @@ bool PartNotes::SurvivesSave(float value)
 
 void PartNotes::Stored(std::uint64_t line, std::string_view text, float value)
 {
-    if (!SurvivesSave(value))
+    if (!SurvivesSaveByItsText(text) && !SurvivesSave(value))
         Add(line, Say::Rounded, text, 0, {}, value);
 }
 

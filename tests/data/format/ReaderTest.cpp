@@ -321,6 +321,22 @@ TEST(ReaderFiles, AFileThatChangesSizeWhileReadIsAnError)
         SetReadStepHook(nullptr);
         EXPECT_TRUE(test::SameTable(t, Before()));
     }
+    // A large file, read in two halves at once, cut in its second half.
+    std::string large = text;
+    while (large.size() < (std::size_t{9} << 20))
+        large += "; a comment line to make the file large\n";
+    for (const std::size_t size : {large.size() - (std::size_t{1} << 20), large.size() + 1}) {
+        test::WriteBytes(path, large);
+        SetReadStepHook([&](ReadStep step) {
+            if (step == ReadStep::SizeTaken)
+                std::filesystem::resize_file(path, size);
+        });
+        GroupTable t = Before();
+        EXPECT_THROW(ReadEmpathyFile(path, t), ChangedWhileReadError) << size;
+        SetReadStepHook(nullptr);
+        EXPECT_TRUE(test::SameTable(t, Before()));
+    }
+
     // Unchanged, the same file loads.
     test::WriteBytes(path, text);
     GroupTable t;
