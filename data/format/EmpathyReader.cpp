@@ -492,8 +492,9 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
             try {
                 std::rethrow_exception(run.error);
             } catch (const LongNumber &number) {
-                // Room for the quotes and words of the message, so that it is made in place.
-                constexpr std::size_t Room = 32;
+                // Room for the quotes and words of the message and where it
+                // arose, so that the message is made in place.
+                const std::size_t Room = 64 + sourceName.size();
                 std::string text;
                 if (owned != nullptr) {
                     text = owned->MoveOut(number.text, Room);
