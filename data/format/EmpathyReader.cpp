@@ -514,6 +514,10 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
     }
 }
 
+// Names longer than this are not copied while a load runs: one may be most
+// of the file.
+constexpr std::size_t LongName = 256;
+
 // Reads text into table; owned, when given, holds the text and may give up
 // its memory once a text is taken out of it.
 LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &sourceName, ReadListener *listener,
@@ -535,7 +539,22 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
     const auto groups = static_cast<std::uint32_t>(sections.count);
     GroupTable fresh;
     fresh.Reset(groups);
-    const NameIndex names(sections.names);
+    // Every rate line is compared with names: copied side by side, they share
+    // a few cache lines instead of one each across the whole file. A long
+    // name stays where it is in the text.
+    std::vector<std::string_view> packedNames = sections.names;
+    std::string packed;
+    std::size_t packedSize = 0;
+    for (std::string_view name : sections.names)
+        packedSize += name.size() <= LongName ? name.size() : 0;
+    packed.reserve(packedSize);
+    for (std::string_view &name : packedNames) {
+        if (name.size() <= LongName) {
+            packed.append(name);
+            name = std::string_view(packed).substr(packed.size() - name.size());
+        }
+    }
+    const NameIndex names(packedNames);
     const std::vector<Part> parts = SplitIntoParts(sections.starts, text.size(), wanted);
     std::vector<std::uint64_t> linesBefore;
     if (listener == nullptr) {
@@ -556,9 +575,11 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
         teller.Finish(shared);
     }
 
-    // The names were views into the text while it was read; now they are the table's own.
-    for (std::uint32_t i = 0; i < groups; ++i)
-        fresh.Groups[i].Name = owned != nullptr ? owned->MoveOut(sections.names[i]) : std::string(sections.names[i]);
+    // The names were views while the text was read; now they are the table's own.
+    for (std::uint32_t i = 0; i < groups; ++i) {
+        const std::string_view name = packedNames[i];
+        fresh.Groups[i].Name = owned != nullptr && name.size() > LongName ? owned->MoveOut(name) : std::string(name);
+    }
     std::swap(table, fresh);
     return LoadOutcome::Replaced;
 }

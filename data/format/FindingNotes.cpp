@@ -67,30 +67,6 @@ std::string Message(std::initializer_list<std::string_view> pieces)
     return message;
 }
 
-// True for a plain decimal of at most six decimals whose whole part is below
-// 4, as nearly every number of a file is ("-0.05", "0.123456"): a save writes
-// it back as it is. A single differs from such a decimal d by less than
-// 0.5e-6 (its unit in the last place is at most 2^-22 there), so rounding the
-// stored value to six decimals gives d again, and d reads back to the same
-// value, whatever its text looked like.
-bool SurvivesSaveByItsText(std::string_view text)
-{
-    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    while (i < text.size() && text[i] == '0')
-        ++i;
-    if (i < text.size() && text[i] >= '1' && text[i] <= '3')
-        ++i;
-    if (i == text.size())
-        return true; // a whole number below 4
-    if (text[i++] != '.' || text.size() - i > 6)
-        return false;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    }
-    return true;
-}
-
 std::size_t EventSlot(std::string_view event)
 {
     for (std::size_t k = 0; k < EventKindCount; ++k) {
@@ -122,12 +98,6 @@ void PartNotes::Start(bool markSkipped)
 {
     if (markSkipped)
         Add(1, Say::MarkAtStart);
-}
-
-void PartNotes::Line(std::uint64_t line, const LineParts &parts)
-{
-    if (StartsWithByteOrderMark(parts.line))
-        Add(line, Say::MarkInLine);
 }
 
 void PartNotes::Section(std::uint64_t line, std::uint32_t section)
@@ -177,7 +147,7 @@ void PartNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t t
         Add(line, Say::UnnamedTarget);
         return;
     }
-    if (parts.name == shared_.names.Name(section_))
+    if (target == shared_.names.FirstOfName(section_)) // the section's own name
         Add(line, Say::SelfRate, parts.name);
     if (rateSection_[target] == section_)
         Add(line, Say::RateAgain, parts.name, rateLine_[target]);
@@ -185,14 +155,6 @@ void PartNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t t
     rateLine_[target] = line;
 }
 
-void PartNotes::RateStored(std::uint64_t line, std::uint32_t target)
-{
-    if (!shared_.rateLines.empty()) {
-        const std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
-        shared_.rateLines[std::size_t{section_} * shared_.headerLine.size() + target] =
-            static_cast<std::uint32_t>(std::min(line, most));
-    }
-}
 
 void PartNotes::Event(std::uint64_t line, std::string_view event)
 {
@@ -240,9 +202,9 @@ bool PartNotes::SurvivesSave(float value)
     return survives;
 }
 
-void PartNotes::Stored(std::uint64_t line, std::string_view text, float value)
+void PartNotes::StoredOtherwise(std::uint64_t line, std::string_view text, float value)
 {
-    if (!SurvivesSaveByItsText(text) && !SurvivesSave(value))
+    if (!SurvivesSave(value))
         Add(line, Say::Rounded, text, 0, {}, value);
 }
 

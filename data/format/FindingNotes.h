@@ -12,12 +12,15 @@
 // (NoteTeller): the listener hears exactly what a load in one part tells.
 
 #include "LineParts.h"
+#include "LineScan.h"
 #include "NameIndex.h"
 #include "ReadFindings.h"
 #include "table/ValueKinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -61,14 +64,25 @@ public:
     // Before the first line; markSkipped: a byte order mark began the file.
     void Start(bool markSkipped);
     // Every non-empty line, before anything else about it.
-    void Line(std::uint64_t line, const LineParts &parts);
+    void Line(std::uint64_t line, const LineParts &parts)
+    {
+        if (StartsWithByteOrderMark(parts.line))
+            Add(line, Say::MarkInLine);
+    }
     // A section header; section is its group's index.
     void Section(std::uint64_t line, std::uint32_t section);
     // A line that is no entry, or any line above the first section.
     void Ignored(std::uint64_t line, const LineParts &parts, bool inSection);
     // An empathy_rate line; target is the first group of its name, or NoTarget.
     void Rate(std::uint64_t line, const LineParts &parts, std::uint32_t target);
-    void RateStored(std::uint64_t line, std::uint32_t target);
+    void RateStored(std::uint64_t line, std::uint32_t target)
+    {
+        if (!shared_.rateLines.empty()) {
+            const std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
+            shared_.rateLines[std::size_t{section_} * shared_.headerLine.size() + target] =
+                static_cast<std::uint32_t>(std::min(line, most));
+        }
+    }
     // An event line with a known event name.
     void Event(std::uint64_t line, std::string_view event);
     // An event line whose name is none of the four.
@@ -76,17 +90,49 @@ public:
     // An entry whose key is neither event nor empathy_rate.
     void OtherKey(std::uint64_t line, const LineParts &parts);
     // A number stored from its text; noted when a save writes it otherwise.
-    void Stored(std::uint64_t line, std::string_view text, float value);
+    // Called for every number of a file: what nearly all of them are is told
+    // here, by their text.
+    void Stored(std::uint64_t line, std::string_view text, float value)
+    {
+        if (!SurvivesSaveByItsText(text))
+            StoredOtherwise(line, text, value);
+    }
 
     // The part should stop until its notes are told.
     bool Full() const noexcept { return notes_.size() >= limit_; }
     std::vector<Note> &Notes() noexcept { return notes_; }
 
 private:
+    // True for a plain decimal of at most six decimals whose whole part is
+    // below 4, as nearly every number of a file is ("-0.05", "0.123456"): a
+    // save writes it back as it is. A single differs from such a decimal d by
+    // less than 0.5e-6 (its unit in the last place is at most 2^-22 there), so
+    // rounding the stored value to six decimals gives d again, and d reads
+    // back to the same value, whatever its text looked like.
+    static bool SurvivesSaveByItsText(std::string_view text) noexcept
+    {
+        std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        while (i < text.size() && text[i] == '0')
+            ++i;
+        if (i < text.size() && text[i] >= '1' && text[i] <= '3')
+            ++i;
+        if (i == text.size())
+            return true; // a whole number below 4
+        if (text[i++] != '.' || text.size() - i > 6)
+            return false;
+        for (; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+        }
+        return true;
+    }
+    // A number whose text does not tell: writes and reads its value.
+    void StoredOtherwise(std::uint64_t line, std::string_view text, float value);
     void Add(std::uint64_t line, Say say, std::string_view text = {}, std::uint64_t mentioned = 0,
              std::string_view other = {}, float value = 0.0f);
     // True when the six-decimal text of value reads back to value.
     bool SurvivesSave(float value);
+
 
     NotesShared &shared_;
     std::size_t limit_;
