@@ -43,97 +43,6 @@ bool Is(std::string_view text, const char (&literal)[N]) noexcept
     return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
 }
 
-// Copies or compares a short run of bytes with a few fixed-width moves that
-// stay inside both runs, instead of a library call per line: the runs here
-// (numbers, group names) are mostly 4 to 16 bytes long.
-inline void CopyShort(char *to, const char *from, std::size_t n) noexcept
-{
-    if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
-inline bool SameBytes(std::string_view a, std::string_view b) noexcept
-{
-    const std::size_t n = a.size();
-    if (n != b.size())
-        return false;
-    if (n > 16)
-        return std::memcmp(a.data(), b.data(), n) == 0;
-    auto word = [](const char *p, std::size_t width) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, width);
-        return w;
-    };
-    if (n >= 8)
-        return word(a.data(), 8) == word(b.data(), 8) && word(a.data() + n - 8, 8) == word(b.data() + n - 8, 8);
-    if (n >= 4)
-        return word(a.data(), 4) == word(b.data(), 4) && word(a.data() + n - 4, 4) == word(b.data() + n - 4, 4);
-    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
-}
-
-// Files repeat a handful of number texts millions of times (0, 0.05, -0.4…).
-// Remembers the value of recent short texts; the conversion is a pure function
-// of the text while a load runs, so the values are exactly those it gives.
-class NumberCache {
-public:
-    // bytes: the size of the text read, which bounds how many numbers it can
-    // hold; a short text gets a small cache.
-    explicit NumberCache(std::uint64_t bytes)
-    {
-        while (slotBits_ < MostSlotBits && (std::uint64_t{64} << slotBits_) < bytes)
-            ++slotBits_;
-        slots_.resize(std::size_t{1} << slotBits_);
-    }
-
-    float Read(std::string_view text)
-    {
-        if (text.size() > MaxKey || bypass_)
-            return TextToSingle(text);
-        Entry key{};
-        CopyShort(key.text, text.data(), text.size());
-        key.length = static_cast<std::uint8_t>(text.size());
-        std::uint64_t low, high;
-        std::memcpy(&low, key.text, 8);
-        std::memcpy(&high, key.text + 8, 8);
-        Entry &slot = slots_[((low ^ (high * 31) ^ key.length) * 0x9E3779B97F4A7C15ULL) >> (64 - slotBits_)];
-        if (slot.length == key.length && std::memcmp(slot.text, key.text, sizeof key.text) == 0) {
-            ++hits_;
-            return slot.value;
-        }
-        key.value = TextToSingle(text); // throws for a bad number: nothing is kept
-        slot = key;
-        // Where numbers rarely repeat (values spread over the whole range), the
-        // look-up costs more than it saves: after a first sample, stop looking.
-        if (++misses_ == Sample)
-            bypass_ = hits_ < Sample / 4;
-        return key.value;
-    }
-
-private:
-    static constexpr std::size_t MaxKey = 15;
-    static constexpr int MostSlotBits = 9;
-    struct Entry {
-        char text[16];
-        std::uint8_t length = 0xFF; // matches no text
-        float value = 0.0f;
-    };
-    static constexpr std::uint32_t Sample = 4096;
-    int slotBits_ = 4;
-    std::vector<Entry> slots_;
-    std::uint32_t hits_ = 0;
-    std::uint32_t misses_ = 0;
-    bool bypass_ = false;
-};
-
 // What the first walk finds: how many sections, and for each (up to
 // MaxGroups) its name, the value of its last "group" line (a view into the
 // text), and where its header line begins.
@@ -304,7 +213,7 @@ class PartReader {
 public:
     PartReader(std::string_view text, const Part &part, GroupTable &table, const NameIndex &names, Notes &notes)
         : lines_(text.substr(0, part.to), part.from), table_(table), names_(names), notes_(notes),
-          numbers_(part.to - part.from), section_(part.firstSection)
+          section_(part.firstSection)
     {
     }
 
@@ -381,7 +290,7 @@ private:
     // before the hash table.
     std::uint32_t FirstNamed(std::string_view name)
     {
-        if (guess_ < table_.GroupCount && SameBytes(names_.Name(guess_), name))
+        if (guess_ < table_.GroupCount && names_.Name(guess_) == name)
             return names_.FirstOfName(guess_++);
         const std::uint32_t first = names_.First(name);
         if (first != NameIndex::None)
@@ -393,14 +302,13 @@ private:
     {
         if (text.size() > MaxNumberTextLength)
             throw LongNumber{text};
-        return numbers_.Read(text);
+        return TextToSingle(text);
     }
 
     LineReader lines_;
     GroupTable &table_;
     const NameIndex &names_;
     Notes &notes_;
-    NumberCache numbers_;
     TGroup *group_ = nullptr;
     std::uint32_t section_;
     std::uint32_t guess_ = 0;
