@@ -329,11 +329,37 @@ struct PartRun {
     std::uint64_t errorLine = 0;
 };
 
-// Runs the parts, each on its own thread but the first, and takes them in
-// file order on the calling thread: tells each part's notes, counts its lines,
-// and throws the first error in file order with its line counted from the
-// start of the text. A part whose notes are full waits until the calling
-// thread has told them, and is then read on by it.
+// Throws the error a part failed with, where it arose: the line counted from
+// the start of the text.
+[[noreturn]] void ThrowAt(const std::exception_ptr &error, std::uint64_t line, const std::string &sourceName,
+                          FileBytes *owned)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const LongNumber &number) {
+        // Room for the quotes and words of the message and where it arose,
+        // so that the message is made in place.
+        const std::size_t room = 64 + sourceName.size();
+        std::string text;
+        if (owned != nullptr) {
+            text = owned->MoveOut(number.text, room);
+        } else {
+            text.reserve(number.text.size() + room);
+            text.append(number.text);
+        }
+        ConvertError converting(std::move(text));
+        converting.SetLocation(sourceName, line);
+        throw converting;
+    } catch (DataError &failed) {
+        failed.SetLocation(sourceName, line);
+        throw;
+    }
+}
+
+// Reads the parts at once, each until it ends, fails or holds its fill of
+// notes; then takes them in file order on the calling thread: tells each
+// part's notes (reading the part on here where it stopped for them), counts
+// its lines, and throws the first error in file order.
 template <typename Notes, typename... NotesArgs>
 void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTable &table, const NameIndex &names,
                 NoteTeller *teller, std::vector<std::uint64_t> &linesBefore, const std::string &sourceName,
@@ -356,36 +382,11 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
             failure.Failed(k);
         }
     };
-
-    // However this ends, no thread outlives the parts it reads.
-    std::vector<std::thread> workers(parts.size());
-    struct JoinAll {
-        std::vector<std::thread> &workers;
-        EarlierFailure &failure;
-        ~JoinAll()
-        {
-            failure.Failed(0);
-            for (std::thread &worker : workers) {
-                if (worker.joinable())
-                    worker.join();
-            }
-        }
-    } joinAll{workers, failure};
-    for (std::size_t k = 1; k < parts.size() && threads; ++k) {
-        try {
-            workers[k] = std::thread(step, k);
-        } catch (const std::system_error &) {
-            break; // no thread to be had: the rest are read here, in turn
-        }
-    }
+    RunAtOnce(parts.size(), threads, step);
 
     linesBefore.assign(1, 0);
     for (std::size_t k = 0; k < parts.size(); ++k) {
         PartRun<Notes> &run = runs[k];
-        if (workers[k].joinable())
-            workers[k].join();
-        else
-            step(k);
         for (;;) {
             if constexpr (Notes::active) {
                 teller->Tell(k, run.notes.Notes());
@@ -395,29 +396,8 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
                 break;
             step(k);
         }
-        if (run.error) {
-            const std::uint64_t line = linesBefore[k] + run.errorLine;
-            try {
-                std::rethrow_exception(run.error);
-            } catch (const LongNumber &number) {
-                // Room for the quotes and words of the message and where it
-                // arose, so that the message is made in place.
-                const std::size_t Room = 64 + sourceName.size();
-                std::string text;
-                if (owned != nullptr) {
-                    text = owned->MoveOut(number.text, Room);
-                } else {
-                    text.reserve(number.text.size() + Room);
-                    text.append(number.text);
-                }
-                ConvertError error(std::move(text));
-                error.SetLocation(sourceName, line);
-                throw error;
-            } catch (DataError &error) {
-                error.SetLocation(sourceName, line);
-                throw;
-            }
-        }
+        if (run.error)
+            ThrowAt(run.error, linesBefore[k] + run.errorLine, sourceName, owned);
         linesBefore.push_back(linesBefore[k] + run.reader.Lines());
     }
 }
@@ -425,6 +405,24 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
 // Names longer than this are not copied while a load runs: one may be most
 // of the file.
 constexpr std::size_t LongName = 256;
+
+// Every rate line is compared with names: copied side by side into packed,
+// they share a few cache lines instead of one each across the whole file. A
+// long name stays where it is in the text.
+std::vector<std::string_view> PackNames(std::vector<std::string_view> names, std::string &packed)
+{
+    std::size_t size = 0;
+    for (std::string_view name : names)
+        size += name.size() <= LongName ? name.size() : 0;
+    packed.reserve(size); // never grows: the views into it stay valid
+    for (std::string_view &name : names) {
+        if (name.size() <= LongName) {
+            packed.append(name);
+            name = std::string_view(packed).substr(packed.size() - name.size());
+        }
+    }
+    return names;
+}
 
 // Reads text into table; owned, when given, holds the text and may give up
 // its memory once a text is taken out of it.
@@ -447,21 +445,8 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
     const auto groups = static_cast<std::uint32_t>(sections.count);
     GroupTable fresh;
     fresh.Reset(groups);
-    // Every rate line is compared with names: copied side by side, they share
-    // a few cache lines instead of one each across the whole file. A long
-    // name stays where it is in the text.
-    std::vector<std::string_view> packedNames = sections.names;
     std::string packed;
-    std::size_t packedSize = 0;
-    for (std::string_view name : sections.names)
-        packedSize += name.size() <= LongName ? name.size() : 0;
-    packed.reserve(packedSize);
-    for (std::string_view &name : packedNames) {
-        if (name.size() <= LongName) {
-            packed.append(name);
-            name = std::string_view(packed).substr(packed.size() - name.size());
-        }
-    }
+    const std::vector<std::string_view> packedNames = PackNames(sections.names, packed);
     const NameIndex names(packedNames);
     const std::vector<Part> parts = SplitIntoParts(sections.starts, text.size(), wanted);
     std::vector<std::uint64_t> linesBefore;
