@@ -461,7 +461,7 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
         for (const Part &part : parts)
             firstSections.push_back(part.firstSection);
         NoteTeller teller(*listener, shared, firstSections, linesBefore);
-        constexpr std::size_t NotesBytes = std::size_t{16} << 20;
+        constexpr std::size_t NotesBytes = std::size_t{8} << 20;
         std::size_t held = tuning.notesHeld != 0 ? tuning.notesHeld : NotesBytes / sizeof(Note) / parts.size();
         ReadValues<PartNotes>(text, parts, fresh, names, &teller, linesBefore, sourceName, owned, tuning.threads,
                               shared, held);

@@ -23,7 +23,7 @@ struct ReadTuning {
     // (which a fuzz target, calling thousands of times a second, cannot afford).
     bool threads = true;
     // The most findings a part holds before it stops and waits for them to be
-    // told, which bounds the memory of a file full of them; 0: about 16 MB of
+    // told, which bounds the memory of a file full of them; 0: about 8 MB of
     // notes over all parts.
     std::size_t notesHeld = 0;
 };
