@@ -19,12 +19,13 @@ namespace {
 
 const char *const Description =
     "Checks, lints, compares, normalises, mass-edits, exports and imports empathy.ini reputation files.\n"
-    "A FILE, IN, A or B of \"-\" is standard input; \"-o -\" writes to standard output.\n"
+    "A FILE, IN, A, B or CSV of \"-\" is standard input (once a command); a FIFO or process\n"
+    "substitution is read as it is. \"-o -\" writes to standard output.\n"
     "Exit codes:\n"
     "  0  success; lint: nothing found; diff: the files are the same\n"
     "  1  lint: findings; diff: the files differ; other commands: the file or a value failed\n"
     "  2  wrong arguments\n"
-    "  3  nothing to read: no such file, not a regular file, an empty file, no section\n"
+    "  3  nothing to read: no such file, a folder, an empty file or stream, no section\n"
     "  4  lint and diff: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With
