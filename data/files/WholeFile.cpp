@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <new>
 #include <system_error>
-#include <thread>
 
 namespace varnoleth {
 
@@ -71,33 +71,16 @@ public:
         Resize(static_cast<std::size_t>(size));
         Reached(ReadStep::SizeTaken);
         const std::size_t half = bytes_.size_ >= TwoReadersFrom ? bytes_.size_ / 2 : bytes_.size_;
-        bool whole = true;
-        std::exception_ptr secondFailed;
-        std::thread second;
+        std::future<bool> second;
         if (half < bytes_.size_) {
             try {
-                second = std::thread([&] {
-                    try {
-                        whole = ReadRange(half, bytes_.size_);
-                    } catch (...) {
-                        secondFailed = std::current_exception();
-                    }
-                });
+                second = std::async(std::launch::async, [this, half] { return ReadRange(half, bytes_.size_); });
             } catch (const std::system_error &) {
-                whole = ReadRange(half, bytes_.size_); // no thread to be had
+                // no thread to be had: both halves here, in turn
             }
         }
-        try {
-            whole = ReadRange(0, half) && whole;
-        } catch (...) {
-            if (second.joinable())
-                second.join();
-            throw;
-        }
-        if (second.joinable())
-            second.join();
-        if (secondFailed)
-            std::rethrow_exception(secondFailed);
+        bool whole = ReadRange(0, half); // a failure here waits for the second half to end
+        whole = (second.valid() ? second.get() : ReadRange(half, bytes_.size_)) && whole;
         char probe = 0;
         const bool more = whole && ReadSomeAt(bytes_.size_, &probe, 1) != 0;
         Reached(ReadStep::BytesRead);
@@ -151,11 +134,8 @@ private:
     {
         std::size_t got = 0;
         std::string reason;
-        if (!file_.ReadAt(offset, to, n, got, reason)) {
-            ReadError error(reason);
-            error.SetLocation(name_, 0);
-            throw error;
-        }
+        if (!file_.ReadAt(offset, to, n, got, reason))
+            Failed(reason);
         return got;
     }
 
@@ -163,12 +143,17 @@ private:
     {
         std::size_t got = 0;
         std::string reason;
-        if (!file_.Read(to, n, got, reason)) {
-            ReadError error(reason);
-            error.SetLocation(name_, 0);
-            throw error;
-        }
+        if (!file_.Read(to, n, got, reason))
+            Failed(reason);
         return got;
+    }
+
+    // "Stream read error" with the system's reason, naming the file.
+    [[noreturn]] void Failed(const std::string &reason) const
+    {
+        ReadError error(reason);
+        error.SetLocation(name_, 0);
+        throw error;
     }
 
     fs::File &file_;
