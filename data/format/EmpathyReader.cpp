@@ -145,7 +145,7 @@ Sections FindSections(std::string_view text, unsigned chunks, bool threads)
 // part begins at the start of the text, every other one at a header.
 struct Part {
     std::size_t from = 0, to = 0;
-    std::uint32_t firstSection = 0, endSection = 0;
+    std::uint32_t firstSection = 0;
 };
 
 // Divides the text at section headers into at most `wanted` parts of about
@@ -160,11 +160,9 @@ std::vector<Part> SplitIntoParts(const std::vector<std::size_t> &starts, std::si
         if (k == 0 || k >= sections || k <= parts.back().firstSection)
             continue;
         parts.back().to = starts[k];
-        parts.back().endSection = k;
-        parts.push_back(Part{starts[k], 0, k, 0});
+        parts.push_back(Part{starts[k], 0, k});
     }
     parts.back().to = size;
-    parts.back().endSection = sections;
     return parts;
 }
 
