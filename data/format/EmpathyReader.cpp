@@ -203,9 +203,10 @@ struct NoNotes {
     static constexpr bool active = false;
 };
 
-// Stores every event value and rate of one part's sections into a table
-// already sized. A number is converted only where its line stores something.
-// With notes, also notes every line it does not take as written.
+// Stores every event value and rate of one part's sections into a table of
+// as many groups as the file has, making each group's rate row at its header.
+// A number is converted only where its line stores something. With notes,
+// also notes every line it does not take as written.
 template <typename Notes>
 class PartReader {
 public:
@@ -245,6 +246,7 @@ private:
             notes_.Line(line, parts);
         if (Is(parts.line, "[RepChangeEffects]")) {
             group_ = &table_.Groups[section_++];
+            group_->Empathy.assign(table_.GroupCount, 0.0f);
             if constexpr (Notes::active)
                 notes_.Section(line, section_ - 1);
             return;
@@ -441,8 +443,12 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
     }
 
     const auto groups = static_cast<std::uint32_t>(sections.count);
+    // The groups' rate rows are made by the parts, each its own sections'
+    // (PartReader): the system's cost of touching fresh memory is then shared
+    // by the threads, as the first touch of a row is.
     GroupTable fresh;
-    fresh.Reset(groups);
+    fresh.Groups.resize(groups);
+    fresh.GroupCount = groups;
     std::string packed;
     const std::vector<std::string_view> packedNames = PackNames(sections.names, packed);
     const NameIndex names(packedNames);
