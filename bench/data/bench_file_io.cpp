@@ -12,14 +12,18 @@
 // peak memory of a fresh process that loads the file once, against the budget
 // file + rate table + 32 MB. Best of five, since this machine's timings vary.
 //
-// Then the three goals, each as a ratio to what the machine itself takes:
+// Then the goals, each as a ratio to what the machine itself takes:
 //  - loading a 2000-group file whose numbers are mostly distinct (so that no
 //    number is converted twice) against `wc -l` of the same file; also read
 //    in one part, to show what the parts on several threads bring;
+//  - the same file loaded with a listener that keeps every finding (lint,
+//    the window) against the plain load, and loaded as `varnoleth-cli check`
+//    does (with a listener that counts the findings) against `wc -l`;
 //  - saving a 1000-group file as `varnoleth-cli normalize` does (load, then
 //    a safe save) against the floor of any safe save: reading the file once
 //    and writing the same bytes to a new file, flushed to disk;
-//  - the peak memory of loading 200 MB files of one line each, against the
+//  - the peak memory of loading 200 MB files of one line each, and of a
+//    listened load of 15 MB of junk lines (a finding each), against the
 //    budget of file size + rate table + 32 MB.
 //
 //   bench_file_io [folder]      (default: the system's temporary folder)
@@ -94,6 +98,13 @@ class KeepingListener : public ReadListener {
 public:
     void Noticed(const Finding &finding) override { findings.push_back(finding); }
     std::vector<Finding> findings;
+};
+
+// Counts what the reader noticed, as `varnoleth-cli check` does.
+class CountingListener : public ReadListener {
+public:
+    void Noticed(const Finding &) override { ++count; }
+    std::uint64_t count = 0;
 };
 
 class DiscardSink : public TextSink {
@@ -177,8 +188,9 @@ double WcSeconds(const std::string &file)
     });
 }
 
-// Peak resident memory that loading the file adds to a fresh process.
-long LoadPeakInFreshProcess(const char *self, const std::string &file)
+// Peak resident memory that loading the file adds to a fresh process; with
+// listen, a listener counts the findings, as check does.
+long LoadPeakInFreshProcess(const char *self, const std::string &file, bool listen = false)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -186,7 +198,7 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
-        ::execl(self, self, "--load-once", file.c_str(), static_cast<char *>(nullptr));
+        ::execl(self, self, listen ? "--load-once-listened" : "--load-once", file.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     ::close(fds[1]);
@@ -198,11 +210,12 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file)
     return n > 0 ? std::atol(buf) : -1;
 }
 
-int LoadOnce(const std::string &file)
+int LoadOnce(const std::string &file, bool listen)
 {
     const long before = CurrentRss();
     try {
-        LoadEmpathyFile(file);
+        CountingListener counting;
+        ReadEmpathyFile(file, Table(), listen ? &counting : nullptr);
     } catch (const DataError &) {
         // the peak up to the error counts just the same
     }
@@ -211,7 +224,8 @@ int LoadOnce(const std::string &file)
 }
 
 
-// Goal: loading at most 5 times `wc -l` of the same file.
+// Goals: loading at most 3 times `wc -l` of the same file; a listened load at
+// most 1.2 times a plain one; check at most 3 times `wc -l`.
 void GoalLoad(const std::filesystem::path &folder)
 {
     const std::string file = (folder / "bench-distinct-2000.ini").string();
@@ -229,10 +243,24 @@ void GoalLoad(const std::filesystem::path &folder)
         LoadEmpathyFile(file, t);
     });
     const double cpu = (CpuSeconds() - cpuBefore) / 5;
+    const double listened = BestOfFive([&] {
+        GroupTable t;
+        KeepingListener listener;
+        ReadEmpathyFile(file, t, &listener);
+    });
+    const double check = BestOfFive([&] {
+        GroupTable t;
+        CountingListener listener;
+        ReadEmpathyFile(file, t, &listener);
+    });
     const double wc = WcSeconds(file);
     std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
-                "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 5)\n",
+                "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 mb, load, cpu, sequential, wc, load / wc);
+    std::printf("listened load, the same file: %.3f s: %.2f x the plain load (goal: at most 1.2)\n", listened,
+                listened / load);
+    std::printf("check, the same file (a load with a counting listener): %.3f s: %.2f x wc -l (goal: at most 3)\n",
+                check, check / wc);
     std::filesystem::remove(file);
 }
 
@@ -312,6 +340,22 @@ void GoalPeak(const char *self, const std::filesystem::path &folder)
         std::printf("peak loading a 200 MB line, %-36s %7.1f MB (budget %.1f MB)\n",
                     (std::string(shape.what) + ":").c_str(), peak, Size / 1e6 + 32.0 + 4e-6);
     }
+
+    // 15 MB of junk lines of a few bytes each in one section, heard as check hears them.
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "[RepChangeEffects]\ngroup = a\n";
+        std::mt19937 rng(15);
+        for (std::size_t written = 0; written < 15'000'000;) {
+            const std::string line = "junk" + std::to_string(rng() % 1000) + "\n";
+            out << line;
+            written += line.size();
+        }
+    }
+    const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    const double peak = static_cast<double>(LoadPeakInFreshProcess(self, file, true)) / 1e6;
+    std::printf("peak of a listened load of %.0f MB of junk lines (a finding each): %7.1f MB (budget %.1f MB)\n", mb,
+                peak, mb + 32.0 + 4e-6);
     std::filesystem::remove(file);
 }
 
@@ -372,8 +416,8 @@ void PrintNumberPaths()
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--load-once")
-        return LoadOnce(argv[2]);
+    if (argc == 3 && std::string(argv[1]).starts_with("--load-once"))
+        return LoadOnce(argv[2], std::string(argv[1]) == "--load-once-listened");
     PrintNumberPaths();
     if (argc == 2 && std::string(argv[1]) == "--numbers")
         return 0;
