@@ -147,7 +147,7 @@ void WriteJson(const GroupTable &table, TextSink &sink)
         json.CodePageString(g.Name);
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             json.Key(ValueKinds[k].name);
-            json.Value(g.*ValueKinds[k].field);
+            json.Value(EventOf(g, ValueKinds[k].kind));
         }
         json.Key("empathy");
         json.BeginArray();

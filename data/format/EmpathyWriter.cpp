@@ -99,7 +99,7 @@ void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint3
         out.Put("event = ");
         out.Put(ValueKinds[k].name);
         out.Put(", ");
-        out.PutValue(group.*ValueKinds[k].field);
+        out.PutValue(EventOf(group, ValueKinds[k].kind));
         out.Put("\r\n");
     }
     for (std::uint32_t j : parts.named) {

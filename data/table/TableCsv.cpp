@@ -153,7 +153,7 @@ void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, 
         }
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             out.Put(",");
-            out.PutValue(group.*ValueKinds[k].field);
+            out.PutValue(EventOf(group, ValueKinds[k].kind));
         }
         for (std::uint32_t j : named) {
             out.Reserve(1 + MaxValueTextLength);
@@ -183,7 +183,7 @@ void TablePatch::Swap(GroupTable &table)
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             float &value = events_[r * EventKindCount + k];
             if (!std::isnan(value))
-                std::swap(group.*ValueKinds[k].field, value);
+                std::swap(EventOf(group, ValueKinds[k].kind), value);
         }
         float *rates = rates_.data() + r * cols;
         for (std::size_t c = 0; c < cols; ++c) {
