@@ -12,22 +12,26 @@ namespace varnoleth::cli {
 std::string InputName(const std::string &in) { return in == "-" ? StdinName : in; }
 
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
-                      std::string *stdinBytes)
+                      std::string *streamBytes)
 {
     LoadOutcome outcome;
-    std::string bytes;
-    if (in == "-") {
-        bytes = ReadWholeStandardInput();
-        outcome = ReadEmpathyText(bytes, table, StdinName, listener);
+    const bool stdinStream = in == "-";
+    if (stdinStream || (streamBytes != nullptr && fs::Examine(in).kind == fs::PathKind::Other)) {
+        // Read here, so that the bytes of a stream, which cannot be read
+        // twice, are kept for whoever asked for them.
+        FileBytes bytes = ReadInputText(in);
+        outcome = ReadEmpathyText(bytes, table, InputName(in), listener);
         if (outcome != LoadOutcome::Replaced)
-            why = WhyNothingOnStandardInput(bytes, outcome);
+            why = stdinStream ? WhyNothingOnStandardInput(bytes, outcome)
+                  : outcome == LoadOutcome::NoSection ? WhyNoSection(bytes)
+                                                      : WhyNothingToRead(in, outcome);
+        if (streamBytes != nullptr)
+            streamBytes->assign(bytes.View());
     } else {
         outcome = ReadEmpathyFile(in, table, listener);
         if (outcome != LoadOutcome::Replaced)
             why = WhyNothingToRead(in, outcome);
     }
-    if (stdinBytes != nullptr)
-        *stdinBytes = std::move(bytes);
     return outcome == LoadOutcome::NoSection ? LoadOutcome::NothingToRead : outcome;
 }
 
@@ -46,9 +50,9 @@ void WriteTable(const GroupTable &table, const std::string &out)
     WriteOutput(out, [&table](TextSink &sink) { WriteEmpathy(table, sink); });
 }
 
-std::string ReadInputText(const std::string &in)
+FileBytes ReadInputText(const std::string &in)
 {
-    return in == "-" ? ReadWholeStandardInput() : ReadWholeFile(in);
+    return in == "-" ? ReadWholeStandardInput(StdinName) : ReadWholeFile(in);
 }
 
 void Print(std::string_view text)

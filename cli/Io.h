@@ -4,6 +4,7 @@
 
 #include "format/EmpathyFile.h"
 #include "files/SafeWrite.h"
+#include "files/WholeFile.h"
 
 #include <string>
 #include <string_view>
@@ -20,11 +21,12 @@ std::string InputName(const std::string &in);
 // Loads in ("-": standard input, read whole) into table, telling listener what
 // the reader noticed. A file without any section counts as nothing to read
 // here: no command has anything to do with it. On NothingToRead, why says
-// which case it was ("no such file", "the file is empty"…). Standard input can
-// be read only once: where in is "-" and stdinBytes is given, the bytes read
-// are left there for a second look. Throws DataError.
+// which case it was ("no such file", "the file is empty"…). A stream (standard
+// input, a FIFO, a process substitution) can be read only once: where in is
+// one and streamBytes is given, the bytes read are left there for a second
+// look (streamBytes stays empty for a regular file). Throws DataError.
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
-                      std::string *stdinBytes = nullptr);
+                      std::string *streamBytes = nullptr);
 
 // Writes a text to out: "-" or "" is standard output; a path as
 // WriteFileSafely writes it (through a descriptor it names, such as
@@ -34,8 +36,9 @@ void WriteOutput(const std::string &out, const TextProducer &produce);
 // Writes table in the program's layout to out, as WriteOutput does.
 void WriteTable(const GroupTable &table, const std::string &out);
 
-// The whole text of in ("-": standard input). Throws DataError.
-std::string ReadInputText(const std::string &in);
+// The whole text of in ("-": standard input; a FIFO or device is read as
+// the stream it is). Throws DataError.
+FileBytes ReadInputText(const std::string &in);
 
 // Writes text to standard output. Throws WriteError ("Stream write error")
 // with the system's reason, naming StdoutName, when that fails.

@@ -171,17 +171,9 @@ public:
             throw ReportFailed{std::current_exception()};
         }
     }
-    void Reading(std::uint32_t groups) override
-    {
-        groups_ = groups;
-        if (keepRateLines_)
-            rateLines_.assign(static_cast<std::size_t>(groups) * groups, 0);
-    }
-    void RateStored(std::uint64_t line, std::uint32_t group, std::uint32_t target) override
-    {
-        if (keepRateLines_)
-            rateLines_[static_cast<std::size_t>(group) * groups_ + target] = static_cast<std::uint32_t>(line);
-    }
+    void Reading(std::uint32_t groups) override { groups_ = groups; }
+    bool WantsRateLines() const override { return keepRateLines_; }
+    void RateLines(std::vector<std::uint32_t> lines) override { rateLines_ = std::move(lines); }
     std::uint64_t RateLine(std::uint32_t group, std::uint32_t target) const
     {
         return rateLines_[static_cast<std::size_t>(group) * groups_ + target];

@@ -24,7 +24,8 @@ struct Input {
     std::string path;
     std::string name; // in messages: its label, or the path
     GroupTable table;
-    std::string stdinBytes; // what standard input held, where path is "-"
+    std::string streamBytes; // what a stream held ("-", a FIFO), read once
+    bool stream = false;
 };
 
 // Loads an input; false when there was nothing to read (and that was told).
@@ -33,10 +34,11 @@ struct Input {
 bool Load(Input &in, bool emptyIsTable)
 {
     std::string why;
-    if (LoadInput(in.path, in.table, nullptr, why, &in.stdinBytes) != LoadOutcome::NothingToRead)
+    in.stream = in.path == "-" || fs::Examine(in.path).kind == fs::PathKind::Other;
+    if (LoadInput(in.path, in.table, nullptr, why, &in.streamBytes) != LoadOutcome::NothingToRead)
         return true;
     if (emptyIsTable) {
-        const bool empty = in.path == "-" ? in.stdinBytes.empty() : [&] {
+        const bool empty = in.stream ? in.streamBytes.empty() : [&] {
             const fs::PathInfo info = fs::Examine(in.path);
             return info.kind == fs::PathKind::Regular && info.size == 0;
         }();
@@ -72,11 +74,11 @@ public:
     std::uint64_t Theirs(const MergeConflict &c) const { return c.theirs ? LineIn(theirs_, c) : 0; }
 
 private:
-    // A file is read again in blocks, as the reader reads it.
+    // A file is read again; a stream's bytes were kept.
     static void Find(ValueLines &lines, const Input &in)
     {
-        if (in.path == "-")
-            lines.Find(in.stdinBytes);
+        if (in.stream)
+            lines.Find(in.streamBytes);
         else
             lines.FindInFile(in.path);
     }

@@ -27,13 +27,14 @@ namespace {
 const char *const Description =
     "Checks, lints, compares, merges, normalises, mass-edits, exports and imports empathy.ini reputation files, "
     "and adds and renames groups.\n"
-    "An input file of \"-\" is standard input; \"-o -\" writes to standard output.\n"
+    "An input of \"-\" is standard input (once a command); a FIFO or process substitution is read\n"
+    "as it is. \"-o -\" writes to standard output.\n"
     "Exit codes:\n"
     "  0  success; lint: nothing found; diff: the files are the same; merge: merged, conflicts settled\n"
     "  1  lint: findings; diff: the files differ; merge: a conflict is not settled, nothing written; "
     "other commands: a file, a value or memory failed\n"
     "  2  wrong arguments; add-group and rename: a name that is empty or used already, or no group of that name\n"
-    "  3  nothing to read (any input, a CSV too): no such file, not a regular file, an empty file, no section\n"
+    "  3  nothing to read (any input, a CSV too): no such file, a folder, an empty file or stream, no section\n"
     "  4  lint, diff and merge: a file could not be read, or the output could not be written";
 
 // A number argument: a usage error names the argument and its text. With

@@ -86,7 +86,7 @@ cross() {
   printf '#!/bin/sh\nexec %s %q "$@"\n' "${runner[*]}" "$PWD/$dir/cli/varnoleth-cli$suffix" >"$cli"
   chmod +x "$cli"
   "${runner[@]}" "$dir/tests/data/data_tests$suffix" --gtest_brief=1 || ok=0
-  VARNOLETH_CLI_WINDOWS=$([ "$target" = windows ] && echo wine) \
+  VARNOLETH_CLI_WINDOWS=$([ "$target" = windows ] && echo wine) VARNOLETH_CLI_EMULATED=$target \
     bash tests/cli/cli_tests.sh "$cli" "$PWD/tests/fixtures" "$PWD/examples/empathy.ini" || ok=0
   "${runner[@]}" "$dir/tests/data/number_dump$suffix" "$samples" "$work/$target-numbers.txt" || ok=0
   if cmp "$work/native-numbers.txt" "$work/$target-numbers.txt"; then

@@ -4,7 +4,7 @@
 #  2. the build without Qt (the "core" preset: the data core, the command line,
 #     their tests and benchmarks), so that it keeps building, and its tests;
 #  3. the data core's tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#  4. the reader's fuzz targets (clang, libFuzzer) over their regression inputs;
+#  4. the reader's fuzz target (clang, libFuzzer) over its regression inputs;
 #  5. the core and the command line built for other platforms and run there
 #     under emulation, with the same results as the native build (cross-test.sh).
 #   test.sh            everything (what CI runs)

@@ -12,19 +12,24 @@
 // peak memory of a fresh process that loads the file once, against the budget
 // file + rate table + 32 MB. Best of five, since this machine's timings vary.
 //
-// Then the three goals, each as a ratio to what the machine itself takes:
+// Then the goals, each as a ratio to what the machine itself takes:
 //  - loading a 2000-group file whose numbers are mostly distinct (so that no
 //    number is converted twice) against `wc -l` of the same file; also read
 //    in one part, to show what the parts on several threads bring;
+//  - the same file loaded with a listener that keeps every finding (lint,
+//    the window) against the plain load, and loaded as `varnoleth-cli check`
+//    does (with a listener that counts the findings) against `wc -l`;
 //  - saving a 1000-group file as `varnoleth-cli normalize` does (load, then
 //    a safe save) against the floor of any safe save: reading the file once
 //    and writing the same bytes to a new file, flushed to disk;
-//  - the peak memory of loading 200 MB files of one line each, against the
+//  - the peak memory of loading 200 MB files of one line each, and of a
+//    listened load of 15 MB of junk lines (a finding each), against the
 //    budget of file size + rate table + 32 MB.
 //
 //   bench_file_io [folder]      (default: the system's temporary folder)
 //   bench_file_io --numbers     (the number path only)
 
+#include "BenchSupport.h"
 #include "format/EmpathyFile.h"
 #include "numbers/NumberText.h"
 #include "format/ReadTuning.h"
@@ -45,49 +50,9 @@
 #include <unistd.h>
 
 using namespace varnoleth;
-using Clock = std::chrono::steady_clock;
+using namespace varnoleth::bench;
 
 namespace {
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Resident memory of this process in bytes, from /proc/self/status: now
-// (VmRSS) or at its peak (VmHWM). The peak is the process's own since it was
-// started, unlike getrusage's, which keeps that of the process it was forked from.
-long StatusBytes(const std::string &wanted)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kb = 0;
-    while (status >> key) {
-        if (key == wanted) {
-            status >> kb;
-            return kb * 1024;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
-long CurrentRss() { return StatusBytes("VmRSS:"); }
-
-GroupTable Generated(std::uint32_t groups)
-{
-    std::mt19937 rng(groups);
-    const float typical[] = {0.0f, 0.0f, 0.0f, 0.05f, -0.05f, 0.25f, -0.4f, 0.35f, 0.123456f, -0.65f};
-    GroupTable t;
-    for (std::uint32_t i = 0; i < groups; ++i)
-        t.AddGroup("fc_grp_" + std::to_string(i));
-    for (std::uint32_t i = 0; i < groups; ++i) {
-        t.SetObjectDestruction(i, -0.03f);
-        t.SetMissionSuccess(i, 0.0859f);
-        t.SetMissionFailure(i, -0.045f);
-        t.SetMissionAbortion(i, -0.0675f);
-        for (std::uint32_t j = 0; j < groups; ++j)
-            t.SetEmpathy(i, j, typical[rng() % std::size(typical)]);
-    }
-    return t;
-}
 
 // Keeps what the reader noticed, as lint and the window do.
 class KeepingListener : public ReadListener {
@@ -96,10 +61,11 @@ public:
     std::vector<Finding> findings;
 };
 
-class DiscardSink : public TextSink {
+// Counts what the reader noticed, as `varnoleth-cli check` does.
+class CountingListener : public ReadListener {
 public:
-    void Write(std::string_view piece) override { bytes += piece.size(); }
-    std::size_t bytes = 0;
+    void Noticed(const Finding &) override { ++count; }
+    std::uint64_t count = 0;
 };
 
 // Processor time this process has taken so far, all threads, in seconds.
@@ -109,36 +75,6 @@ double CpuSeconds()
     ::getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-template <typename F>
-double BestOfFive(F &&f)
-{
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, Seconds(start));
-    }
-    return best;
-}
-
-// Rates spread over [-1, 1] in steps of 1e-6, so that nearly every number
-// text of the file is a different one, and every tenth rate 0.
-GroupTable GeneratedDistinct(std::uint32_t groups)
-{
-    std::mt19937 rng(groups);
-    GroupTable t;
-    for (std::uint32_t i = 0; i < groups; ++i)
-        t.AddGroup("fc_grp_" + std::to_string(i));
-    for (std::uint32_t i = 0; i < groups; ++i) {
-        t.SetObjectDestruction(i, -0.03f);
-        for (std::uint32_t j = 0; j < groups; ++j) {
-            const int step = static_cast<int>(rng() % 2000001) - 1000000;
-            t.SetEmpathy(i, j, rng() % 10 == 0 ? 0.0f : static_cast<float>(step) / 1e6f);
-        }
-    }
-    return t;
 }
 
 // Reads the file once and writes the same bytes to a new file, flushed to disk:
@@ -171,14 +107,15 @@ void CopyFlushed(const std::string &from, const std::string &to)
 double WcSeconds(const std::string &file)
 {
     const std::string wc = "wc -l < '" + file + "' > /dev/null";
-    return BestOfFive([&] {
+    return BestOf(5, [&] {
         if (std::system(wc.c_str()) != 0)
             std::fprintf(stderr, "wc failed\n");
     });
 }
 
-// Peak resident memory that loading the file adds to a fresh process.
-long LoadPeakInFreshProcess(const char *self, const std::string &file)
+// Peak resident memory that loading the file adds to a fresh process; with
+// listen, a listener counts the findings, as check does.
+long LoadPeakInFreshProcess(const char *self, const std::string &file, bool listen = false)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -186,7 +123,7 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
-        ::execl(self, self, "--load-once", file.c_str(), static_cast<char *>(nullptr));
+        ::execl(self, self, listen ? "--load-once-listened" : "--load-once", file.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     ::close(fds[1]);
@@ -198,41 +135,57 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file)
     return n > 0 ? std::atol(buf) : -1;
 }
 
-int LoadOnce(const std::string &file)
+int LoadOnce(const std::string &file, bool listen)
 {
     const long before = CurrentRss();
     try {
-        LoadEmpathyFile(file);
+        CountingListener counting;
+        ReadEmpathyFile(file, Table(), listen ? &counting : nullptr);
     } catch (const DataError &) {
         // the peak up to the error counts just the same
     }
-    std::printf("%ld\n", StatusBytes("VmHWM:") - before);
+    std::printf("%ld\n", PeakRss() - before);
     return 0;
 }
 
 
-// Goal: loading at most 5 times `wc -l` of the same file.
+// Goals: loading at most 3 times `wc -l` of the same file; a listened load at
+// most 1.2 times a plain one; check at most 3 times `wc -l`.
 void GoalLoad(const std::filesystem::path &folder)
 {
     const std::string file = (folder / "bench-distinct-2000.ini").string();
-    SaveEmpathyFile(file, GeneratedDistinct(2000));
+    SaveEmpathyFile(file, Generated(2000, Values::Distinct));
     const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     ReadTuning onePart;
     onePart.parts = 1;
-    const double sequential = BestOfFive([&] {
+    const double sequential = BestOf(5, [&] {
         GroupTable t;
         ReadEmpathyFile(file, t, nullptr, onePart);
     });
     const double cpuBefore = CpuSeconds();
-    const double load = BestOfFive([&] {
+    const double load = BestOf(5, [&] {
         GroupTable t;
         LoadEmpathyFile(file, t);
     });
     const double cpu = (CpuSeconds() - cpuBefore) / 5;
+    const double listened = BestOf(5, [&] {
+        GroupTable t;
+        KeepingListener listener;
+        ReadEmpathyFile(file, t, &listener);
+    });
+    const double check = BestOf(5, [&] {
+        GroupTable t;
+        CountingListener listener;
+        ReadEmpathyFile(file, t, &listener);
+    });
     const double wc = WcSeconds(file);
     std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
-                "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 5)\n",
+                "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 mb, load, cpu, sequential, wc, load / wc);
+    std::printf("listened load, the same file: %.3f s: %.2f x the plain load (goal: at most 1.2)\n", listened,
+                listened / load);
+    std::printf("check, the same file (a load with a counting listener): %.3f s: %.2f x wc -l (goal: at most 3)\n",
+                check, check / wc);
     std::filesystem::remove(file);
 }
 
@@ -243,7 +196,7 @@ void GoalSave(const std::filesystem::path &folder)
     for (bool distinct : {false, true}) {
         const std::string file = (folder / "bench-save-1000.ini").string();
         const std::string saved = file + ".saved";
-        SaveEmpathyFile(file, distinct ? GeneratedDistinct(1000) : Generated(1000));
+        SaveEmpathyFile(file, distinct ? Generated(1000, Values::Distinct) : Generated(1000));
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         double load = 1e300, save = 1e300, normalize = 1e300, floor = 1e300;
         const double cpuBefore = CpuSeconds();
@@ -267,7 +220,7 @@ void GoalSave(const std::filesystem::path &folder)
             CopyFlushed(file, saved);
             floor = std::min(floor, Seconds(copyStart));
         }
-        const double read = BestOfFive([&] { ReadOnly(file); });
+        const double read = BestOf(5, [&] { ReadOnly(file); });
         std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f; processor %.3f s), "
                     "read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most 1.5)\n",
                     distinct ? "distinct" : "typical", mb, normalize, load, save, cpu, floor, read, normalize / floor);
@@ -312,6 +265,22 @@ void GoalPeak(const char *self, const std::filesystem::path &folder)
         std::printf("peak loading a 200 MB line, %-36s %7.1f MB (budget %.1f MB)\n",
                     (std::string(shape.what) + ":").c_str(), peak, Size / 1e6 + 32.0 + 4e-6);
     }
+
+    // 15 MB of junk lines of a few bytes each in one section, heard as check hears them.
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "[RepChangeEffects]\ngroup = a\n";
+        std::mt19937 rng(15);
+        for (std::size_t written = 0; written < 15'000'000;) {
+            const std::string line = "junk" + std::to_string(rng() % 1000) + "\n";
+            out << line;
+            written += line.size();
+        }
+    }
+    const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    const double peak = static_cast<double>(LoadPeakInFreshProcess(self, file, true)) / 1e6;
+    std::printf("peak of a listened load of %.0f MB of junk lines (a finding each): %7.1f MB (budget %.1f MB)\n", mb,
+                peak, mb + 32.0 + 4e-6);
     std::filesystem::remove(file);
 }
 
@@ -321,7 +290,7 @@ void GoalPeak(const char *self, const std::filesystem::path &folder)
 template <typename F>
 double NanosecondsPerNumber(const std::vector<std::string> &texts, std::size_t repeat, F &&convert, std::uint64_t *sum)
 {
-    const double best = BestOfFive([&] {
+    const double best = BestOf(5, [&] {
         std::uint64_t s = 0;
         for (std::size_t r = 0; r < repeat; ++r) {
             for (const std::string &t : texts) {
@@ -372,8 +341,8 @@ void PrintNumberPaths()
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--load-once")
-        return LoadOnce(argv[2]);
+    if (argc == 3 && std::string(argv[1]).starts_with("--load-once"))
+        return LoadOnce(argv[2], std::string(argv[1]) == "--load-once-listened");
     PrintNumberPaths();
     if (argc == 2 && std::string(argv[1]) == "--numbers")
         return 0;
@@ -389,22 +358,22 @@ int main(int argc, char **argv)
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         const double lines = static_cast<double>(groups) * (groups + 5);
 
-        const double load = BestOfFive([&] {
+        const double load = BestOf(5, [&] {
             GroupTable t;
             LoadEmpathyFile(file, t);
         });
-        const double listened = BestOfFive([&] {
+        const double listened = BestOf(5, [&] {
             GroupTable t;
             KeepingListener listener;
             ReadEmpathyFile(file, t, &listener);
         });
         GroupTable table;
         LoadEmpathyFile(file, table);
-        const double format = BestOfFive([&] {
-            DiscardSink sink;
+        const double format = BestOf(5, [&] {
+            CountingSink sink;
             WriteEmpathy(table, sink);
         });
-        const double save = BestOfFive([&] { SaveEmpathyFile(saved, table); });
+        const double save = BestOf(5, [&] { SaveEmpathyFile(saved, table); });
         const double wcTime = WcSeconds(file);
         const double peak = static_cast<double>(LoadPeakInFreshProcess(argv[0], file)) / 1e6;
         const double budget = mb + 4.0 * groups * groups / 1e6 + 32.0;

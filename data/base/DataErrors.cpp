@@ -110,6 +110,13 @@ WriteError::WriteError(const std::string &reason) : DataError("Stream write erro
 
 ReadError::ReadError(const std::string &reason) : DataError("Stream read error") { SetReason(reason); }
 
+ChangedWhileReadError::ChangedWhileReadError(const std::string &path, std::uint64_t sizeBefore,
+                                             std::uint64_t sizeAfter)
+    : DataError("File \"" + path + "\" changed while it was read")
+{
+    SetReason(std::to_string(sizeBefore) + " bytes when reading began, " + std::to_string(sizeAfter) + " at its end");
+}
+
 CsvError::CsvError(std::string message, const QuoteMarks &quotes) : DataError(std::move(message), quotes) {}
 
 TooManyGroupsError::TooManyGroupsError(std::uint64_t sections, std::uint32_t limit)

@@ -114,6 +114,13 @@ public:
     explicit ReadError(const std::string &reason = "");
 };
 
+// "File \"%s\" changed while it was read": another program shortened,
+// lengthened or rewrote it meanwhile, so what was read is no whole file.
+class ChangedWhileReadError : public DataError {
+public:
+    ChangedWhileReadError(const std::string &path, std::uint64_t sizeBefore, std::uint64_t sizeAfter);
+};
+
 // A CSV table that cannot be applied: an unknown or repeated name, a header
 // that is not the table's, a row longer than the header, a value towards a
 // group itself.

@@ -71,8 +71,8 @@ public:
     // Reads up to n bytes from offset on, as Read does, without moving the
     // position Read uses; several threads may read one file so at once.
     bool ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t &got, std::string &reason);
-    // The size of an open regular file; 0 when the system cannot tell.
-    std::uint64_t Size() const;
+    // What the open file is now, and its size, as Examine tells them of a path.
+    PathInfo Info() const;
     // Back to the first byte; false where that cannot be done (a pipe).
     bool Rewind();
     // Writes all of text; false on failure, with the reason.
@@ -157,5 +157,14 @@ std::size_t FileNameStart(const std::string &path);
 
 // This process's id, for names of temporary files.
 unsigned long ProcessId();
+
+// Memory that holds a large file read whole. Touching fresh memory costs the
+// system a fault per 4 KiB page, which for a file of a hundred megabytes takes
+// longer than reading it: large pages are asked for, where the system has
+// them, for the whole pages inside [data, data + size).
+void PreferLargePages(char *data, std::size_t size);
+// Gives the memory of the whole pages inside [data, data + size) back to the
+// system (where it can take it back early); what they held is lost.
+void ReleasePages(char *data, std::size_t size);
 
 } // namespace varnoleth::fs

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <mutex>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -50,6 +51,24 @@ bool Retried(Read read, std::size_t &got, std::string &reason)
     }
 }
 
+PathInfo InfoOf(const struct stat &st)
+{
+    PathInfo info;
+    info.permissions = st.st_mode & 07777;
+    info.links = static_cast<std::uint64_t>(st.st_nlink);
+    info.owner = static_cast<std::uint32_t>(st.st_uid);
+    info.group = static_cast<std::uint32_t>(st.st_gid);
+    if (S_ISREG(st.st_mode)) {
+        info.kind = PathKind::Regular;
+        info.size = static_cast<std::uint64_t>(st.st_size);
+    } else if (S_ISDIR(st.st_mode)) {
+        info.kind = PathKind::Directory;
+    } else {
+        info.kind = PathKind::Other;
+    }
+    return info;
+}
+
 } // namespace
 
 PathInfo Examine(const std::string &path)
@@ -65,19 +84,7 @@ PathInfo Examine(const std::string &path)
         }
         return info;
     }
-    info.permissions = st.st_mode & 07777;
-    info.links = static_cast<std::uint64_t>(st.st_nlink);
-    info.owner = static_cast<std::uint32_t>(st.st_uid);
-    info.group = static_cast<std::uint32_t>(st.st_gid);
-    if (S_ISREG(st.st_mode)) {
-        info.kind = PathKind::Regular;
-        info.size = static_cast<std::uint64_t>(st.st_size);
-    } else if (S_ISDIR(st.st_mode)) {
-        info.kind = PathKind::Directory;
-    } else {
-        info.kind = PathKind::Other;
-    }
-    return info;
+    return InfoOf(st);
 }
 
 std::string ResolveLinks(const std::string &path)
@@ -147,10 +154,16 @@ bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t
     return Retried([&] { return ::pread(Fd(handle_), buffer, n, static_cast<off_t>(offset)); }, got, reason);
 }
 
-std::uint64_t File::Size() const
+PathInfo File::Info() const
 {
+    PathInfo info;
     struct stat st{};
-    return ::fstat(Fd(handle_), &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (::fstat(Fd(handle_), &st) != 0) {
+        info.kind = PathKind::Unknown;
+        info.error = Reason(errno);
+        return info;
+    }
+    return InfoOf(st);
 }
 
 bool File::Rewind() { return ::lseek(Fd(handle_), 0, SEEK_SET) == 0; }
@@ -374,6 +387,14 @@ extern "C" void RemoveAndEnd(int signal)
     errno = saved;
 }
 
+// The whole pages inside [data, data + size), or an empty range.
+std::pair<char *, std::size_t> WholePages(char *data, std::size_t size, std::uintptr_t pageSize)
+{
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + pageSize - 1) & ~(pageSize - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(pageSize - 1);
+    return {reinterpret_cast<char *>(begin), end > begin ? end - begin : 0};
+}
+
 } // namespace
 
 RemovedIfInterrupted::RemovedIfInterrupted(const std::string &path)
@@ -415,6 +436,25 @@ RemovedIfInterrupted::~RemovedIfInterrupted()
         if (installed[k])
             ::sigaction(Watched[k], &before[k], nullptr);
     }
+}
+
+void PreferLargePages(char *data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const auto [pages, length] = WholePages(data, size, std::uintptr_t{2} << 20);
+    if (length > 0)
+        ::madvise(pages, length, MADV_HUGEPAGE); // a hint: where it is refused, 4 KiB pages serve
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+void ReleasePages(char *data, std::size_t size)
+{
+    const auto [pages, length] = WholePages(data, size, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)));
+    if (length > 0)
+        ::madvise(pages, length, MADV_DONTNEED);
 }
 
 } // namespace varnoleth::fs

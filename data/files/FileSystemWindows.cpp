@@ -105,6 +105,29 @@ unsigned PermissionsOf(DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
 }
 
+// What an open handle is: a pipe or device, a folder, or a file with its size.
+PathInfo InfoOf(HANDLE h)
+{
+    PathInfo info;
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        info.kind = PathKind::Other;
+        return info;
+    }
+    BY_HANDLE_FILE_INFORMATION file{};
+    if (!::GetFileInformationByHandle(h, &file)) {
+        info.kind = PathKind::Unknown;
+        info.error = LastReason();
+    } else if ((file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        info.kind = PathKind::Directory;
+    } else {
+        info.kind = PathKind::Regular;
+        info.size = (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
+        info.permissions = PermissionsOf(file.dwFileAttributes);
+        info.links = file.nNumberOfLinks;
+    }
+    return info;
+}
+
 } // namespace
 
 PathInfo Examine(const std::string &path)
@@ -124,22 +147,7 @@ PathInfo Examine(const std::string &path)
         }
         return info;
     }
-    if (::GetFileType(h) != FILE_TYPE_DISK) {
-        info.kind = PathKind::Other;
-    } else {
-        BY_HANDLE_FILE_INFORMATION file{};
-        if (!::GetFileInformationByHandle(h, &file)) {
-            info.kind = PathKind::Unknown;
-            info.error = LastReason();
-        } else if ((file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            info.kind = PathKind::Directory;
-        } else {
-            info.kind = PathKind::Regular;
-            info.size = (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
-            info.permissions = PermissionsOf(file.dwFileAttributes);
-            info.links = file.nNumberOfLinks;
-        }
-    }
+    info = InfoOf(h);
     ::CloseHandle(h);
     return info;
 }
@@ -246,11 +254,7 @@ bool File::ReadAt(std::uint64_t offset, char *buffer, std::size_t n, std::size_t
     return false;
 }
 
-std::uint64_t File::Size() const
-{
-    LARGE_INTEGER size{};
-    return ::GetFileSizeEx(Handle(handle_), &size) && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
-}
+PathInfo File::Info() const { return InfoOf(Handle(handle_)); }
 
 bool File::Rewind()
 {
@@ -428,5 +432,11 @@ std::size_t FileNameStart(const std::string &path)
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
+
+// Windows gives a large allocation its pages as they are touched without the
+// cost that makes large pages worth asking for elsewhere; and memory of the
+// heap is given back only when it is freed.
+void PreferLargePages(char *, std::size_t) {}
+void ReleasePages(char *, std::size_t) {}
 
 } // namespace varnoleth::fs

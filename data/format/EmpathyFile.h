@@ -29,23 +29,25 @@ constexpr std::uint32_t MaxGroups = 16384;
 
 // Reads the empathy.ini at path into the process-wide table.
 // False, with the table untouched, when there is nothing to read: no file at the
-// path, a path that is no regular file (a folder, a FIFO), or a file without any
-// line (zero bytes, or a byte order mark alone).
+// path, a folder, or a file without any line (zero bytes, or a byte order mark
+// alone). Anything else that can be read (a FIFO, /dev/stdin, a process
+// substitution) is read as a stream, to its end.
 // True when the file was read to its end; a file without any section leaves the
-// table as it was. The file is read in blocks, never held in memory whole.
+// table as it was. The file is read into memory whole, once.
 // Throws a DataError (with the file and, where one caused it, the line) when the
 // file cannot be examined, opened or read (OpenError and ReadError carry the
-// system's reason), a number to be stored does not convert or overflows, or
-// there are more than MaxGroups sections. A load that throws leaves the table
-// exactly as it was.
+// system's reason), changed size while it was read (ChangedWhileReadError), a
+// number to be stored does not convert or overflows, or there are more than
+// MaxGroups sections. A load that throws leaves the table exactly as it was.
 bool LoadEmpathyFile(const std::string &path);
 bool LoadEmpathyFile(const std::string &path, GroupTable &table);
 
 // The same, telling apart the two true results: a file without any section,
 // which leaves the table as it was, and one whose groups replaced it.
-// A listener hears, in file order, every line the reader did not take as
-// written (see ReadFindings.h); without one, loading looks for none of that.
-// When a load throws, the listener has heard the findings above the failing line.
+// A listener hears, in file order and on the calling thread, every line the
+// reader did not take as written (see ReadFindings.h); without one, loading
+// looks for none of that. When a load throws, the listener has heard the
+// findings above the failing line.
 enum class LoadOutcome { NothingToRead, NoSection, Replaced };
 LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener = nullptr);
 

@@ -26,12 +26,8 @@ public:
 // What the sections are made from: the named groups in index order, and the
 // start of each rate line towards one of them, built once per group.
 struct SectionParts {
-    explicit SectionParts(const GroupTable &table) : ratePrefix(table.GroupCount)
+    explicit SectionParts(const GroupTable &table) : named(NamedGroupIndexes(table)), ratePrefix(table.GroupCount)
     {
-        for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
-            if (!table.Groups[i].Name.empty())
-                named.push_back(i);
-        }
         for (std::uint32_t j : named) {
             ratePrefix[j] = "empathy_rate = " + table.Groups[j].Name + ", ";
             lineBytes += ratePrefix[j].size() + 10;
@@ -43,9 +39,53 @@ struct SectionParts {
     std::uint64_t lineBytes = 0; // about the bytes of one section's rate lines
 };
 
+// Files repeat a handful of values millions of times (0, 0.05, -0.4…): the
+// texts of recent values are kept by their bits, so that each is made once.
+// Where values rarely repeat, the look-up costs more than it saves: after a
+// first sample, it steps aside.
+class ValueTexts {
+public:
+    // Writes the text of value at out, which has room for MaxValueTextLength
+    // bytes; returns the end.
+    char *Put(char *out, float value)
+    {
+        if (bypass_)
+            return FormatValue(out, value);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Entry &slot = slots_[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
+        if (slot.length != 0 && slot.bits == bits) {
+            ++hits_;
+            std::memcpy(out, slot.text, sizeof slot.text);
+            return out + slot.length;
+        }
+        char *end = FormatValue(out, value);
+        slot.bits = bits;
+        slot.length = static_cast<std::uint8_t>(end - out);
+        std::memcpy(slot.text, out, slot.length);
+        if (++misses_ == Sample)
+            bypass_ = hits_ < Sample;
+        return end;
+    }
+
+private:
+    static constexpr int SlotBits = 8;
+    static constexpr std::uint32_t Sample = 4096;
+    struct Entry {
+        std::uint32_t bits = 0;
+        std::uint8_t length = 0; // 0: empty
+        char text[MaxValueTextLength];
+    };
+    Entry slots_[std::size_t{1} << SlotBits];
+    std::uint32_t hits_ = 0;
+    std::uint32_t misses_ = 0;
+    bool bypass_ = false;
+};
+
 // The section of group i: the header, the name, the four event values and a
 // rate towards every other named group. CR LF ends every line.
-void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint32_t i, PieceWriter &out)
+void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint32_t i, PieceWriter &out,
+                  ValueTexts &values)
 {
     const TGroup &group = table.Groups[i];
     out.Put("[RepChangeEffects]\r\ngroup = ");
@@ -55,7 +95,7 @@ void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint3
         out.Put("event = ");
         out.Put(ValueKinds[k].name);
         out.Put(", ");
-        out.PutValue(group.*ValueKinds[k].field);
+        out.PutValue(EventOf(group, ValueKinds[k].kind));
         out.Put("\r\n");
     }
     for (std::uint32_t j : parts.named) {
@@ -65,11 +105,21 @@ void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint3
         out.Reserve(prefix.size() + MaxValueTextLength + 2);
         char *p = out.Cursor();
         std::memcpy(p, prefix.data(), prefix.size());
-        p = FormatValue(p + prefix.size(), group.Empathy[j]);
+        p = values.Put(p + prefix.size(), group.Empathy[j]);
         p[0] = '\r';
         p[1] = '\n';
         out.Advance(p + 2);
     }
+}
+
+// Every section, one after another.
+void WriteInOrder(const GroupTable &table, const SectionParts &parts, TextSink &sink)
+{
+    PieceWriter out(sink);
+    ValueTexts values;
+    for (std::uint32_t i : parts.named)
+        WriteSection(table, parts, i, out, values);
+    out.Flush();
 }
 
 // A large table's text is made by two threads, each making every other run of
@@ -92,11 +142,12 @@ void WriteSectionsOnTwoThreads(const GroupTable &table, const SectionParts &part
     auto make = [&](std::size_t first) {
         StringSink text;
         PieceWriter out(text);
+        ValueTexts values;
         for (std::size_t run = first; run < runs; run += 2) {
             try {
                 text.text.clear();
                 for (std::size_t k = run * perRun; k < std::min(count, (run + 1) * perRun); ++k)
-                    WriteSection(table, parts, parts.named[k], out);
+                    WriteSection(table, parts, parts.named[k], out, values);
                 out.Flush();
                 std::unique_lock lock(mutex);
                 turnChanged.wait(lock, [&] { return turn == run || failed; });
@@ -124,11 +175,7 @@ void WriteSectionsOnTwoThreads(const GroupTable &table, const SectionParts &part
     try {
         second = std::thread(make, 1);
     } catch (const std::system_error &) {
-        // no second thread to be had: both halves here, in order
-        PieceWriter out(sink);
-        for (std::uint32_t i : parts.named)
-            WriteSection(table, parts, i, out);
-        out.Flush();
+        WriteInOrder(table, parts, sink); // no second thread to be had
         return;
     }
     make(0);
@@ -145,10 +192,7 @@ void WriteSections(const GroupTable &table, TextSink &sink)
         WriteSectionsOnTwoThreads(table, parts, sink);
         return;
     }
-    PieceWriter out(sink);
-    for (std::uint32_t i : parts.named)
-        WriteSection(table, parts, i, out);
-    out.Flush();
+    WriteInOrder(table, parts, sink);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "FindingNotes.h"
 
-#include "table/GroupsByName.h"
-#include "LineReader.h"
+#include "LineScan.h"
 #include "numbers/NumberText.h"
 #include "table/TableCsv.h"
 
@@ -9,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 namespace varnoleth {
 
@@ -29,22 +29,17 @@ private:
     std::size_t size_ = 0;
 };
 
-// A finding's message, made with one allocation.
+// A finding's message and where it quotes the file, made with one allocation.
+struct FindingMessage {
+    std::string text;
+    QuoteMarks quotes;
+};
+
 FindingMessage Message(std::initializer_list<MessagePiece> pieces)
 {
     FindingMessage message;
     message.text = ComposeMessage(pieces, message.quotes);
     return message;
-}
-
-// True when a group line's value can be the name its section bears. A line
-// longer than a file block comes with its value cut after its first bytes
-// (LongLine.h), so the start that every way of reading gives is compared: of
-// two group lines in one section whose values begin alike, the first counts.
-bool GivesName(std::string_view value, std::string_view name)
-{
-    constexpr std::size_t Compared = 60;
-    return !value.empty() && value.substr(0, Compared) == name.substr(0, Compared);
 }
 
 std::size_t EventSlot(std::string_view event)
@@ -58,182 +53,133 @@ std::size_t EventSlot(std::string_view event)
 
 } // namespace
 
-void FindingNotes::Tell(std::uint64_t line, FindingKind kind, FindingEffect effect, FindingMessage message,
-                        std::uint64_t relatedLine)
+PartNotes::PartNotes(NotesShared &shared, std::size_t limit)
+    : shared_(shared), limit_(limit), rateLine_(shared.headerLine.size(), 0),
+      rateSection_(shared.headerLine.size(), NoTarget)
 {
-    Finding finding;
-    finding.line = line;
-    finding.kind = kind;
-    finding.effect = effect;
-    finding.message = std::move(message.text);
-    finding.quotes = message.quotes;
-    finding.relatedLine = relatedLine;
-    finding.group = section_;
+}
+
+void PartNotes::Add(std::uint64_t line, Say say, std::string_view text, std::uint64_t mentioned,
+                    std::string_view other, float value)
+{
+    // Grows up to the limit (and the few notes of its last line), not to the
+    // next power of two beyond it.
+    if (notes_.size() == notes_.capacity())
+        notes_.reserve(std::min(std::max<std::size_t>(2 * notes_.capacity(), 64), limit_ + 8));
+    Note note{line, mentioned, text, other, value, say};
+    note.group = section_;
     if (line == placeLine_) {
-        finding.event = placeEvent_;
-        finding.towards = placeTowards_;
+        note.event = placeEvent_;
+        note.towards = placeTowards_;
     }
-    listener_.Noticed(finding);
+    notes_.push_back(note);
 }
 
-void FindingNotes::Start(const GroupTable &table, bool markSkipped)
+void PartNotes::Start(bool markSkipped)
 {
-    table_ = &table;
-    const std::uint32_t n = table.GroupCount;
-    listener_.Reading(n);
-    firstOfName_.assign(n, 0);
-    headerLine_.assign(n, 0);
-    rateLine_.assign(n, 0);
-    rateSection_.assign(n, NoTarget);
-    const GroupsByName first(table);
-    for (std::uint32_t j = 0; j < n; ++j) {
-        const std::string &name = table.Groups[j].Name;
-        firstOfName_[j] = first.First(name);
-        anyUnnamed_ = anyUnnamed_ || name.empty();
-    }
     if (markSkipped)
-        Tell(1, FindingKind::ByteOrderMark, FindingEffect::Note,
-             Message({"UTF-8 byte order mark at the start of the file: skipped (a save does not write it)"}));
+        Add(1, Say::MarkAtStart);
 }
 
-void FindingNotes::Line(std::uint64_t line, const LineParts &parts)
-{
-    placeLine_ = line;
-    placeEvent_ = -1;
-    placeTowards_ = NoTarget;
-    if (StartsWithByteOrderMark(parts.line))
-        Tell(line, FindingKind::ByteOrderMark, FindingEffect::Note,
-             Message({"UTF-8 byte order mark inside the file: it is part of this line"}));
-}
-
-void FindingNotes::Section(std::uint64_t line, std::uint32_t section)
+void PartNotes::Section(std::uint64_t line, std::uint32_t section)
 {
     section_ = section;
-    headerLine_[section] = line;
+    shared_.headerLine[section] = line;
     eventLine_.fill(0);
     groupLine_ = 0;
     nameTold_ = false;
-    const std::string &name = table_->Groups[section].Name;
+    const std::string_view name = shared_.names.Name(section);
     if (name.empty()) {
-        Tell(line, FindingKind::UnnamedSection, FindingEffect::Dropped,
-             Message({"section without a group name: a save drops it with all its values"}));
+        Add(line, Say::UnnamedSection);
         return;
     }
-    const std::uint32_t first = firstOfName_[section];
+    const std::uint32_t first = shared_.names.FirstOfName(section);
     if (first != section)
-        Tell(line, FindingKind::DuplicateName, FindingEffect::Note,
-             Message({"group ", Quote(name), " also names the section of ", LineText(headerLine_[first]).Piece(), ": rate lines towards it set both groups, and a save does not keep them apart"}),
-             headerLine_[first]);
+        Add(line, Say::DuplicateName, name, first);
 }
 
-void FindingNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSection)
+void PartNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSection)
 {
     std::string_view text = parts.line;
     if (StartsWithByteOrderMark(text))
         text.remove_prefix(ByteOrderMark.size());
-    if (!inSection) {
-        Tell(line, FindingKind::BeforeFirstSection, FindingEffect::Ignored,
-             Message({"line above the first [RepChangeEffects] section: ignored"}));
-    } else if (!text.empty() && text.front() == '[') {
-        Tell(line, FindingKind::NotAHeader, FindingEffect::Ignored,
-             Message({Quote(text), " is no [RepChangeEffects] header: the line is ignored, and the lines below it "
-                           "still belong to the section of ", LineText(headerLine_[section_]).Piece()}));
-    } else if (!text.empty() && text.front() == '=') {
-        Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored, Message({"line begins with '=': ignored"}));
-    } else {
-        Tell(line, FindingKind::NotAnEntry, FindingEffect::Ignored,
-             Message({"no '=' in ", Quote(text), ": the line is ignored"}));
-    }
+    if (!inSection)
+        Add(line, Say::BeforeFirstSection);
+    else if (!text.empty() && text.front() == '[')
+        Add(line, Say::NotAHeader, text, section_);
+    else if (!text.empty() && text.front() == '=')
+        Add(line, Say::EqualsFirst);
+    else
+        Add(line, Say::NoEquals, text);
 }
 
-void FindingNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t target)
+void PartNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t target)
 {
     if (line == placeLine_)
         placeTowards_ = target;
-    const bool comma = parts.comma;
-    if (!comma) {
-        if (target == NoTarget)
-            Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
-                 Message({"empathy_rate ", Quote(parts.value), " has no comma between group name and number: the line is ignored"}));
-        else
-            Tell(line, FindingKind::NoComma, FindingEffect::Dropped,
-                 Message({"empathy_rate ", Quote(parts.value), " has no comma between group name and number: it is read as a rate towards the "
-                       "unnamed groups, which a save drops"}));
+    if (!parts.comma) {
+        Add(line, target == NoTarget ? Say::RateWithoutComma : Say::RateWithoutCommaToUnnamed, parts.value);
         return;
     }
     if (target == NoTarget) {
-        Tell(line, FindingKind::UnknownGroup, FindingEffect::Ignored,
-             Message({"empathy_rate towards ", Quote(parts.name), ": no group bears that name, the line is ignored (a save drops it)"}));
+        Add(line, Say::UnknownGroup, parts.name);
         return;
     }
     if (parts.name.empty()) {
-        Tell(line, FindingKind::UnnamedTarget, FindingEffect::Dropped,
-             Message({"empathy_rate with an empty group name: stored for the unnamed groups, which a save drops"}));
+        Add(line, Say::UnnamedTarget);
         return;
     }
-    const TGroup &group = table_->Groups[section_];
-    if (parts.name == group.Name)
-        Tell(line, FindingKind::SelfRate, FindingEffect::Dropped,
-             Message({Quote(group.Name), " rates itself: a save drops a group's rate towards itself"}));
+    if (target == shared_.names.FirstOfName(section_)) // the section's own name
+        Add(line, Say::SelfRate, parts.name);
     if (rateSection_[target] == section_)
-        Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             Message({"empathy_rate towards ", Quote(parts.name), " again: overrides ", LineText(rateLine_[target]).Piece()}),
-             rateLine_[target]);
+        Add(line, Say::RateAgain, parts.name, rateLine_[target]);
     rateSection_[target] = section_;
     rateLine_[target] = line;
 }
 
-void FindingNotes::RateStored(std::uint64_t line, std::uint32_t target) { listener_.RateStored(line, section_, target); }
 
-void FindingNotes::Event(std::uint64_t line, std::string_view event)
+void PartNotes::Event(std::uint64_t line, std::string_view event)
 {
     const std::size_t slot = EventSlot(event);
     if (line == placeLine_)
         placeEvent_ = static_cast<int>(slot);
     if (eventLine_[slot] != 0)
-        Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             Message({"event ", event, " again: overrides ", LineText(eventLine_[slot]).Piece()}), eventLine_[slot]);
+        Add(line, Say::EventAgain, event, eventLine_[slot]);
     eventLine_[slot] = line;
 }
 
-void FindingNotes::NoEvent(std::uint64_t line, const LineParts &parts)
+void PartNotes::NoEvent(std::uint64_t line, const LineParts &parts)
 {
     if (!parts.comma)
-        Tell(line, FindingKind::NoComma, FindingEffect::Ignored,
-             Message({"event ", Quote(parts.value), " has no comma between event name and number: the line is ignored"}));
+        Add(line, Say::EventWithoutComma, parts.value);
     else
-        Tell(line, FindingKind::UnknownEvent, FindingEffect::Ignored,
-             Message({"unknown event ", Quote(parts.name), ": the line is ignored"}));
+        Add(line, Say::UnknownEvent, parts.name);
 }
 
-void FindingNotes::OtherKey(std::uint64_t line, const LineParts &parts)
+void PartNotes::OtherKey(std::uint64_t line, const LineParts &parts)
 {
     if (parts.key != "group") {
-        Tell(line, FindingKind::UnknownKey, FindingEffect::Ignored,
-             Message({"unknown key ", Quote(parts.key), ": the line is ignored"}));
+        Add(line, Say::UnknownKey, parts.key);
         return;
     }
     if (groupLine_ != 0)
-        Tell(line, FindingKind::Override, FindingEffect::Overridden,
-             Message({"second group line: ", Quote(parts.value), " overrides the name ", Quote(groupValue_), " of ", LineText(groupLine_).Piece()}),
-             groupLine_);
+        Add(line, Say::GroupAgain, parts.value, groupLine_, groupValue_);
     groupLine_ = line;
-    groupValue_.assign(parts.value);
-    // What is wrong with a name is told at the line that gives it.
-    if (nameTold_ || section_ == NoTarget || !GivesName(parts.value, table_->Groups[section_].Name))
+    groupValue_ = parts.value;
+    // What is wrong with a name is told at the first line that gives it.
+    if (nameTold_ || section_ == NoTarget)
+        return;
+    const std::string_view name = shared_.names.Name(section_);
+    if (name.empty() || parts.value != name)
         return;
     nameTold_ = true;
-    const std::string &name = table_->Groups[section_].Name; // whole, as the names were read
-    if (name.find(',') != std::string::npos)
-        Tell(line, FindingKind::CommaInName, FindingEffect::Dropped,
-             Message({"group name ", Quote(name), " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it"}));
+    if (name.find(',') != std::string_view::npos)
+        Add(line, Say::CommaInName, name);
     if (LooksLikeFormula(name))
-        Tell(line, FindingKind::FormulaName, FindingEffect::Note,
-             Message({"group name ", Quote(name), " begins like a spreadsheet formula: export-csv writes it with a "
-                      "leading ' so that a spreadsheet shows it as text"}));
+        Add(line, Say::FormulaName, name);
 }
 
-bool FindingNotes::SurvivesSave(float value)
+bool PartNotes::SurvivesSave(float value)
 {
     // Files repeat a handful of values millions of times: remember the answer
     // for recent ones, keyed by their bits.
@@ -251,12 +197,137 @@ bool FindingNotes::SurvivesSave(float value)
     return survives;
 }
 
-void FindingNotes::Stored(std::uint64_t line, std::string_view text, float value)
+void PartNotes::StoredOtherwise(std::uint64_t line, std::string_view text, float value)
 {
-    if (SurvivesSave(value))
+    if (!SurvivesSave(value))
+        Add(line, Say::Rounded, text, 0, {}, value);
+}
+
+NoteTeller::NoteTeller(ReadListener &listener, const NotesShared &shared,
+                       const std::vector<std::uint32_t> &firstSections, const std::vector<std::uint64_t> &linesBefore)
+    : listener_(listener), shared_(shared), firstSections_(firstSections), linesBefore_(linesBefore)
+{
+}
+
+std::uint64_t NoteTeller::HeaderLine(std::uint32_t s) const
+{
+    const auto part = std::upper_bound(firstSections_.begin(), firstSections_.end(), s) - firstSections_.begin() - 1;
+    return linesBefore_[static_cast<std::size_t>(part)] + shared_.headerLine[s];
+}
+
+void NoteTeller::Tell(std::size_t k, const std::vector<Note> &notes)
+{
+    using K = FindingKind;
+    using E = FindingEffect;
+    const std::uint64_t before = linesBefore_[k];
+    Finding f;
+    for (const Note &note : notes) {
+        f.line = before + note.line;
+        f.relatedLine = 0;
+        const std::uint64_t mentioned = before + note.mentioned;
+        f.group = note.group;
+        f.event = note.event;
+        f.towards = note.towards;
+        auto set = [&f](K kind, E effect, FindingMessage message) {
+            f.kind = kind;
+            f.effect = effect;
+            f.message = std::move(message.text);
+            f.quotes = message.quotes;
+        };
+        switch (note.say) {
+        case Say::MarkAtStart:
+            set(K::ByteOrderMark, E::Note, Message({"UTF-8 byte order mark at the start of the file: skipped (a save does not write it)"}));
+            break;
+        case Say::MarkInLine:
+            set(K::ByteOrderMark, E::Note, Message({"UTF-8 byte order mark inside the file: it is part of this line"}));
+            break;
+        case Say::BeforeFirstSection:
+            set(K::BeforeFirstSection, E::Ignored, Message({"line above the first [RepChangeEffects] section: ignored"}));
+            break;
+        case Say::NotAHeader:
+            set(K::NotAHeader, E::Ignored,
+                Message({Quote(note.text), " is no [RepChangeEffects] header: the line is ignored, and the lines below "
+                        "it still belong to the section of ", LineText(HeaderLine(static_cast<std::uint32_t>(note.mentioned))).Piece()}));
+            break;
+        case Say::EqualsFirst:
+            set(K::NotAnEntry, E::Ignored, Message({"line begins with '=': ignored"}));
+            break;
+        case Say::NoEquals:
+            set(K::NotAnEntry, E::Ignored, Message({"no '=' in ", Quote(note.text), ": the line is ignored"}));
+            break;
+        case Say::RateWithoutComma:
+            set(K::NoComma, E::Ignored, Message({"empathy_rate ", Quote(note.text), " has no comma between group name and number: the line is ignored"}));
+            break;
+        case Say::RateWithoutCommaToUnnamed:
+            set(K::NoComma, E::Dropped, Message({"empathy_rate ", Quote(note.text), " has no comma between group name and number: it is read as a rate towards the "
+                                                  "unnamed groups, which a save drops"}));
+            break;
+        case Say::UnknownGroup:
+            set(K::UnknownGroup, E::Ignored, Message({"empathy_rate towards ", Quote(note.text), ": no group bears that name, the line is ignored (a save drops it)"}));
+            break;
+        case Say::UnnamedTarget:
+            set(K::UnnamedTarget, E::Dropped, Message({"empathy_rate with an empty group name: stored for the unnamed groups, which a save drops"}));
+            break;
+        case Say::SelfRate:
+            set(K::SelfRate, E::Dropped, Message({Quote(note.text), " rates itself: a save drops a group's rate towards itself"}));
+            break;
+        case Say::RateAgain:
+            set(K::Override, E::Overridden, Message({"empathy_rate towards ", Quote(note.text), " again: overrides ", LineText(mentioned).Piece()}));
+            f.relatedLine = mentioned;
+            break;
+        case Say::EventAgain:
+            set(K::Override, E::Overridden, Message({"event ", note.text, " again: overrides ", LineText(mentioned).Piece()}));
+            f.relatedLine = mentioned;
+            break;
+        case Say::EventWithoutComma:
+            set(K::NoComma, E::Ignored, Message({"event ", Quote(note.text), " has no comma between event name and number: the line is ignored"}));
+            break;
+        case Say::UnknownEvent:
+            set(K::UnknownEvent, E::Ignored, Message({"unknown event ", Quote(note.text), ": the line is ignored"}));
+            break;
+        case Say::UnknownKey:
+            set(K::UnknownKey, E::Ignored, Message({"unknown key ", Quote(note.text), ": the line is ignored"}));
+            break;
+        case Say::GroupAgain:
+            set(K::Override, E::Overridden, Message({"second group line: ", Quote(note.text), " overrides the name ", Quote(note.other), " of ", LineText(mentioned).Piece()}));
+            f.relatedLine = mentioned;
+            break;
+        case Say::Rounded:
+            set(K::Rounded, E::Note, Message({Quote(note.text), " is more precise than a save keeps: it is saved as ", ValueToText(note.value)}));
+            break;
+        case Say::UnnamedSection:
+            set(K::UnnamedSection, E::Dropped, Message({"section without a group name: a save drops it with all its values"}));
+            break;
+        case Say::DuplicateName:
+            f.relatedLine = HeaderLine(static_cast<std::uint32_t>(note.mentioned));
+            set(K::DuplicateName, E::Note, Message({"group ", Quote(note.text), " also names the section of ", LineText(f.relatedLine).Piece(), ": rate lines towards it set both groups, and a save does not keep them apart"}));
+            break;
+        case Say::CommaInName:
+            set(K::CommaInName, E::Dropped, Message({"group name ", Quote(note.text), " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it"}));
+            break;
+        case Say::FormulaName:
+            set(K::FormulaName, E::Note, Message({"group name ", Quote(note.text), " begins like a spreadsheet formula: export-csv writes it with a "
+                                                  "leading ' so that a spreadsheet shows it as text"}));
+            break;
+        }
+        listener_.Noticed(f);
+    }
+}
+
+void NoteTeller::Finish(NotesShared &shared)
+{
+    if (shared.rateLines.empty())
         return;
-    Tell(line, FindingKind::Rounded, FindingEffect::Note,
-         Message({Quote(text), " is more precise than a save keeps: it is saved as ", ValueToText(value)}));
+    const std::size_t groups = shared.headerLine.size();
+    const std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
+    for (std::size_t k = 1; k < firstSections_.size(); ++k) {
+        const std::size_t end = k + 1 < firstSections_.size() ? firstSections_[k + 1] : groups;
+        for (std::size_t i = std::size_t{firstSections_[k]} * groups; i < end * groups; ++i) {
+            if (shared.rateLines[i] != 0)
+                shared.rateLines[i] = static_cast<std::uint32_t>(std::min(most, linesBefore_[k] + shared.rateLines[i]));
+        }
+    }
+    listener_.RateLines(std::move(shared.rateLines));
 }
 
 } // namespace varnoleth

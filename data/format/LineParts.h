@@ -27,7 +27,7 @@ struct LineParts {
     std::string_view key, value, name, number;
 };
 
-// semicolon: the line's first ';', as the line source found it, or nullptr.
+// semicolon: the line's first ';', as the line reader found it, or nullptr.
 inline void Parse(std::string_view raw, const char *semicolon, LineParts &parts) noexcept
 {
     const char *b = raw.data();

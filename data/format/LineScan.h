@@ -1,5 +1,5 @@
 #pragma once
-// The byte searches the line sources and the line parser share: line ends,
+// The byte searches of the line reader and the line parser: line ends,
 // the marks that give an entry its shape, and the starts of the lines that
 // can name a group. SSE2 looks at sixteen bytes at a time where it is there.
 

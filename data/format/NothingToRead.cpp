@@ -87,6 +87,9 @@ std::string WhyNoSection(std::string_view bytes)
 
 std::string WhyNoSectionIn(const std::string &path)
 {
+    // A stream (a FIFO, a process substitution) was read once already.
+    if (fs::Examine(path).kind != fs::PathKind::Regular)
+        return "no [RepChangeEffects] section";
     std::string reason;
     fs::File file = fs::OpenForReading(path, reason);
     if (!file.IsOpen())
@@ -107,7 +110,7 @@ std::string WhyNothingToRead(const std::string &path, LoadOutcome outcome)
     switch (info.kind) {
     case fs::PathKind::Missing: return "no such file";
     case fs::PathKind::Directory: return "a folder, not a regular file";
-    case fs::PathKind::Other: return "not a regular file";
+    case fs::PathKind::Other: return "the stream is empty (or holds only a byte order mark)";
     case fs::PathKind::Unknown: return info.error;
     case fs::PathKind::Regular: break;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnoleth {
 
@@ -73,6 +74,8 @@ std::string_view EffectName(FindingEffect effect);
 // keys" (plural).
 std::string_view KindTitle(FindingKind kind, bool plural);
 
+// Hears what a load noticed. Every call comes on the thread that called the
+// reader, whatever threads the load used: a window hears on its own thread.
 class ReadListener {
 public:
     virtual ~ReadListener() = default;
@@ -80,9 +83,13 @@ public:
     virtual void Noticed(const Finding &finding) = 0;
     // Before the values are read: the number of groups of the file.
     virtual void Reading(std::uint32_t /*groups*/) {}
-    // A rate stored at line: group's rate towards target (once per group a
-    // rate line reaches, in file order).
-    virtual void RateStored(std::uint64_t /*line*/, std::uint32_t /*group*/, std::uint32_t /*target*/) {}
+    // Asked once, before the values are read: whether the load is to keep,
+    // for every rate, the line that set it last (RateLines).
+    virtual bool WantsRateLines() const { return false; }
+    // After a load that read to its end, when wanted: the line that set group
+    // i's rate towards group j last at [i * groups + j], or 0 where no line
+    // set it. Lines beyond 4294967295 are not told apart.
+    virtual void RateLines(std::vector<std::uint32_t> /*lines*/) {}
 };
 
 } // namespace varnoleth

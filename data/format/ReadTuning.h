@@ -1,10 +1,10 @@
 #pragma once
 // How a load divides its work. The defaults suit any machine; tests and fuzz
-// targets choose tiny blocks and several parts, so that block edges, long
-// lines and parts are reached with small inputs.
+// targets ask for several parts of a small text, parts read one after another,
+// and parts that hold few notes, so that every way through is taken with
+// small inputs.
 
 #include "EmpathyFile.h"
-#include "LineReader.h"
 
 #include <cstdint>
 #include <string>
@@ -13,26 +13,23 @@
 namespace varnoleth {
 
 struct ReadTuning {
-    // Bytes a file is read in at a time (at least MinBlockSize).
-    std::size_t blockSize = DefaultBlockSize;
     // Parts whose sections are read at once, each on its own thread; 0: one
-    // per processor. Loads with a listener are always read in one part.
+    // per processor.
     unsigned parts = 0;
     // The fewest bytes that pay for another part.
     std::uint64_t bytesPerPart = std::uint64_t{4} << 20;
     // False: the parts are read one after another on the calling thread, as
     // where no thread can be had; the same load without starting a thread
-    // (which a fuzz target, calling for thousands of small inputs a second,
-    // cannot afford).
+    // (which a fuzz target, calling thousands of times a second, cannot afford).
     bool threads = true;
+    // The most findings a part holds before it stops and waits for them to be
+    // told, which bounds the memory of a file full of them; 0: about 8 MB of
+    // notes over all parts.
+    std::size_t notesHeld = 0;
 };
 
 LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener,
                             const ReadTuning &tuning);
-// Reads bytes that a source hands out block by block, as from a file (its
-// name in errors: sourceName).
-LoadOutcome ReadEmpathyBlocks(BlockSource &blocks, GroupTable &table, const std::string &sourceName,
-                              ReadListener *listener, const ReadTuning &tuning);
 LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName,
                             ReadListener *listener, const ReadTuning &tuning);
 

@@ -1,11 +1,10 @@
 #include "ValueLines.h"
 
 #include "base/DataErrors.h"
-#include "files/FileSystem.h"
+#include "files/WholeFile.h"
 #include "LineParts.h"
 #include "LineReader.h"
 
-#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -18,26 +17,15 @@ void ValueLines::Ask(const GroupKey &group, ValueKind kind, std::string_view tar
         lines.rates.emplace(std::string(target), 0);
 }
 
-void ValueLines::Find(std::string_view text)
-{
-    MemoryLines lines(text);
-    Walk(lines);
-}
-
 void ValueLines::FindInFile(const std::string &path)
 {
-    std::string reason;
-    fs::File file = fs::OpenForReading(path, reason);
-    if (!file.IsOpen())
-        throw OpenError(path, reason);
-    FileBlocks blocks(file);
-    FileLines lines(blocks);
-    Walk(lines);
+    const FileBytes bytes = ReadWholeFile(path);
+    Find(bytes.View());
 }
 
-template <typename Source>
-void ValueLines::Walk(Source &lines)
+void ValueLines::Find(std::string_view text)
 {
+    LineReader lines(text);
     // Every target name asked about gets a number; a section keeps the line
     // of each such name's last rate line, and remembers which it set.
     std::unordered_map<std::string_view, std::uint32_t> targets;
@@ -45,9 +33,6 @@ void ValueLines::Walk(Source &lines)
         for (const auto &[target, line] : lines.rates)
             targets.emplace(target, static_cast<std::uint32_t>(targets.size()));
     }
-    std::size_t longestTarget = 0;
-    for (const auto &[target, number] : targets)
-        longestTarget = std::max(longestTarget, target.size());
     std::vector<std::uint64_t> rateLine(targets.size(), 0);
     std::vector<std::uint32_t> touched;
 
@@ -77,13 +62,6 @@ void ValueLines::Walk(Source &lines)
         eventLine.fill(0);
     };
 
-    // Of a line longer than a block, a group name is kept whole; a rate's
-    // group name one byte beyond the longest asked about, so a longer one
-    // matches none of them.
-    PartNeeds needs;
-    needs.groupValue = true;
-    needs.rateName = longestTarget + 1;
-    lines.SetNeeds(needs);
     LineParts parts;
     while (lines.Next(parts)) {
         if (parts.line == "[RepChangeEffects]") {
@@ -106,8 +84,7 @@ void ValueLines::Walk(Source &lines)
                     eventLine[e] = lines.LineNumber();
             }
         } else if (parts.key == "group") {
-            if (!lines.TakeLongValue(name))
-                name.assign(parts.value);
+            name.assign(parts.value);
             groupLine = lines.LineNumber();
         }
     }

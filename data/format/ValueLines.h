@@ -3,7 +3,7 @@
 // asked about, the line that set each last, as the reader takes them (a later
 // line of a section overrides an earlier one; a section's name is its last
 // "group" line). One walk over the lines, taken apart by the reader's own
-// line sources and parser, a file read in blocks as the reader reads it.
+// line reader and parser, a file read whole as the reader reads it.
 // Meant for the few values a message points at, such as a merge's conflicts;
 // the reader itself keeps no lines.
 
@@ -28,8 +28,8 @@ public:
 
     // Walks the text (a whole file, as read) and answers every question asked so far.
     void Find(std::string_view text);
-    // The same for the file at path, read in blocks. Throws OpenError when it
-    // cannot be opened, ReadError when reading fails.
+    // The same for the file at path, read whole. Throws what ReadWholeFile
+    // throws: OpenError, ReadError, ChangedWhileReadError.
     void FindInFile(const std::string &path);
 
     // The line of the "group" line that names the group; 0 when no section of
@@ -40,9 +40,6 @@ public:
     std::uint64_t Line(const GroupKey &group, ValueKind kind, std::string_view target = {}) const;
 
 private:
-    template <typename Source>
-    void Walk(Source &lines);
-
     struct Lines {
         std::uint64_t group = 0;
         std::array<std::uint64_t, EventKindCount> events{};

@@ -4,9 +4,9 @@
 #include "base/DataErrors.h"
 #include "base/ShownText.h"
 #include "CsvCells.h"
-#include "GroupsByName.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace varnoleth {
 
@@ -148,8 +148,11 @@ void CheckLabelNames(LabelsFile &file, const std::function<bool(std::string_view
 LabelsFile ReadLabels(std::string_view text, const GroupTable &table)
 {
     LabelsFile file = ReadLabels(text);
-    const GroupsByName groups(table);
-    CheckLabelNames(file, [&groups](std::string_view name) { return groups.First(name) != GroupsByName::None; });
+    std::unordered_set<std::string_view> names;
+    names.reserve(table.GroupCount);
+    for (std::uint32_t g = 0; g < table.GroupCount; ++g)
+        names.insert(table.Groups[g].Name);
+    CheckLabelNames(file, [&names](std::string_view name) { return names.contains(name); });
     return file;
 }
 

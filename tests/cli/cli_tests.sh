@@ -7,6 +7,9 @@ cli=$1 fixtures=$2 sample=$3
 # "native" on Windows itself. Both skip the checks that need a link into /proc
 # or a second POSIX user; on Windows itself there are no FIFOs or device nodes.
 windows=${VARNOLETH_CLI_WINDOWS:-}
+# Set when CLI runs under an emulator (qemu-user): the emulator itself needs
+# more address space than the smallest memory limit below leaves.
+emulated=${VARNOLETH_CLI_EMULATED:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ "$windows" = native ] && command -v cygpath >/dev/null; then
@@ -17,17 +20,33 @@ passed=0 failed=0
 ok() { passed=$((passed + 1)); }
 bad() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
+# show FILE...: what a failed check saw, for the log (text files, at most 40 lines each).
+show() {
+  local f
+  for f in "$@"; do
+    echo "--- $(basename "$f"):"
+    if [ -f "$f" ]; then head -n 40 "$f" | cat -v; else echo "(no such file)"; fi
+  done
+}
+
 # expect CODE NAME -- ARGS...: runs the CLI, keeps stdout/stderr in $work/out, $work/err.
 expect() {
   local code=$1 name=$2
   shift 3
   "$cli" "$@" >"$work/out" 2>"$work/err"
   local got=$?
-  if [ "$got" -eq "$code" ]; then ok; else bad "$name: exit $got, expected $code"; cat "$work/err"; fi
+  # Standard error is text: a Windows program ends its lines with CR LF.
+  [ -n "$windows" ] && sed -i 's/\r$//' "$work/err"
+  if [ "$got" -eq "$code" ]; then ok; else bad "$name: exit $got, expected $code"; show "$work/out" "$work/err"; fi
 }
-contains() { if grep -qF -- "$2" "$1"; then ok; else bad "$3: '$2' not in $(basename "$1")"; cat "$1"; fi; }
-lacks() { if grep -qF -- "$2" "$1"; then bad "$3: '$2' in $(basename "$1")"; else ok; fi; }
-same() { if cmp -s "$1" "$2"; then ok; else bad "$3: $(basename "$1") differs from $(basename "$2")"; fi; }
+contains() { if grep -qF -- "$2" "$1"; then ok; else bad "$3: '$2' not in $(basename "$1")"; show "$1"; fi; }
+lacks() { if grep -qF -- "$2" "$1"; then bad "$3: '$2' in $(basename "$1")"; show "$1"; else ok; fi; }
+same() {
+  if cmp -s "$1" "$2"; then ok; else
+    bad "$3: $(basename "$1") differs from $(basename "$2")"
+    diff -u --text "$2" "$1" | head -n 40 | cat -v
+  fi
+}
 is() { if [ "$1" "$2" ]; then ok; else bad "$3: not [ $1 $2 ]"; fi; }
 
 # Arguments
@@ -135,8 +154,6 @@ if [ -z "$windows" ]; then
   { printf 'kept\n'; cat "$fixtures/small-normalized.ini"; } >"$work/expected-appended"
   same "$work/appended" "$work/expected-appended" "normalize into a link to a file standard output appends to"
 fi
-expect 3 "a FIFO is nothing to read" -- check "$work/fifo"
-contains "$work/err" "not a regular file" "a FIFO is nothing to read"
 if mknod "$work/full" c 1 7 2>/dev/null; then
   expect 1 "normalize into a full device" -- normalize "$fixtures/small.ini" -o "$work/full"
   contains "$work/err" "Stream write error: No space left on device" "normalize into a full device"
@@ -428,30 +445,39 @@ fi
 # the target is as it was, and no temporary file is left.
 if [ -n "$posix" ] && env --default-signal=INT true 2>/dev/null; then
   mkdir "$work/signals"
+  # What a save that ends before its signal writes: such a run is tried again,
+  # so the outcome never depends on how the signal and the save's end meet.
+  "$cli" multiply empathy 2 "$work/big.ini" -o "$work/saved-whole.ini"
   for signal in INT TERM HUP; do
     printf 'kept\n' >"$work/signals/target.ini"
     caught=
-    for attempt in 1 2 3 4 5; do
+    for attempt in 1 2 3 4 5 6 7 8; do
       env --default-signal=INT "$cli" multiply empathy 2 "$work/big.ini" -o "$work/signals/target.ini" &
       pid=$!
+      sent=
       while kill -0 "$pid" 2>/dev/null; do
         if ls "$work/signals"/.target.ini.varnoleth-* >/dev/null 2>&1; then
-          kill -s "$signal" "$pid"
-          caught=yes
+          kill -s "$signal" "$pid" 2>/dev/null && sent=yes
           break
         fi
       done
       wait "$pid" 2>"$work/wait-err" # the shell's word on a job a signal ended
       got=$?
-      [ -n "$caught" ] && break
+      if [ -n "$sent" ] && [ "$(cat "$work/signals/target.ini")" = kept ]; then
+        caught=yes
+        break
+      fi
+      if ! cmp -s "$work/signals/target.ini" "$work/saved-whole.ini" && [ "$(cat "$work/signals/target.ini")" != kept ]; then
+        bad "$signal during a save left a damaged target"
+        break
+      fi
       printf 'kept\n' >"$work/signals/target.ini" # the save was done before the signal came
     done
     if [ -z "$caught" ]; then
-      echo "skipped: $signal: every save ended before its temporary file was seen"
+      echo "skipped: $signal: every save ended before its signal came"
       continue
     fi
-    if [ "$got" -eq $((128 + $(kill -l "$signal"))) ]; then ok; else bad "$signal during a save: exit $got"; fi
-    if [ "$(cat "$work/signals/target.ini")" = kept ]; then ok; else bad "$signal during a save changed the target"; fi
+    if [ "$got" -eq $((128 + $(kill -l "$signal"))) ]; then ok; else bad "$signal during a save: exit $got"; show "$work/wait-err"; fi
     if [ "$(ls -A "$work/signals")" = target.ini ]; then ok; else bad "$signal during a save left $(ls -A "$work/signals")"; fi
   done
 else
@@ -596,10 +622,14 @@ EOT
   got=$?
   if [ "$got" -eq 0 ]; then ok; else bad "import-csv of a header of commas in bounded memory: exit $got"; cat "$work/err"; fi
   contains "$work/imported.ini" "group = fc_grp_1" "import-csv of a header of commas"
-  prlimit --as=$((20 * 1024 * 1024)) "$cli" export-json "$work/big.ini" >"$work/oom.json" 2>"$work/err"
-  got=$?
-  if [ "$got" -eq 1 ]; then ok; else bad "out of memory: exit $got"; fi
-  contains "$work/err" "varnoleth-cli: out of memory" "out of memory"
+  if [ -z "$emulated" ]; then
+    prlimit --as=$((20 * 1024 * 1024)) "$cli" export-json "$work/big.ini" >"$work/oom.json" 2>"$work/err"
+    got=$?
+    if [ "$got" -eq 1 ]; then ok; else bad "out of memory: exit $got"; show "$work/err"; fi
+    contains "$work/err" "varnoleth-cli: out of memory" "out of memory"
+  else
+    echo "skipped: out of memory under an emulator (it needs more than the limit itself)"
+  fi
 else
   echo "skipped: memory bounds (no prlimit)"
 fi
@@ -694,6 +724,55 @@ contains "$work/err" "Unable to open file" "lint with a missing labels file"
 expect 1 "export-csv with a missing labels file" -- export-csv --labels "$work/missing.csv" "$sample"
 expect 2 "--labels with --json" -- diff --json --labels "$work/labels.csv" "$sample" "$sample"
 expect 2 "--labels and an input from standard input" -- lint --labels - - <"$sample"
+# Inputs that are streams: a FIFO, /dev/stdin from a pipe, a process
+# substitution or a character device is read to its end, as "-" is, for every
+# input of every command; a folder is nothing to read; "-" only once.
+if [ -n "$windows" ]; then
+  echo "skipped: FIFOs and process substitution (Windows build)"
+else
+mkfifo "$work/in-fifo"
+cat "$fixtures/small.ini" >"$work/in-fifo" &
+expect 0 "normalize from a FIFO" -- normalize "$work/in-fifo"
+wait
+same "$work/out" "$fixtures/small-normalized.ini" "normalize from a FIFO"
+: >"$work/in-fifo" &
+expect 3 "an empty FIFO is nothing to read" -- check "$work/in-fifo"
+wait
+contains "$work/err" "the stream is empty" "an empty FIFO is nothing to read"
+lacks "$work/err" "not a regular file" "an empty FIFO is nothing to read"
+cat "$fixtures/small.ini" | "$cli" check /dev/stdin >"$work/out" 2>"$work/err"
+got=$?
+if [ "$got" -eq 0 ]; then ok; else bad "check /dev/stdin from a pipe: exit $got"; cat "$work/err"; fi
+contains "$work/out" "/dev/stdin: 3 sections, 3 named groups" "check /dev/stdin from a pipe"
+expect 1 "lint from a process substitution names it" -- lint <(cat "$fixtures/findings.ini")
+contains "$work/out" "/dev/fd/" "lint from a process substitution names it"
+contains "$work/out" ":5: warning: event object_destruction again: overrides line 4" "lint from a process substitution"
+expect 0 "diff of a process substitution and a file" -- diff <(cat "$fixtures/small.ini") "$fixtures/small-normalized.ini"
+expect 1 "diff of a file and a process substitution" -- diff "$fixtures/small.ini" <(cat "$work/changed.ini")
+contains "$work/out" '"alpha_grp": object_destruction -0.03 -> -1' "diff of a file and a process substitution"
+expect 0 "import-csv from a process substitution" -- import-csv <(cat "$fixtures/small.ini") <(cat "$work/edited.csv") -o "$work/from-streams.ini"
+same "$work/from-streams.ini" "$work/edited.ini" "import-csv from a process substitution"
+expect 1 "a bad number from a FIFO names it and its line" -- check <(cat "$fixtures/bad-number.ini")
+contains "$work/err" '"0,5" is an invalid float (file "/dev/fd/' "a bad number from a FIFO"
+contains "$work/err" 'line 7)' "a bad number from a FIFO"
+# A stream cannot be read twice: the conflicts' lines come from the bytes read once.
+expect 1 "merge conflicts of process substitutions" -- merge "$fixtures/small.ini" <(cat "$work/ours2.ini") <(cat "$work/theirs2.ini") -o "$work/x.ini"
+contains "$work/err" ':6: conflict: rate "alpha_grp" → "beta_grp": base 0.4, ours 0.5, theirs 0.6 (/dev/fd/' "merge conflicts of process substitutions"
+contains "$work/err" ':7)' "merge conflicts of process substitutions: their line"
+if mknod "$work/null" c 1 3 2>/dev/null; then
+  expect 3 "a character device without data is nothing to read" -- check "$work/null"
+  contains "$work/err" "the stream is empty" "a character device without data"
+else
+  echo "skipped: mknod needs root"
+fi
+fi # streams
+expect 2 "standard input twice says why" -- diff - -
+contains "$work/err" 'standard input ("-") can be read only once' "standard input twice says why"
+expect 3 "a folder is nothing to read" -- lint "$work"
+contains "$work/out" "a folder" "a folder is nothing to read"
+mkdir -p "$work/folder.csv"
+expect 3 "a folder as CSV is nothing to read, named" -- import-csv "$fixtures/small.ini" "$work/folder.csv" -o "$work/x.ini"
+contains "$work/err" "nothing to read in \"$work/folder.csv\": a folder" "a folder as CSV"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

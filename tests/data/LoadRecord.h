@@ -1,8 +1,8 @@
 #pragma once
 // Everything a load gives, to compare loads of the same bytes made in
-// different ways: from memory or from a file, in tiny blocks, in parts on
-// several threads, with or without a listener. Shared by the tests and the
-// fuzz targets.
+// different ways: from memory or from a file, in parts on several threads or
+// one after another, with or without a listener, with parts that hold few
+// findings at a time. Shared by the tests and the fuzz target.
 
 #include "format/EmpathyFile.h"
 #include "format/ReadTuning.h"
@@ -47,7 +47,7 @@ struct LoadRecord {
     }
 };
 
-// Writes down every finding and stored rate as text.
+// Writes down every finding, and the line that set each rate, as text.
 class RecordingListener : public ReadListener {
 public:
     explicit RecordingListener(std::vector<std::string> &heard) : heard_(heard) {}
@@ -59,24 +59,30 @@ public:
         s.reserve(48 + kind.size() + effect.size() + f.message.size());
         s.append(std::to_string(f.line)).append(" ").append(kind).append(" ").append(effect).append(" ");
         s.append(std::to_string(f.relatedLine)).append(" ");
-        // The texts it quotes up to their first 60 bytes: a line longer than a
-        // block is taken apart with its parts cut after those (LongLine.h).
-        std::size_t at = 0;
-        for (const QuoteMarks::Span &quote : f.quotes) {
-            s.append(f.message, at, quote.begin - at);
-            s.append(f.message, quote.begin, std::min<std::size_t>(quote.size - 1, 61)).append("\"");
-            at = quote.begin + quote.size;
-        }
-        s.append(f.message, at);
+        // Where in the table: group/event/towards, one word.
+        s.append("@").append(std::to_string(static_cast<std::int64_t>(f.group == NoFindingGroup ? -1 : f.group)));
+        s.append("/").append(std::to_string(f.event)).append("/");
+        s.append(std::to_string(static_cast<std::int64_t>(f.towards == NoFindingGroup ? -1 : f.towards))).append(" ");
+        s.append(f.message);
     }
-    void Reading(std::uint32_t groups) override { heard_.push_back("reading " + std::to_string(groups)); }
-    void RateStored(std::uint64_t line, std::uint32_t group, std::uint32_t target) override
+    void Reading(std::uint32_t groups) override
     {
-        heard_.push_back("rate " + std::to_string(line) + " " + std::to_string(group) + " " + std::to_string(target));
+        groups_ = groups;
+        heard_.push_back("reading " + std::to_string(groups));
+    }
+    bool WantsRateLines() const override { return true; }
+    void RateLines(std::vector<std::uint32_t> lines) override
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] != 0)
+                heard_.push_back("rate " + std::to_string(i / groups_) + " " + std::to_string(i % groups_) + " line "
+                                 + std::to_string(lines[i]));
+        }
     }
 
 private:
     std::vector<std::string> &heard_;
+    std::uint32_t groups_ = 0;
 };
 
 // Loads over a copy of before with load(table, listener), a listener when
@@ -104,14 +110,6 @@ inline LoadRecord Record(std::string_view bytes, const std::string &path, const 
     return RecordLoad(before, listen, [&](GroupTable &table, ReadListener *heard) {
         return path.empty() ? ReadEmpathyText(bytes, table, "f", heard, tuning)
                             : ReadEmpathyFile(path, table, heard, tuning);
-    });
-}
-
-// The same from a source read block by block as a file is, named "f".
-inline LoadRecord Record(BlockSource &blocks, const GroupTable &before, bool listen, const ReadTuning &tuning)
-{
-    return RecordLoad(before, listen, [&](GroupTable &table, ReadListener *heard) {
-        return ReadEmpathyBlocks(blocks, table, "f", heard, tuning);
     });
 }
 

@@ -18,7 +18,14 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cstdio>
 #include <memory>
+#include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace varnoleth;
 
@@ -243,6 +250,35 @@ private slots:
         Press(Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form->isVisible());
     }
+
+#ifndef _WIN32 // FIFOs
+    // varnoleth <(git show HEAD:empathy.ini): what is no regular file but can
+    // be read, a FIFO here, is read to its end as the file it carries.
+    void aFifoNamedAtStartIsRead()
+    {
+        const QString path = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        std::thread writer([&] {
+            std::FILE *fifo = std::fopen(QFile::encodeName(path).constData(), "wb");
+            std::fputs("[RepChangeEffects]\ngroup = from_a_fifo\nevent = object_destruction, -1\n", fifo);
+            std::fclose(fifo);
+        });
+        // Where the window does not read, a reader of the test's own lets the writer finish.
+        struct Finish {
+            std::thread &writer;
+            QString path;
+            ~Finish()
+            {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+                writer.join();
+                ::close(fd);
+            }
+        } finish{writer, path};
+        OpenStartFile(*form, path);
+        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("from_a_fifo"));
+        QVERIFY(prompts->errors.isEmpty());
+    }
+#endif
 };
 
 QTEST_MAIN(OpeningFilesTest)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -119,6 +120,50 @@ TEST(Findings, MessagesNameTheValuesAndLines)
     EXPECT_EQ(r.findings[2].message, "empathy_rate towards \"zz\": no group bears that name, the line is ignored "
                                      "(a save drops it)");
     EXPECT_EQ(r.findings[3].message, "second group line: \"c\" overrides the name \"b\" of line 6");
+}
+
+// A number is "rounded" exactly when the six-decimal text a save writes of
+// its value reads back to another value; short plain decimals are told so by
+// their text alone, every other text by writing and reading its value.
+TEST(Findings, RoundedNumbersAreThoseASaveChanges)
+{
+    std::mt19937 rng(31);
+    const char digits[] = "0123456789";
+    std::string text = Two;
+    std::vector<std::pair<std::string, bool>> numbers;
+    for (int i = 0; i < 20000; ++i) {
+        std::string number = rng() % 4 == 0 ? "-" : rng() % 8 == 0 ? "+" : "";
+        const int whole = static_cast<int>(rng() % 4);
+        for (int k = 0; k < whole; ++k)
+            number += rng() % 3 == 0 ? '0' : digits[rng() % 10];
+        if (whole == 0 || rng() % 4 != 0) {
+            number += '.';
+            const int decimals = static_cast<int>(rng() % 9);
+            for (int k = 0; k < decimals; ++k)
+                number += digits[rng() % 10];
+        }
+        if (rng() % 16 == 0)
+            number += "e" + std::to_string(static_cast<int>(rng() % 9) - 4);
+        float value = 0.0f, back = 0.0f;
+        if (!TryTextToValue(number, value))
+            continue;
+        numbers.emplace_back(number, !(TryTextToValue(ValueToText(value), back) && back == value));
+        text += "event = object_destruction, " + number + "\n";
+    }
+    Recorder r;
+    FindingsOf(text, &r);
+    std::vector<std::string> rounded, expected;
+    for (const Finding &f : r.findings) {
+        if (f.kind == FindingKind::Rounded)
+            rounded.push_back(numbers[f.line - 5].first);
+    }
+    for (const auto &[number, changes] : numbers) {
+        if (changes)
+            expected.push_back(number);
+    }
+    EXPECT_EQ(rounded, expected);
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_LT(expected.size(), numbers.size() - 1000);
 }
 
 // What the program writes reads back without a single finding.

@@ -1,5 +1,4 @@
 #include "format/LineReader.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -75,135 +74,48 @@ TEST(LineReader, HeaderOrGroupLineStartsMatchAByteByByteSearch)
     }
 }
 
-// The parts of a line from a file are those of the same bytes in memory, also
-// where a line or a CR LF straddles the end of a block. A line longer than a
-// block is taken apart as it is read and may keep only the first bytes of a
-// part: those must be the part's first bytes, and enough to show and compare.
-void ExpectSameParts(const LineParts &fromFile, const LineParts &fromMemory, std::size_t line)
+// A part of a text begins at a line start and ends where the next part
+// begins: its lines, with their parts and offsets, are those of the whole
+// text, also where CR LF pairs, lone CRs and long lines meet the edge.
+TEST(LineReader, PartsOfATextGiveTheLinesOfTheWhole)
 {
-    SCOPED_TRACE("line " + std::to_string(line));
-    auto same = [](std::string_view kept, std::string_view whole) {
-        return kept == whole || (kept.size() >= LongLineParts::Shown && whole.starts_with(kept));
-    };
-    EXPECT_TRUE(same(fromFile.line, fromMemory.line)) << fromFile.line << " | " << fromMemory.line;
-    ASSERT_EQ(fromFile.entry, fromMemory.entry);
-    if (!fromMemory.entry)
-        return;
-    EXPECT_EQ(fromFile.comma, fromMemory.comma);
-    EXPECT_TRUE(same(fromFile.key, fromMemory.key)) << fromFile.key;
-    EXPECT_TRUE(same(fromFile.value, fromMemory.value)) << fromFile.value;
-    EXPECT_TRUE(same(fromFile.name, fromMemory.name)) << fromFile.name;
-    EXPECT_TRUE(same(fromFile.number, fromMemory.number)) << fromFile.number;
-}
-
-TEST(LineReader, FileBlocksGiveTheSamePartsAsMemory)
-{
-    struct Case {
-        std::size_t blockSize, crAt;
-    };
-    const Case cases[] = {{DefaultBlockSize, DefaultBlockSize - 1}, {DefaultBlockSize, DefaultBlockSize - 2},
-                          {DefaultBlockSize, DefaultBlockSize}, {DefaultBlockSize, DefaultBlockSize + 1},
-                          {4, 4000}, {5, 4001}, {16, 4002}, {37, 4003}};
-    test::TempDir dir;
-    for (const Case &c : cases) {
-        SCOPED_TRACE("block " + std::to_string(c.blockSize) + ", CR LF at " + std::to_string(c.crAt));
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
         std::string text;
-        std::mt19937 rng(static_cast<unsigned>(c.crAt));
-        while (text.size() < c.crAt) {
-            const char *breaks[] = {"\r\n", "\n", "\r"};
+        const char *breaks[] = {"\r\n", "\n", "\r"};
+        while (text.size() < 600)
             text += RandomText(rng, rng() % 90, "abcdefg [=,;\t") + breaks[rng() % 3];
-        }
-        text.resize(c.crAt);
-        text += "\r\ngroup = last\r\n[RepChangeEffects]";
-
-        test::WriteBytes(dir.File("t.ini"), text);
-        std::string reason;
-        fs::File file = fs::OpenForReading(dir.File("t.ini"), reason);
-        ASSERT_TRUE(file.IsOpen()) << reason;
-        FileBlocks blocks(file);
-        FileLines fromFile(blocks, 0, FileLines::ToTheEnd, c.blockSize);
-        PartNeeds needs;
-        needs.groupValue = true;
-        fromFile.SetNeeds(needs);
-        MemoryLines fromMemory(text);
-        for (int pass = 0; pass < 2; ++pass) {
-            LineParts a, b;
-            std::size_t count = 0;
-            for (;;) {
-                const bool more = pass == 0 ? fromFile.Next(a) : fromFile.NextHeaderOrGroup(a);
-                ASSERT_EQ(more, pass == 0 ? fromMemory.Next(b) : fromMemory.NextHeaderOrGroup(b));
-                if (!more)
-                    break;
-                ExpectSameParts(a, b, count);
-                EXPECT_EQ(fromFile.LineOffset(), fromMemory.LineOffset());
-                if (a.entry && a.key == "group") {
-                    EXPECT_EQ(a.value, b.value); // group names are kept whole
-                }
-                ++count;
+        if (rng() % 2 == 0)
+            text.pop_back(); // a last line without a line break
+        struct Line {
+            std::string line, key, value, name, number; // the last four for an entry only
+            std::size_t offset;
+            bool operator==(const Line &) const = default;
+        };
+        auto lines = [&](std::size_t from, std::size_t to) {
+            std::vector<Line> got;
+            LineReader reader(std::string_view(text).substr(0, to), from);
+            LineParts p;
+            while (reader.Next(p)) {
+                got.push_back({std::string(p.line), "", "", "", "", reader.LineOffset()});
+                if (p.entry)
+                    got.back() = {std::string(p.line), std::string(p.key), std::string(p.value), std::string(p.name),
+                                  std::string(p.number), reader.LineOffset()};
             }
-            EXPECT_GT(count, 10u);
-            EXPECT_FALSE(fromFile.Empty());
-            EXPECT_EQ(fromFile.EndOffset(), text.size());
-            fromFile.Rewind();
-            fromMemory.Rewind();
-        }
+            return got;
+        };
+        const std::vector<Line> whole = lines(0, text.size());
+        // Cut where a line starts, as parts are cut at headers.
+        const std::size_t cut = whole[rng() % whole.size()].offset;
+        std::vector<Line> joined = lines(0, cut);
+        const std::vector<Line> second = lines(cut, text.size());
+        joined.insert(joined.end(), second.begin(), second.end());
+        ASSERT_EQ(joined, whole) << "cut at " << cut << " of " << text;
     }
 }
 
-// A line much longer than a block costs no more memory than the parts it
-// keeps: blanks, comments and the tail of a key or value are never held.
-TEST(LineReader, LongLinesKeepOnlyWhatTheReaderNeeds)
-{
-    const std::string many(5000, 'x'), blanks(5000, ' ');
-    struct Case {
-        std::string line;
-        std::string key, value, name, number; // the parts kept whole; "" for those that may be cut
-        bool entry;
-    };
-    const Case cases[] = {
-        {blanks + "[RepChangeEffects]" + blanks + "; " + many, "", "", "", "", false},
-        {"group = " + many + blanks + "; " + many, "group", many, "", many, true},
-        {blanks + "event" + blanks + "=" + blanks + "object_destruction," + blanks + "0.5" + blanks, "event",
-         "", "object_destruction", "0.5", true},
-        {"empathy_rate = " + many.substr(0, 99) + ", " + many, "empathy_rate", "", many.substr(0, 99), many, true},
-        {"empathy_rate = " + many + ", 1", "empathy_rate", "", "", "", true},
-        {many + " = " + many, "", "", "", "", true},
-        {blanks + "= x", "", "", "", "", false},
-    };
-    PartNeeds needs;
-    needs.groupValue = true;
-    needs.rateName = 100;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.line.substr(0, 40));
-        LongLineParts longLine;
-        longLine.Start(needs, 0);
-        for (std::size_t at = 0; at < c.line.size(); at += 7)
-            longLine.Add(c.line.data() + at, c.line.data() + std::min(at + 7, c.line.size()));
-        LineParts kept, whole;
-        longLine.Finish(kept);
-        Parse(c.line, std::find(c.line.data(), c.line.data() + c.line.size(), ';') == c.line.data() + c.line.size()
-                          ? nullptr
-                          : c.line.data() + c.line.find(';'),
-              whole);
-        ExpectSameParts(kept, whole, 0);
-        ASSERT_EQ(kept.entry, c.entry);
-        EXPECT_LE(kept.line.size(), LongLineParts::Shown);
-        if (!c.entry)
-            continue;
-        // What is needed whole is whole; every other part is cut to what a
-        // message shows, or a rate's name to one byte more than the longest group name.
-        for (auto [part, wanted] : {std::pair<std::string_view, std::string_view>{kept.key, c.key},
-                                    {kept.value, c.value}, {kept.name, c.name}, {kept.number, c.number}}) {
-            if (!wanted.empty())
-                EXPECT_EQ(part, wanted);
-            else
-                EXPECT_LE(part.size(), needs.rateName);
-        }
-    }
-}
-
-// A byte order mark is skipped at the very start only, by both line sources and
-// after a rewind too; a mark alone is no line at all.
+// A byte order mark is skipped at the very start only; a mark alone is no
+// line at all.
 TEST(LineReader, ByteOrderMarkIsSkippedOnlyAtTheStart)
 {
     const std::string bom = "\xEF\xBB\xBF";
@@ -220,32 +132,18 @@ TEST(LineReader, ByteOrderMarkIsSkippedOnlyAtTheStart)
         {"\xEF\xBB", {"\xEF\xBB"}, false},
         {bom + bom + "x", {bom + "x"}, true},
     };
-    test::TempDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        test::WriteBytes(dir.File("b.ini"), c.text);
-        std::string reason;
-        fs::File file = fs::OpenForReading(dir.File("b.ini"), reason);
-        ASSERT_TRUE(file.IsOpen()) << reason;
-        FileBlocks blocks(file);
-        FileLines fromFile(blocks);
-        MemoryLines fromMemory(c.text);
-        for (int pass = 0; pass < 2; ++pass) {
-            std::vector<std::string> a, b;
-            LineParts line;
-            while (fromFile.Next(line))
-                a.emplace_back(line.line);
-            while (fromMemory.Next(line))
-                b.emplace_back(line.line);
-            EXPECT_EQ(a, c.lines);
-            EXPECT_EQ(b, c.lines);
-            EXPECT_EQ(fromFile.Empty(), c.lines.empty());
-            EXPECT_EQ(fromMemory.Empty(), c.lines.empty());
-            EXPECT_EQ(fromFile.SkippedByteOrderMark(), c.skipped);
-            EXPECT_EQ(fromMemory.SkippedByteOrderMark(), c.skipped);
-            fromFile.Rewind();
-            fromMemory.Rewind();
-        }
+        LineReader reader(c.text);
+        std::vector<std::string> got;
+        LineParts line;
+        while (reader.Next(line))
+            got.emplace_back(line.line);
+        EXPECT_EQ(got, c.lines);
+        EXPECT_EQ(reader.Empty(), c.lines.empty());
+        EXPECT_EQ(reader.SkippedByteOrderMark(), c.skipped);
+        // A part that begins later never skips one.
+        EXPECT_FALSE(LineReader(c.text, c.text.size()).SkippedByteOrderMark());
     }
 }
 

@@ -1,4 +1,6 @@
+#include "files/WholeFile.h"
 #include "format/EmpathyFile.h"
+#include "format/ReadTuning.h"
 #include "LoadRecord.h"
 #include "TestSupport.h"
 
@@ -11,7 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <random>
+#include <thread>
 
 using namespace varnoleth;
 using test::Loaded;
@@ -281,6 +287,122 @@ TEST(ReaderFiles, FilesThisUserMayNotReadGiveOpenErrorsWithTheReason)
 }
 #endif
 
+// A file that another program shortens or lengthens while it is read is an
+// error that says so, and the table stays as it was. The file is changed
+// between the reader's steps: after its size is taken, after its bytes are read.
+TEST(ReaderFiles, AFileThatChangesSizeWhileReadIsAnError)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("changing.ini");
+    const std::string text = "[RepChangeEffects]\ngroup = a\nevent = object_destruction, 1\n"
+                             "[RepChangeEffects]\ngroup = b\nevent = object_destruction, 2\n";
+    struct Case {
+        ReadStep step;
+        std::size_t size; // what the file is cut or grown to
+    };
+    const Case cases[] = {{ReadStep::SizeTaken, 30}, {ReadStep::SizeTaken, text.size() + 12},
+                          {ReadStep::SizeTaken, 0},  {ReadStep::BytesRead, 30},
+                          {ReadStep::BytesRead, text.size() + 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.step == ReadStep::SizeTaken ? " after the size" : " after the bytes"));
+        test::WriteBytes(path, text);
+        SetReadStepHook([&](ReadStep step) {
+            if (step == c.step)
+                std::filesystem::resize_file(path, c.size);
+        });
+        GroupTable t = Before();
+        try {
+            ReadEmpathyFile(path, t);
+            ADD_FAILURE() << "no error";
+        } catch (const ChangedWhileReadError &e) {
+            EXPECT_EQ(e.what(), "File \"" + path + "\" changed while it was read: " + std::to_string(text.size())
+                                    + " bytes when reading began, " + std::to_string(c.size) + " at its end");
+        }
+        SetReadStepHook(nullptr);
+        EXPECT_TRUE(test::SameTable(t, Before()));
+    }
+    // A large file, read in two halves at once, cut in its second half.
+    std::string large = text;
+    while (large.size() < (std::size_t{9} << 20))
+        large += "; a comment line to make the file large\n";
+    for (const std::size_t size : {large.size() - (std::size_t{1} << 20), large.size() + 1}) {
+        test::WriteBytes(path, large);
+        SetReadStepHook([&](ReadStep step) {
+            if (step == ReadStep::SizeTaken)
+                std::filesystem::resize_file(path, size);
+        });
+        GroupTable t = Before();
+        EXPECT_THROW(ReadEmpathyFile(path, t), ChangedWhileReadError) << size;
+        SetReadStepHook(nullptr);
+        EXPECT_TRUE(test::SameTable(t, Before()));
+    }
+
+    // Unchanged, the same file loads.
+    test::WriteBytes(path, text);
+    GroupTable t;
+    ASSERT_TRUE(LoadEmpathyFile(path, t));
+    EXPECT_EQ(t.GetObjectDestruction(1), 2.0f);
+}
+
+// A group name or a bad number that is most of a large file is held whole:
+// moved out of the file's bytes into the table or the error, the same from a
+// file as from memory.
+TEST(ReaderFiles, LongTextsAreHeldWhole)
+{
+    const std::string name(3 << 20, 'n'), number = "1" + std::string((3 << 20) - 2, '0') + "x";
+    const std::string good = "[RepChangeEffects]\ngroup = " + name + "\n[RepChangeEffects]\ngroup = b\n"
+                             "empathy_rate = " + name + ", 0.5\n";
+    const std::string bad = "[RepChangeEffects]\ngroup = a\nevent = object_destruction, " + number + "\n";
+    test::TempDir dir;
+    test::WriteBytes(dir.File("good.ini"), good);
+    test::WriteBytes(dir.File("bad.ini"), bad);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "from a file" : "from memory");
+        GroupTable t;
+        EXPECT_EQ(fromFile ? ReadEmpathyFile(dir.File("good.ini"), t) : ReadEmpathyText(good, t, "good.ini"),
+                  LoadOutcome::Replaced);
+        EXPECT_TRUE(t.GetGroupName(0) == name);
+        EXPECT_EQ(t.GetGroupName(1), "b");
+        EXPECT_EQ(t.GetEmpathy(1, 0), 0.5f);
+        try {
+            fromFile ? ReadEmpathyFile(dir.File("bad.ini"), t) : ReadEmpathyText(bad, t, "bad.ini");
+            ADD_FAILURE() << "no error";
+        } catch (const ConvertError &e) {
+            EXPECT_TRUE(e.Message() == "\"" + number + "\" is an invalid float");
+            EXPECT_EQ(e.Line(), 3u);
+        }
+        EXPECT_TRUE(t.GetGroupName(0) == name); // the failed load changed nothing
+    }
+}
+
+#ifndef _WIN32 // FIFOs
+// A FIFO is read as the stream it is, written in small pieces; a line break
+// may come in two.
+TEST(ReaderFiles, AFifoIsReadToItsEnd)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "[RepChangeEffects]\r\ngroup = g" + std::to_string(i) + "\r\nevent = object_destruction, "
+                + std::to_string(i) + "\r\n";
+    std::thread writer([&] {
+        std::FILE *fifo = std::fopen(path.c_str(), "wb");
+        for (std::size_t at = 0; at < text.size(); at += 997) {
+            std::fwrite(text.data() + at, 1, std::min<std::size_t>(997, text.size() - at), fifo);
+            std::fflush(fifo);
+        }
+        std::fclose(fifo);
+    });
+    GroupTable t;
+    const LoadOutcome outcome = ReadEmpathyFile(path, t);
+    writer.join();
+    EXPECT_EQ(outcome, LoadOutcome::Replaced);
+    EXPECT_TRUE(test::SameTable(t, Loaded(text)));
+}
+#endif
+
 // Real files published by mod authors, beside the checkout; skipped when absent.
 TEST(ReaderFiles, RealFilesLoadAndSurviveARoundTrip)
 {
@@ -410,10 +532,10 @@ std::string PlainRead(const std::string &text, GroupTable &out, std::uint64_t &e
     return "";
 }
 
-// Also checks that every way of loading gives the same: from a file in blocks
-// so small that nearly every line is longer than one (and is taken apart as it
-// is read), in parts read on several threads, and with a listener, which hears
-// the same findings from memory and from the file.
+// Also checks that every way of loading gives the same: from a file, in parts
+// read on several threads or one after another, and with a listener, which
+// hears the same findings from memory and from the file, in one part and in
+// parts that hold only a few findings at a time.
 TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
 {
     std::mt19937 rng(20261216);
@@ -463,21 +585,23 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
         EXPECT_TRUE(test::SameTable(plain.table, expected));
 
         ReadTuning tuning;
-        tuning.blockSize = 4 + rng() % 40;
         tuning.parts = 1 + rng() % 4;
         tuning.bytesPerPart = 0;
         tuning.threads = rng() % 2 == 0;
+        tuning.notesHeld = 1 + rng() % 3;
         test::WriteBytes(path, text);
         EXPECT_TRUE(test::Record(text, "", Before(), false, tuning) == plain) << "in parts from memory";
-        EXPECT_TRUE(test::Record(text, path, Before(), false, tuning) == plain)
-            << "in parts from a file, blocks of " << tuning.blockSize;
+        EXPECT_TRUE(test::Record(text, path, Before(), false, tuning) == plain) << "in parts from a file";
 
         // A listener changes nothing of the load, and hears its findings in line
-        // order, the same from the file in small blocks as from memory.
-        const test::LoadRecord heard = test::Record(text, "", Before(), true);
+        // order, the same from the file in parts as from memory in one part.
+        ReadTuning onePart;
+        onePart.parts = 1;
+        const test::LoadRecord heard = test::Record(text, "", Before(), true, onePart);
         EXPECT_EQ(heard.error, plain.error);
         EXPECT_TRUE(test::SameTable(heard.table, plain.table));
-        EXPECT_TRUE(test::Record(text, path, Before(), true, tuning) == heard);
+        EXPECT_TRUE(test::Record(text, path, Before(), true, tuning) == heard)
+            << tuning.parts << " parts holding " << tuning.notesHeld << " findings";
         std::uint64_t last = 0;
         for (const std::string &finding : heard.heard) {
             if (finding.starts_with("reading") || finding.starts_with("rate"))
@@ -490,6 +614,92 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
     }
     EXPECT_GT(loaded, 50); // both paths were really exercised
     EXPECT_GT(failed, 50);
+}
+
+// The files the fuzz target starts from, the test fixtures, the sample and
+// the real files (when beside the checkout).
+std::vector<std::string> Corpus()
+{
+    std::vector<std::string> files;
+    for (const std::string folder : {VARNOLETH_SOURCE "/fuzz/regressions", VARNOLETH_SOURCE "/tests/fixtures",
+                                     VARNOLETH_SOURCE "/examples", VARNOLETH_REAL_FIXTURES}) {
+        if (!std::filesystem::is_directory(folder))
+            continue;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A listened load in parts hears, loads and fails exactly as a load in one
+// part: the same findings in the same order, the same lines of the rates, the
+// same table, the same error at the same line. Parts run on threads or one
+// after another, and hold at most a few findings at a time or many.
+TEST(Reader, ListenedLoadsInPartsTellWhatOnePartTells)
+{
+    std::size_t withFindings = 0, withParts = 0;
+    for (const std::string &path : Corpus()) {
+        SCOPED_TRACE(path);
+        const std::string text = test::ReadBytes(path);
+        ReadTuning onePart;
+        onePart.parts = 1;
+        const test::LoadRecord one = test::Record(text, path, Before(), true, onePart);
+        withFindings += std::any_of(one.heard.begin(), one.heard.end(), [](const std::string &heard) {
+            return !heard.starts_with("reading ") && !heard.starts_with("rate ");
+        });
+        for (const unsigned parts : {2u, 3u, 8u}) {
+            for (const std::size_t held : {std::size_t{1}, std::size_t{2}, std::size_t{0}}) {
+                for (const bool threads : {true, false}) {
+                    ReadTuning tuning;
+                    tuning.parts = parts;
+                    tuning.bytesPerPart = 0;
+                    tuning.notesHeld = held;
+                    tuning.threads = threads;
+                    EXPECT_TRUE(test::Record(text, path, Before(), true, tuning) == one)
+                        << parts << " parts holding " << held << " findings, threads " << threads;
+                    EXPECT_TRUE(test::Record(text, "", Before(), true, tuning) == one) << "from memory";
+                }
+            }
+        }
+        withParts += one.table.GroupCount >= 3;
+    }
+    EXPECT_GE(withParts, 4u); // files that really divide into parts
+    EXPECT_GE(withFindings, 2u);
+}
+
+// A listener is called on the thread that called the reader only, whatever
+// threads read the parts: a window hears on its own thread.
+TEST(Reader, AListenerHearsOnTheCallingThreadOnly)
+{
+    class ThreadCheck : public ReadListener {
+    public:
+        void Noticed(const Finding &) override { Heard(); }
+        void Reading(std::uint32_t) override { Heard(); }
+        bool WantsRateLines() const override { return true; }
+        void RateLines(std::vector<std::uint32_t>) override { Heard(); }
+        void Heard()
+        {
+            ++calls;
+            others += std::this_thread::get_id() != caller;
+        }
+        std::thread::id caller = std::this_thread::get_id();
+        std::size_t calls = 0, others = 0;
+    };
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "[RepChangeEffects]\ngroup = g" + std::to_string(i % 300) + "\nevnt = 1\nempathy_rate = g1, 0.1234567\n";
+    for (const std::size_t held : {std::size_t{3}, std::size_t{0}}) {
+        ReadTuning tuning;
+        tuning.parts = 4;
+        tuning.bytesPerPart = 0;
+        tuning.notesHeld = held;
+        ThreadCheck listener;
+        GroupTable t;
+        ASSERT_EQ(ReadEmpathyText(text, t, "t.ini", &listener, tuning), LoadOutcome::Replaced);
+        EXPECT_GT(listener.calls, 800u);
+        EXPECT_EQ(listener.others, 0u);
+    }
 }
 
 } // namespace

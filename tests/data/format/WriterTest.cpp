@@ -203,17 +203,20 @@ TEST_F(WriterFiles, FailedWriteLeavesTheOldFileByteForByte)
 
 // The text of a large table is made on two threads, run by run: the same text
 // as made line by line, and a value that has no text stops the save whichever
-// thread meets it, leaving the file as it was.
+// thread meets it, leaving the file as it was. The first groups' rates repeat a
+// few values (each made once and then taken again), the others hardly repeat.
 TEST_F(WriterFiles, LargeTablesGiveTheTextOfEveryLineInOrder)
 {
     std::mt19937 rng(5);
+    const float repeated[] = {0.0f, -0.0f, 0.05f, -0.4f, 0.123456f, 1e20f, 1e-7f, -9223373062144.0f, 0.35f};
     GroupTable big;
     for (int i = 0; i < 600; ++i)
         big.AddGroup(i % 7 == 3 ? "" : "g" + std::string(rng() % 20, 'x') + std::to_string(i));
     for (std::uint32_t i = 0; i < big.GroupCount; ++i) {
         big.SetObjectDestruction(i, static_cast<float>(rng() % 2001) / 1000.0f - 1.0f);
         for (std::uint32_t j = 0; j < big.GroupCount; ++j)
-            big.SetEmpathy(i, j, static_cast<float>(static_cast<int>(rng() % 2000001) - 1000000) / 1e6f);
+            big.SetEmpathy(i, j, i < 300 ? repeated[rng() % std::size(repeated)]
+                                         : static_cast<float>(static_cast<int>(rng() % 2000001) - 1000000) / 1e6f);
     }
     std::string expected;
     for (std::uint32_t i = 0; i < big.GroupCount; ++i) {

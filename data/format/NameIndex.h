@@ -1,0 +1,68 @@
+#pragma once
+// Every group of a file by name, built once before the values are read, so
+// that a rate line costs one look-up instead of a comparison with every
+// group. Each group also knows the first group of its name and the next one
+// bearing it, so a name shared by several groups reaches them all in
+// ascending order. Read-only once built: the parts of a load share it.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace varnoleth {
+
+class NameIndex {
+public:
+    static constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
+
+    // names: the groups' names, by index; they must outlive the index.
+    explicit NameIndex(const std::vector<std::string_view> &names)
+        : names_(names), first_(names.size()), next_(names.size(), None)
+    {
+        std::size_t size = 16;
+        while (size < 2 * names.size())
+            size *= 2;
+        mask_ = size - 1;
+        slots_.assign(size, None);
+        std::vector<std::uint32_t> last(names.size(), None); // per first group: the last one of its name so far
+        for (std::uint32_t j = 0; j < names.size(); ++j) {
+            std::uint32_t &slot = slots_[SlotOf(names[j])];
+            if (slot == None)
+                slot = j;
+            first_[j] = slot;
+            if (last[slot] != None)
+                next_[last[slot]] = j;
+            last[slot] = j;
+        }
+    }
+
+    // The first group of that name, or None.
+    std::uint32_t First(std::string_view name) const { return slots_[SlotOf(name)]; }
+    // The next group bearing the name of group j, or None.
+    std::uint32_t Next(std::uint32_t j) const { return next_[j]; }
+    // The first group bearing the name of group j (j itself when it is the first).
+    std::uint32_t FirstOfName(std::uint32_t j) const { return first_[j]; }
+    std::string_view Name(std::uint32_t j) const { return names_[j]; }
+
+private:
+    // An open hash table of group indices in one array: the slot holding the
+    // first group of that name, or the empty one where it would go.
+    std::size_t SlotOf(std::string_view name) const
+    {
+        for (std::size_t i = std::hash<std::string_view>()(name) & mask_;; i = (i + 1) & mask_) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == None || names_[slot] == name)
+                return i;
+        }
+    }
+
+    const std::vector<std::string_view> &names_;
+    std::vector<std::uint32_t> first_;
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
+};
+
+} // namespace varnoleth
