@@ -1,6 +1,7 @@
 #include "HeatMapView.h"
 
 #include "numbers/NumberText.h"
+#include "PlainTextTip.h"
 #include "RateColours.h"
 #include "TableText.h"
 
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 using namespace varnoleth;
 
@@ -34,12 +34,6 @@ constexpr int NameGap = 4;
 constexpr int NameMargin = 2;
 
 QString Arrow() { return QStringLiteral(" \u2192 "); }
-
-// Shows text in a tooltip exactly as it is: names from a file are never markup.
-QString PlainTip(const QString &text)
-{
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
 
 } // namespace
 
@@ -143,12 +137,37 @@ bool HeatMapView::ReadNames()
 void HeatMapView::Refresh()
 {
     // The same groups may bear other names now (another file of as many groups).
-    if (ReadNames())
+    if (ReadNames()) {
         UpdateLayout();
-    if (!RecolourChanged()) {
-        RebuildImage();
-        viewport()->update();
+        rowHeader_->update();
+        colHeader_->update();
     }
+    RebuildImage();
+    viewport()->update();
+}
+
+void HeatMapView::RefreshRates(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &rates)
+{
+    // Beyond this many (a large patch) the whole image is drawn anew, which
+    // then costs about as much; so when the image is not what is shown.
+    const std::size_t most = std::max<std::size_t>(256, groups_.size());
+    if (table_ == nullptr || image_.isNull() || image_.width() != Count() || positionOf_.size() != table_->GroupCount ||
+        rates.size() > most) {
+        Refresh();
+        return;
+    }
+    QRegion dirty;
+    for (const auto &[group, towards] : rates) {
+        const int row = group < positionOf_.size() ? positionOf_[group] : -1;
+        const int col = towards < positionOf_.size() ? positionOf_[towards] : -1;
+        if (row < 0 || col < 0)
+            continue; // not shown
+        // The mirror cell too: whether the pair is asymmetric may have changed.
+        RecolourCell(row, col, dirty);
+        RecolourCell(col, row, dirty);
+    }
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
 }
 
 void HeatMapView::SetShowAsymmetry(bool show)
@@ -182,17 +201,12 @@ void HeatMapView::RebuildImage()
     const int n = Count();
     if (n == 0 || table_ == nullptr) {
         image_ = QImage();
-        shownRates_.clear();
-        rateStride_ = 0;
         return;
     }
     if (image_.width() != n)
         image_ = QImage(n, n, QImage::Format_RGB32);
-    rateStride_ = table_->GroupCount;
-    shownRates_.resize(static_cast<std::size_t>(n) * rateStride_);
     for (int r = 0; r < n; ++r) {
         const float *rates = table_->Groups[groups_[static_cast<std::size_t>(r)]].Empathy.data();
-        std::copy(rates, rates + rateStride_, shownRates_.begin() + static_cast<std::ptrdiff_t>(r) * rateStride_);
         auto *line = reinterpret_cast<QRgb *>(image_.scanLine(r));
         for (int c = 0; c < n; ++c)
             line[c] = RateColour(rates[groups_[static_cast<std::size_t>(c)]]);
@@ -210,43 +224,6 @@ void HeatMapView::RebuildImage()
             }
         }
     }
-}
-
-bool HeatMapView::RecolourChanged()
-{
-    const int n = Count();
-    if (table_ == nullptr || image_.isNull() || image_.width() != n || rateStride_ != table_->GroupCount)
-        return false;
-    // Beyond this many changed cells (a Mass Edit, an import) the whole image
-    // is drawn anew, which costs about as much as comparing.
-    const std::size_t most = std::max<std::size_t>(256, static_cast<std::size_t>(n));
-    const std::size_t stride = rateStride_;
-    std::vector<std::pair<int, int>> changed;
-    for (int r = 0; r < n; ++r) {
-        const float *now = table_->Groups[groups_[static_cast<std::size_t>(r)]].Empathy.data();
-        float *shown = shownRates_.data() + static_cast<std::size_t>(r) * stride;
-        // Compared as bits: -0 against 0 is a change, and a NaN is like itself.
-        if (std::memcmp(now, shown, stride * sizeof(float)) == 0)
-            continue;
-        for (std::size_t j = 0; j < stride; ++j) {
-            if (std::memcmp(now + j, shown + j, sizeof(float)) == 0)
-                continue;
-            shown[j] = now[j];
-            if (positionOf_[j] >= 0)
-                changed.emplace_back(r, positionOf_[j]);
-        }
-        if (changed.size() > most)
-            return false;
-    }
-    QRegion dirty;
-    for (const auto &[r, c] : changed) {
-        // The mirror cell too: whether the pair is asymmetric may have changed.
-        RecolourCell(r, c, dirty);
-        RecolourCell(c, r, dirty);
-    }
-    if (!dirty.isEmpty())
-        viewport()->update(dirty);
-    return true;
 }
 
 void HeatMapView::RecolourCell(int row, int col, QRegion &dirty)
@@ -764,7 +741,7 @@ bool HeatMapView::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         int row = 0, col = 0;
         if (CellAt(help->pos(), row, col))
-            QToolTip::showText(help->globalPos(), PlainTip(CellText(row, col)), viewport(), CellRect(row, col));
+            QToolTip::showText(help->globalPos(), PlainTextTip(CellText(row, col)), viewport(), CellRect(row, col));
         else
             QToolTip::hideText();
         return true;

@@ -15,9 +15,10 @@
 // filter it is the same pair wherever it now stands, and while a filter hides
 // one of its groups there is none (it comes back with the pair).
 //
-// Following a change of the table (Refresh) costs what changed: the view keeps
-// the rates it shows, finds the ones that differ by comparing whole rows, and
-// recolours and repaints only their cells and the cells of their mirrors.
+// Following a change of the table costs what changed: told which rates
+// changed (RefreshRates), the view recolours and repaints only their cells and
+// the cells of their mirrors; told nothing more (Refresh), it draws the whole
+// matrix anew. It keeps no copy of the rates.
 
 #include "table/GroupTable.h"
 
@@ -28,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFontMetrics;
@@ -45,8 +47,11 @@ public:
     void SetTable(const varnoleth::GroupTable *table);
     void SetGroups(std::vector<std::uint32_t> groups);
     const std::vector<std::uint32_t> &Groups() const { return groups_; }
-    // The table's values or names changed: draws what differs anew.
+    // The table's values or names changed: draws everything anew.
     void Refresh();
+    // These rates changed (each the rate of a group towards a group), and no
+    // name: draws their cells and their mirrors' anew.
+    void RefreshRates(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &rates);
 
     // Marks the cells whose two rates differ (A->B != B->A).
     void SetShowAsymmetry(bool show);
@@ -114,9 +119,6 @@ private:
     // asymmetry colour where a cell is too small for a mark.
     QRgb CellColour(int row, int col) const;
     void RebuildImage();
-    // Recolours the cells whose rates differ from those shown; false when so
-    // many changed that drawing everything anew is cheaper (nothing is done).
-    bool RecolourChanged();
     void RecolourCell(int row, int col, QRegion &dirty);
     // The shrunk image for sizes below one pixel a cell: each of its pixels
     // the mean of the cells it covers.
@@ -154,10 +156,6 @@ private:
     std::vector<QString> names_;
     QImage image_;       // one pixel a cell
     QImage scaled_;      // image_ at the current size, for sizes below one pixel
-    // The rates image_ shows: for each row, the table's rates of its group
-    // towards every group of the table (rateStride_ of them).
-    std::vector<float> shownRates_;
-    std::uint32_t rateStride_ = 0;
     bool showAsymmetry_ = false;
     double cellSize_ = 16.0;
     int nameWidth_ = 0;  // room for the longest name, in bold

@@ -13,8 +13,6 @@ Prompts g_standard;
 Prompts *g_current = &g_standard;
 } // namespace
 
-std::string LocalPath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }
-
 namespace {
 
 // The first of the dialog's filters ("INI files (*.ini)") whose patterns match

@@ -2,15 +2,19 @@
 
 #include "ui_RelationsWindow.h"
 
-#include "FileStructure.h"
+#include "EmpathyDocument.h"
 #include "HandlerGuard.h"
-#include "table/MatrixOrder.h"
 #include "PictureSizeDialog.h"
 #include "PngWriter.h"
 #include "Prompts.h"
+#include "Shortcuts.h"
 #include "TableText.h"
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
+#include "numbers/NumberText.h"
+#include "table/GroupTable.h"
+#include "table/MatrixOrder.h"
+#include "table/TableCsv.h"
 
 #include <QFileInfo>
 #include <QKeySequence>
@@ -39,10 +43,14 @@ constexpr int QuietPictureSide = 1024;
 // Ends a PNG export that the user cancelled; the half-written file goes.
 struct ExportCancelled {};
 
+// No rate changed: the view changes, the table is as it was.
+const std::vector<std::pair<std::uint32_t, std::uint32_t>> NoRates;
+
 } // namespace
 
-RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
-    : QWidget(mainWindow, Qt::Window), ui(new Ui::RelationsWindow), run_(std::move(run))
+RelationsWindow::RelationsWindow(QWidget *mainWindow, EmpathyDocument &document)
+    : QWidget(mainWindow, Qt::Window), ui(new Ui::RelationsWindow), document_(document),
+      reports_(this, [this] { ui->heatMap->FinishEdit(); }, mainWindow)
 {
     ui->setupUi(this);
     ui->heatMap->SetTable(&Table());
@@ -56,8 +64,9 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
     ui->btn_zoomOut->setToolTip(QStringLiteral("Zoom out (Ctrl+-, Ctrl+wheel)"));
     ui->btn_fit->setToolTip(QStringLiteral("The whole matrix in the window (Ctrl+0)"));
 
-    connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(); });
-    connect(ui->dd_order, &QComboBox::activated, this, [this] { ApplyView(); });
+    // Another filter or order: the table is as it was.
+    connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(&NoRates); });
+    connect(ui->dd_order, &QComboBox::activated, this, [this] { ApplyView(&NoRates); });
     connect(ui->cb_asymmetry, &QCheckBox::toggled, ui->heatMap, &HeatMapView::SetShowAsymmetry);
     connect(ui->btn_zoomIn, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomIn);
     connect(ui->btn_zoomOut, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomOut);
@@ -81,10 +90,21 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
         else
             close();
     });
-    connect(ui->heatMap, &HeatMapView::RateEdited, this, &RelationsWindow::RateEdited);
-    connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { run_([this] { ExportPng(); }); });
-    connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { run_([this] { ExportCsv(); }); });
-    connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { run_([this] { ImportCsv(); }); });
+    // An edit ends while its editor closes: an error is reported after that.
+    connect(ui->heatMap, &HeatMapView::RateEdited, this, [this](std::uint32_t row, std::uint32_t col, float value) {
+        reports_.RunHeld([&] { EditRate(row, col, value); });
+    });
+    connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { reports_.RunCommand([this] { ExportPng(); }); });
+    connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { reports_.RunCommand([this] { ExportCsv(); }); });
+    connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { reports_.RunCommand([this] { ImportCsv(); }); });
+    // Undo and redo work from here as in the main window.
+    AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Undo),
+                [this] { reports_.RunCommand([this] { document_.Undo(); }); });
+    AddShortcut(this, RedoKeys(), [this] { reports_.RunCommand([this] { document_.Redo(); }); });
+    // The window follows the document; its refresh reports its own errors.
+    connect(&document_, &EmpathyDocument::Changed, this,
+            [this](const ChangedPlace &place) { reports_.RunHeld([&] { DocumentChanged(place); }); });
+    connect(&document_, &EmpathyDocument::Reset, this, [this] { reports_.RunHeld([this] { TableChanged(); }); });
     // The keyboard starts on the matrix: arrows, Return and Ctrl+Z act there.
     ui->heatMap->setFocus();
     TableChanged();
@@ -118,19 +138,37 @@ void RelationsWindow::showEvent(QShowEvent *event)
     }
 }
 
-void RelationsWindow::SetSelectedGroup(std::uint32_t group, bool any)
+void RelationsWindow::DocumentChanged(const ChangedPlace &place)
+{
+    // A step that names the rates it changed repaints just those (none: an
+    // event value, which the matrix does not show); any other, all of it.
+    if (place.groups || !place.ratesKnown) {
+        TableChanged();
+    } else if (!place.rates.empty()) {
+        stale_ = stale_ || !isVisible();
+        if (!stale_)
+            ApplyView(&place.rates);
+    }
+}
+
+void RelationsWindow::EditRate(std::uint32_t row, std::uint32_t col, float value)
+{
+    document_.SetRate(row, col, value, mirror_, FromAscii(ValueToText(value)));
+}
+
+void RelationsWindow::SetSelectedGroup(std::uint32_t group)
 {
     const bool byRow = ui->dd_order->currentIndex() == ByRow;
     // A click in the matrix selects its row's group in the main window; the
     // shown order stays, and so does the name of the group it is by.
     if (byRow && activating_)
         return;
-    if (any == anyPivot_ && (!any || group == pivot_))
+    if (anyPivot_ && group == pivot_)
         return;
     pivot_ = group;
-    anyPivot_ = any;
+    anyPivot_ = true;
     if (byRow && !stale_ && isVisible())
-        ApplyView();
+        ApplyView(&NoRates); // another order of the same table
     else
         NameByRowEntry();
 }
@@ -144,7 +182,7 @@ void RelationsWindow::NameByRowEntry()
                                                 : QStringLiteral("the selected group")));
 }
 
-void RelationsWindow::ApplyView()
+void RelationsWindow::ApplyView(const Rates *changed)
 {
     const auto choice = static_cast<OrderChoice>(ui->dd_order->currentIndex());
     const MatrixOrder order = choice == ByName ? MatrixOrder::Name : choice == ByRow ? MatrixOrder::ByRow
@@ -156,13 +194,11 @@ void RelationsWindow::ApplyView()
     const std::size_t shown = groups.size();
     if (groups != ui->heatMap->Groups())
         ui->heatMap->SetGroups(std::move(groups));
+    else if (changed != nullptr)
+        ui->heatMap->RefreshRates(*changed);
     else
         ui->heatMap->Refresh();
-    std::size_t all = 0;
-    const GroupTable &table = Table();
-    for (std::uint32_t i = 0; i < table.GroupCount; ++i)
-        all += table.Groups[i].Name.empty() ? 0 : 1;
-    ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(all));
+    ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(NamedGroupCount(Table())));
 }
 
 void RelationsWindow::FitToScreen()
@@ -282,6 +318,5 @@ void RelationsWindow::ImportCsv()
     if (!fileName)
         return;
     const std::string path = LocalPath(*fileName);
-    auto patch = std::make_shared<TablePatch>(ReadCsv(Table(), ReadWholeFile(path), path));
-    emit CsvRead(std::move(patch), *fileName);
+    document_.ApplyPatch(std::make_shared<TablePatch>(ReadCsv(Table(), ReadWholeFile(path), path)), *fileName);
 }

@@ -3,19 +3,26 @@
 // every named group, as a heat map that can be filtered, ordered, zoomed,
 // edited in place and exported as PNG or CSV, or fed from a CSV.
 //
-// The window only reads the table. What the user asks to change (a rate typed
-// into a cell, a CSV to apply) it hands to the main window, which applies it
-// as one undoable step and then calls TableChanged, as after every change.
+// A view of the document: a rate typed into a cell and a CSV applied are
+// steps of its history, undone and redone here as anywhere, and the window
+// follows every change the document tells, repainting only the rates a step
+// names. Its one link to the main window is a pair of signal and slot the
+// main window connects: a cell reached here selects its row's group there
+// (GroupActivated), and the group shown there is the one "By row of" orders
+// by (SetSelectedGroup); the mirror option there holds here too.
 
+#include "ErrorReports.h"
 #include "Prompts.h"
-#include "table/TableCsv.h"
+#include "TableCommand.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
+
+class EmpathyDocument;
 
 namespace Ui {
 class RelationsWindow;
@@ -24,13 +31,10 @@ class RelationsWindow;
 class RelationsWindow : public QWidget {
     Q_OBJECT
 public:
-    // Runs a command of the window the way the main window runs its own, so
-    // that an error it raises reaches the standard error report.
-    using CommandRunner = std::function<void(const std::function<void()> &)>;
-
     // A window of its own, kept above mainWindow; closing it only hides it, so
-    // it keeps its size and place while the program runs.
-    RelationsWindow(QWidget *mainWindow, CommandRunner run);
+    // it keeps its size and place while the program runs. "End Varnoleth" in
+    // its error report closes mainWindow.
+    RelationsWindow(QWidget *mainWindow, EmpathyDocument &document);
     ~RelationsWindow() override;
 
     Ui::RelationsWindow *ui;
@@ -42,7 +46,9 @@ public:
     // orders by it, and while that order is shown it follows the selection,
     // but for one made by a click or a key in the matrix itself: the matrix
     // does not reorder under the cell just reached.
-    void SetSelectedGroup(std::uint32_t group, bool any = true);
+    void SetSelectedGroup(std::uint32_t group);
+    // Whether a rate typed here sets the opposite rate too.
+    void SetMirrorRates(bool mirror) { mirror_ = mirror; }
 
     // The choices of the order box.
     enum OrderChoice { FileOrder, ByName, ByRow };
@@ -50,16 +56,17 @@ public:
 signals:
     // A cell was clicked or reached by the keys: row is the group whose rate it is.
     void GroupActivated(std::uint32_t row);
-    // The user typed a rate into the cell of row towards col.
-    void RateEdited(std::uint32_t row, std::uint32_t col, float value);
-    // A CSV was read and checked against the table; applying it is the caller's.
-    void CsvRead(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void ApplyView();
+    using Rates = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    // Shows the groups the filter and the order choose. changed: the rates
+    // that changed since the view was drawn, all of them when none is given.
+    void ApplyView(const Rates *changed = nullptr);
+    void DocumentChanged(const ChangedPlace &place);
+    void EditRate(std::uint32_t row, std::uint32_t col, float value);
     void ExportPng();
     void ExportCsv();
     void ImportCsv();
@@ -73,8 +80,10 @@ private:
     // Opens inside the available area of the main window's screen, centred
     // on the main window where there is room.
     void FitToScreen();
+    EmpathyDocument &document_;
+    ErrorReports reports_;
     QString folder_;
-    CommandRunner run_;
+    bool mirror_ = false;
     std::uint32_t pivot_ = 0;
     bool anyPivot_ = false;
     bool activating_ = false; // a cell of the matrix is selecting its group

@@ -1,11 +1,13 @@
 // The relations window at 2000 groups (or as many as asked): the time from
 // asking for the window to its first complete paint, the time of a repaint while
 // scrolling and while zooming, the time from a change of one rate to the end of
-// the repaint that shows it (median and 95th percentile), and the memory the
-// open window takes beside the table.
+// the repaint that shows it (median and 95th percentile), both as the document
+// tells it (which rate changed) and as a change that tells nothing (the whole
+// matrix drawn anew), and the memory the open window takes beside the table.
 //
 //   QT_QPA_PLATFORM=offscreen bench_relations [groups]
 
+#include "EmpathyDocument.h"
 #include "format/EmpathyFile.h"
 #include "HeatMapView.h"
 #include "RelationsWindow.h"
@@ -63,7 +65,7 @@ void Print(const char *what, std::vector<double> times)
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     const double p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-    std::printf("%-42s median %6.2f ms   95th percentile %6.2f ms   (%zu repaints)\n", what, median, p95, times.size());
+    std::printf("%-52s median %6.2f ms   95th percentile %6.2f ms   (%zu repaints)\n", what, median, p95, times.size());
 }
 
 // Repaints the view at once, as the next frame would, and times it.
@@ -86,7 +88,8 @@ int main(int argc, char **argv)
     const long before = RssKb();
 
     const auto start = Clock::now();
-    RelationsWindow window(&main, [](const std::function<void()> &command) { command(); });
+    EmpathyDocument document;
+    RelationsWindow window(&main, document);
     window.resize(1200, 900);
     window.show();
     window.ui->heatMap->viewport()->repaint();
@@ -120,7 +123,9 @@ int main(int argc, char **argv)
 
     // One rate changed, as an edit, an undo or a redo changes it: the time
     // from the change to the end of the view's repaint that shows it, at the
-    // fitted size (below one pixel a cell) and at 16 pixels a cell.
+    // fitted size (below one pixel a cell) and at 16 pixels a cell. Told by
+    // the document, the view repaints that rate's cells; a change that tells
+    // nothing (TableChanged) draws the whole matrix anew.
     struct PaintCount : QObject {
         int paints = 0;
         bool eventFilter(QObject *, QEvent *event) override
@@ -132,36 +137,43 @@ int main(int argc, char **argv)
     } counter;
     QWidget *viewport = view->viewport();
     std::mt19937 rng(7);
-    for (const bool fitted : {true, false}) {
-        if (fitted) {
-            view->Fit();
-        } else {
-            view->SetCellSize(16.0);
-            view->horizontalScrollBar()->setValue(0);
-            view->verticalScrollBar()->setValue(0);
+    for (const bool told : {true, false}) {
+        for (const bool fitted : {true, false}) {
+            if (fitted) {
+                view->Fit();
+            } else {
+                view->SetCellSize(16.0);
+                view->horizontalScrollBar()->setValue(0);
+                view->verticalScrollBar()->setValue(0);
+            }
+            view->viewport()->repaint();
+            QApplication::processEvents();
+            viewport->installEventFilter(&counter);
+            // Pairs in view: all of them when fitted, the first 20 at 16 pixels.
+            const std::uint32_t inView = fitted ? groups : 20;
+            std::vector<double> refreshes;
+            for (int i = 0; i < (told ? 400 : 40); ++i) {
+                const auto row = static_cast<std::uint32_t>(rng() % inView);
+                auto col = static_cast<std::uint32_t>(rng() % inView);
+                col = col == row ? (col + 1) % inView : col;
+                const int before = counter.paints;
+                const auto t = Clock::now();
+                if (told) {
+                    document.SetRate(row, col, GetEmpathy(row, col) + 0.125f, false, QStringLiteral("x"));
+                } else {
+                    SetEmpathy(row, col, GetEmpathy(row, col) + 0.125f);
+                    window.TableChanged();
+                }
+                // The update is painted on the next turn of the event loop.
+                while (counter.paints == before && Ms(t) < 1000)
+                    QApplication::processEvents();
+                refreshes.push_back(Ms(t));
+            }
+            viewport->removeEventFilter(&counter);
+            const std::string what = std::string("one rate changed, ") + (told ? "told" : "untold") +
+                                     ", until repainted (" + (fitted ? "Fit" : "16 px") + "):";
+            Print(what.c_str(), refreshes);
         }
-        view->viewport()->repaint();
-        QApplication::processEvents();
-        viewport->installEventFilter(&counter);
-        // Pairs in view: all of them when fitted, the first 20 at 16 pixels.
-        const std::uint32_t inView = fitted ? groups : 20;
-        std::vector<double> refreshes;
-        for (int i = 0; i < 400; ++i) {
-            const auto row = static_cast<std::uint32_t>(rng() % inView);
-            auto col = static_cast<std::uint32_t>(rng() % inView);
-            col = col == row ? (col + 1) % inView : col;
-            const int before = counter.paints;
-            const auto t = Clock::now();
-            SetEmpathy(row, col, GetEmpathy(row, col) + 0.125f);
-            window.TableChanged();
-            // The update is painted on the next turn of the event loop.
-            while (counter.paints == before && Ms(t) < 1000)
-                QApplication::processEvents();
-            refreshes.push_back(Ms(t));
-        }
-        viewport->removeEventFilter(&counter);
-        Print(fitted ? "one rate changed, until repainted (Fit):" : "one rate changed, until repainted (16 px):",
-              refreshes);
     }
     return 0;
 }

@@ -193,6 +193,22 @@ std::size_t TablePatch::ValueCount() const
     return n;
 }
 
+std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> TablePatch::RatePlaces(std::size_t most) const
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+    const std::size_t cols = cols_.size();
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (std::isnan(rates_[r * cols + c]))
+                continue;
+            if (places.size() == most)
+                return std::nullopt;
+            places.emplace_back(rows_[r], cols_[c]);
+        }
+    }
+    return places;
+}
+
 std::size_t TablePatch::Bytes() const
 {
     return sizeof(*this) + (rows_.capacity() + cols_.capacity()) * sizeof(std::uint32_t)

@@ -33,8 +33,10 @@
 #include "files/SafeWrite.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace varnoleth {
@@ -64,6 +66,9 @@ public:
 
     // How many values it sets.
     std::size_t ValueCount() const;
+    // The rates it sets, each as the group whose rate it is and the group it
+    // is towards, row by row; nothing when there are more than most.
+    std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> RatePlaces(std::size_t most) const;
     // Memory it holds, in bytes.
     std::size_t Bytes() const;
 

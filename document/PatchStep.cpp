@@ -9,7 +9,13 @@
 PatchStep::PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName)
     : TableCommand(QStringLiteral("import %1").arg(QFileInfo(fileName).fileName())), patch_(std::move(patch))
 {
+    if (auto rates = patch_->RatePlaces(MostNamedRates)) {
+        place_.ratesKnown = true;
+        place_.rates = std::move(*rates);
+    }
 }
+
+ChangedPlace PatchStep::Place(bool) const { return place_; }
 
 void PatchStep::redo() { patch_->Swap(varnoleth::Table()); }
 
@@ -17,5 +23,6 @@ void PatchStep::undo() { patch_->Swap(varnoleth::Table()); }
 
 std::size_t PatchStep::Bytes() const
 {
-    return sizeof(*this) + patch_->Bytes() + static_cast<std::size_t>(text().size()) * 2;
+    return sizeof(*this) + patch_->Bytes() + place_.rates.capacity() * sizeof(place_.rates.front()) +
+           static_cast<std::size_t>(text().size()) * 2;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A patch of values read from a CSV (TablePatch), applied to the table as one
-// step of the main window's history: applying and taking back exchange the
+// step of the document's history: applying and taking back exchange the
 // patch's values with the table's, so each way restores every bit.
 
 #include "TableCommand.h"
@@ -18,7 +18,13 @@ public:
     void redo() override;
     void undo() override;
     std::size_t Bytes() const override;
+    // The rates it sets, when they are few enough to name one by one.
+    ChangedPlace Place(bool undone) const override;
+
+    // Up to this many rates are named; a larger patch may have changed any.
+    static constexpr std::size_t MostNamedRates = 4096;
 
 private:
     std::shared_ptr<varnoleth::TablePatch> patch_;
+    ChangedPlace place_;
 };
