@@ -312,8 +312,10 @@ QRgb HeatMapView::MostTelling(int x, int y) const
     QRgb most = SameColour;
     for (int r = down.first; r <= down.last; ++r) {
         const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(r));
-        for (int c = across.first; c <= across.last; ++c)
-            most = MoreTelling(most, line[c]);
+        for (int c = across.first; c <= across.last; ++c) {
+            if (line[c] != most) // most cells are the same: nothing to weigh
+                most = MoreTelling(most, line[c]);
+        }
     }
     return most;
 }
@@ -889,6 +891,14 @@ void HeatMapView::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
+#ifndef Q_OS_WIN
+    // The other key for a context menu, which Windows turns into one itself.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint());
+        contextMenuEvent(&menu);
+        return;
+    }
+#endif
     int row = std::max(currentRow_, 0), col = std::max(currentCol_, 0);
     switch (event->key()) {
     case Qt::Key_F2:

@@ -10,7 +10,8 @@
 // k-th name is shown so that the names never overlap.
 //
 // Keys: arrows move the current cell, F2 or Return edits its rate, Ctrl+wheel
-// zooms at the mouse. A click makes a cell current; a double click edits it.
+// zooms at the mouse, the menu key or Shift+F10 asks for the current cell's
+// context menu. A click makes a cell current; a double click edits it.
 // The current cell is a pair of groups, not a place: after another order or
 // filter it is the same pair wherever it now stands, and while a filter hides
 // one of its groups there is none (it comes back with the pair).

@@ -315,6 +315,10 @@ private slots:
                                        << "Take Theirs: li_n_grp \u2192 co_be_grp"
                                        << "take li_n_grp \u2192 co_be_grp from theirs.ini"
                                        << QList<int>{Li, CoBe} << "3 rates differ";
+        QTest::newRow("Shift+F10 on a cell") << "shift+f10" << "" << int(CoBe) << int(X)
+                                             << "Take Theirs: co_be_grp \u2192 co_<b>x</b>"
+                                             << "take co_be_grp \u2192 co_<b>x</b> from theirs.ini"
+                                             << QList<int>{CoBe, X} << "3 rates differ";
         QTest::newRow("Ctrl+T on a cell") << "ctrl+t" << "" << int(X) << int(CoBe) << ""
                                           << "take co_<b>x</b> \u2192 co_be_grp from theirs.ini"
                                           << QList<int>{X, CoBe} << "3 rates differ";
@@ -355,6 +359,9 @@ private slots:
         MenuAnswer answer(entry);
         if (how == QStringLiteral("cell")) {
             ContextClick(map()->viewport(), Centre(row, col));
+        } else if (how == QStringLiteral("shift+f10")) {
+            QTest::mouseClick(map()->viewport(), Qt::LeftButton, {}, Centre(row, col));
+            QTest::keyClick(map(), Qt::Key_F10, Qt::ShiftModifier);
         } else if (how == QStringLiteral("ctrl+t")) {
             answer.done = true; // no menu
             QTest::mouseClick(map()->viewport(), Qt::LeftButton, {}, Centre(row, col));
