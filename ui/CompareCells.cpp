@@ -49,6 +49,38 @@ QRgb ComparedColour(const RateComparison &comparison, std::uint32_t group, std::
     return SelfColour;
 }
 
+void ComparedLine(const RateComparison &comparison, std::uint32_t group, const std::vector<std::uint32_t> &towards,
+                  QRgb *line)
+{
+    const Pair *states = comparison.StatesOf(group);
+    const float *theirs = comparison.TheirRatesOf(group);
+    if (states == nullptr) {
+        std::fill(line, line + towards.size(), SelfColour);
+        return;
+    }
+    const float *ours = comparison.Ours().Groups[group].Empathy.data();
+    const std::uint32_t *theirIndex = comparison.TheirIndexes().data();
+    const std::size_t compared = comparison.TheirIndexes().size();
+    for (std::size_t k = 0; k < towards.size(); ++k) {
+        const std::uint32_t t = towards[k];
+        switch (t < compared ? states[t] : Pair::None) {
+        case Pair::Same:
+            line[k] = SameColour;
+            break;
+        case Pair::Changed: // their rate less ours, as Difference() takes it
+            line[k] = DifferenceColour(
+                static_cast<float>(static_cast<double>(theirs[theirIndex[t]]) - static_cast<double>(ours[t])));
+            break;
+        case Pair::OnlyOurs:
+            line[k] = OnlyHereColour;
+            break;
+        case Pair::None:
+            line[k] = SelfColour;
+            break;
+        }
+    }
+}
+
 QString DifferenceText(const RateComparison &comparison, std::uint32_t group, std::uint32_t towards)
 {
     if (comparison.At(group, towards) != Pair::Changed)
@@ -88,11 +120,12 @@ QString ComparedTip(const RateComparison &comparison, std::uint32_t group, std::
     return pair + QStringLiteral("the group itself");
 }
 
-QRgb MoreTelling(QRgb a, QRgb b)
+int Telling(QRgb colour)
 {
-    if ((a | 0xFF000000) == SelfColour)
-        return (b | 0xFF000000) == SameColour ? a : b;
-    if ((b | 0xFF000000) == SelfColour)
-        return (a | 0xFF000000) == SameColour ? b : a;
-    return Distance(b) > Distance(a) ? b : a;
+    colour |= 0xFF000000;
+    if (colour == SameColour)
+        return 0;
+    if (colour == SelfColour)
+        return 1;
+    return 2 + Distance(colour);
 }

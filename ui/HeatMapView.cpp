@@ -234,11 +234,9 @@ void HeatMapView::RebuildImage()
     if (image_.width() != n)
         image_ = QImage(n, n, QImage::Format_RGB32);
     if (comparison_ != nullptr) {
-        for (int r = 0; r < n; ++r) {
-            auto *line = reinterpret_cast<QRgb *>(image_.scanLine(r));
-            for (int c = 0; c < n; ++c)
-                line[c] = CellColour(r, c);
-        }
+        for (int r = 0; r < n; ++r)
+            ComparedLine(*comparison_, groups_[static_cast<std::size_t>(r)], groups_,
+                         reinterpret_cast<QRgb *>(image_.scanLine(r)));
         return;
     }
     for (int r = 0; r < n; ++r) {
@@ -310,11 +308,14 @@ QRgb HeatMapView::MostTelling(int x, int y) const
     const Cover across = Covered(x, n, s);
     const Cover down = Covered(y, n, s);
     QRgb most = SameColour;
+    int weight = Telling(most);
     for (int r = down.first; r <= down.last; ++r) {
         const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(r));
         for (int c = across.first; c <= across.last; ++c) {
-            if (line[c] != most) // most cells are the same: nothing to weigh
-                most = MoreTelling(most, line[c]);
+            if (const int w = Telling(line[c]); w > weight) {
+                weight = w;
+                most = line[c];
+            }
         }
     }
     return most;
@@ -353,10 +354,32 @@ void HeatMapView::BuildScaled()
     const int s = std::max(1, static_cast<int>(std::ceil(n * cellSize_)));
     scaled_ = QImage(s, s, QImage::Format_RGB32);
     if (comparison_ != nullptr) {
+        // MostTelling for every pixel, each cell weighed once for each pixel
+        // row that covers it (most cells of a large matrix are covered by one).
+        std::vector<Cover> across(static_cast<std::size_t>(s));
+        for (int x = 0; x < s; ++x)
+            across[static_cast<std::size_t>(x)] = Covered(x, n, s);
+        std::vector<int> weights(static_cast<std::size_t>(n));
+        std::vector<int> most(static_cast<std::size_t>(s));
         for (int y = 0; y < s; ++y) {
             auto *out = reinterpret_cast<QRgb *>(scaled_.scanLine(y));
-            for (int x = 0; x < s; ++x)
-                out[x] = MostTelling(x, y);
+            std::fill(out, out + s, SameColour);
+            std::fill(most.begin(), most.end(), Telling(SameColour));
+            const Cover down = Covered(y, n, s);
+            for (int r = down.first; r <= down.last; ++r) {
+                const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(r));
+                for (int c = 0; c < n; ++c)
+                    weights[static_cast<std::size_t>(c)] = Telling(line[c]);
+                for (int x = 0; x < s; ++x) {
+                    const Cover cover = across[static_cast<std::size_t>(x)];
+                    for (int c = cover.first; c <= cover.last; ++c) {
+                        if (weights[static_cast<std::size_t>(c)] > most[static_cast<std::size_t>(x)]) {
+                            most[static_cast<std::size_t>(x)] = weights[static_cast<std::size_t>(c)];
+                            out[x] = line[c];
+                        }
+                    }
+                }
+            }
         }
         return;
     }
@@ -894,7 +917,7 @@ void HeatMapView::keyPressEvent(QKeyEvent *event)
 #ifndef Q_OS_WIN
     // The other key for a context menu, which Windows turns into one itself.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()));
         contextMenuEvent(&menu);
         return;
     }

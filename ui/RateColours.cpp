@@ -79,10 +79,28 @@ float DifferenceAt(float position)
 
 QRgb DifferenceColour(float difference)
 {
-    static const Table table = BuildTable(DifferenceStops);
-    constexpr int middle = (Steps - 1) / 2;
-    const float position = DifferenceScalePosition(difference);
-    return table[static_cast<std::size_t>(std::lround(middle + position * middle))];
+    // The scale read at Fine differences each way, once: this runs for every
+    // changed cell of the matrix, and a square root a cell would be felt.
+    constexpr int Fine = 4096;
+    static const std::array<QRgb, 2 * Fine + 1> colours = [] {
+        const Table table = BuildTable(DifferenceStops);
+        constexpr int middle = (Steps - 1) / 2;
+        std::array<QRgb, 2 * Fine + 1> made{};
+        for (int k = -Fine; k <= Fine; ++k) {
+            const float position = DifferenceScalePosition(DifferenceColourBound * static_cast<float>(k) / Fine);
+            made[static_cast<std::size_t>(k + Fine)] =
+                table[static_cast<std::size_t>(std::lround(middle + position * middle))];
+        }
+        return made;
+    }();
+    if (!(difference == difference)) // NaN, which no table holds
+        return colours[Fine];
+    const float scaled = difference / DifferenceColourBound * Fine;
+    int k = scaled >= 0.0f ? (scaled > Fine ? Fine : static_cast<int>(scaled + 0.5f))
+                           : (scaled < -Fine ? -Fine : static_cast<int>(scaled - 0.5f));
+    if (k == 0 && difference != 0.0f)
+        k = difference > 0.0f ? 1 : -1; // the least difference shown, not none
+    return colours[static_cast<std::size_t>(k + Fine)];
 }
 
 QColor TextColourOn(QRgb background)

@@ -126,6 +126,17 @@ RateComparison::Pair RateComparison::At(std::uint32_t group, std::uint32_t towar
     return pairs_[std::size_t{group} * size_ + towards];
 }
 
+const RateComparison::Pair *RateComparison::StatesOf(std::uint32_t group) const
+{
+    return group < size_ ? &pairs_[std::size_t{group} * size_] : nullptr;
+}
+
+const float *RateComparison::TheirRatesOf(std::uint32_t group) const
+{
+    return group < size_ && theirIndex_[group] != NoMatch ? theirs_.Groups[theirIndex_[group]].Empathy.data()
+                                                          : nullptr;
+}
+
 float RateComparison::Theirs(std::uint32_t group, std::uint32_t towards) const
 {
     if (group >= size_ || towards >= size_ || theirIndex_[group] == NoMatch || theirIndex_[towards] == NoMatch)

@@ -45,6 +45,13 @@ public:
     Pair At(std::uint32_t group, std::uint32_t towards) const;
     // Their rate of a pair of ours that theirs has too (Same or Changed).
     float Theirs(std::uint32_t group, std::uint32_t towards) const;
+    // A group's row at once, for walking it: the states of its pairs by our
+    // index of the group they are towards (nullptr beyond the groups
+    // compared), and their rates of it by their index (nullptr where theirs
+    // lacks it), with their index of each of our groups (or NoMatch).
+    const Pair *StatesOf(std::uint32_t group) const;
+    const float *TheirRatesOf(std::uint32_t group) const;
+    const std::vector<std::uint32_t> &TheirIndexes() const { return theirIndex_; }
     const GroupTable &Ours() const { return ours_; }
     const GroupTable &TheirTable() const { return theirs_; }
 
