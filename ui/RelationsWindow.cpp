@@ -3,18 +3,18 @@
 #include "ui_RelationsWindow.h"
 
 #include "EmpathyDocument.h"
+#include "FileChoices.h"
 #include "HandlerGuard.h"
 #include "PictureSizeDialog.h"
+#include "PlainTextTip.h"
 #include "PngWriter.h"
 #include "Prompts.h"
-#include "PlainTextTip.h"
 #include "Shortcuts.h"
 #include "TableText.h"
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
 #include "numbers/NumberText.h"
 #include "table/GroupTable.h"
-#include "FileChoices.h"
 #include "table/MatrixOrder.h"
 #include "table/RateComparison.h"
 #include "table/TableCsv.h"
@@ -23,8 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QScreen>
