@@ -25,6 +25,16 @@ void CheckInRange(std::uint32_t group)
         throw std::invalid_argument("there is no group " + std::to_string(group) + " in the table");
 }
 
+// Reads the file at path into table; a file with nothing to read throws with
+// the message the command line gives.
+void ReadFile(const QString &path, GroupTable &table, ReadListener *listener)
+{
+    const std::string local = LocalPath(path);
+    if (const LoadOutcome outcome = ReadEmpathyFile(local, table, listener); outcome != LoadOutcome::Replaced)
+        throw DataError(NothingToReadMessage(QDir::toNativeSeparators(path).toStdString(),
+                                             WhyNothingToRead(local, outcome)));
+}
+
 } // namespace
 
 EmpathyDocument::EmpathyDocument(QObject *parent) : QObject(parent)
@@ -58,15 +68,19 @@ void EmpathyDocument::Load(const QString &path)
     // The reader fills a table of its own and swaps it in only when the file
     // was read whole, so a failure leaves everything here as it was.
     LoadFindings findings;
-    const std::string local = LocalPath(path);
-    if (const LoadOutcome outcome = ReadEmpathyFile(local, Table(), &findings); outcome != LoadOutcome::Replaced)
-        throw DataError(NothingToReadMessage(QDir::toNativeSeparators(path).toStdString(),
-                                             WhyNothingToRead(local, outcome)));
+    ReadFile(path, Table(), &findings);
     findings_ = std::move(findings);
     fileName_ = QFileInfo(path).absoluteFilePath();
     history_.clear(); // a fresh history, clean
     TellFileState();
     emit Reset();
+}
+
+GroupTable EmpathyDocument::ReadOther(const QString &path)
+{
+    GroupTable table;
+    ReadFile(path, table, nullptr);
+    return table;
 }
 
 void EmpathyDocument::Save(const QString &path)
@@ -155,7 +169,15 @@ void EmpathyDocument::MassEdit(ValueKind kind, bool multiply, const std::string 
 
 void EmpathyDocument::ApplyPatch(std::shared_ptr<TablePatch> patch, const QString &fileName)
 {
-    Apply(std::make_unique<PatchStep>(std::move(patch), fileName));
+    const QString text = QStringLiteral("import %1").arg(QFileInfo(fileName).fileName());
+    Apply(std::make_unique<PatchStep>(std::move(patch), text));
+}
+
+void EmpathyDocument::TakeTheirs(std::shared_ptr<TablePatch> patch, const QString &text)
+{
+    if (patch->ValueCount() == 0)
+        return; // nothing differs there: no step
+    Apply(std::make_unique<PatchStep>(std::move(patch), text));
 }
 
 void EmpathyDocument::Push(std::unique_ptr<QUndoCommand> command) { Apply(std::move(command)); }

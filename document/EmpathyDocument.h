@@ -50,6 +50,9 @@ public:
     // gives ("nothing to read in ..."), and any error of the reader passes on:
     // then nothing at all changed (table, name, history, findings).
     void Load(const QString &path);
+    // Reads another file into a table of its own (one to compare the table
+    // with), refused as Load refuses it; the document stays as it is.
+    static varnoleth::GroupTable ReadOther(const QString &path);
     // Writes the table to path; once written, the file is the document's and
     // the table clean. A failed write throws and changes nothing.
     void Save(const QString &path);
@@ -76,6 +79,9 @@ public:
     void MassEdit(varnoleth::ValueKind kind, bool multiply, const std::string &number);
     // The values a CSV sets, read against this table; fileName names the step.
     void ApplyPatch(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
+    // Rates taken from a file compared with the table (RateComparison::
+    // TheirRates), as one step named text; no step when the patch sets none.
+    void TakeTheirs(std::shared_ptr<varnoleth::TablePatch> patch, const QString &text);
     // Any other change, as the newest step.
     void Push(std::unique_ptr<QUndoCommand> command);
 

@@ -2,16 +2,19 @@
 
 #include "table/GroupTable.h"
 
-#include <QFileInfo>
-
 #include <utility>
 
-PatchStep::PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName)
-    : TableCommand(QStringLiteral("import %1").arg(QFileInfo(fileName).fileName())), patch_(std::move(patch))
+PatchStep::PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString &text)
+    : TableCommand(text), patch_(std::move(patch))
 {
     if (auto rates = patch_->RatePlaces(MostNamedRates)) {
         place_.ratesKnown = true;
         place_.rates = std::move(*rates);
+        if (place_.rates.size() == 1 && patch_->ValueCount() == 1) {
+            place_.group = place_.rates[0].first;
+            place_.kind = varnoleth::ValueKind::Empathy;
+            place_.towards = place_.rates[0].second;
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A patch of values read from a CSV (TablePatch), applied to the table as one
-// step of the document's history: applying and taking back exchange the
-// patch's values with the table's, so each way restores every bit.
+// A patch of values (TablePatch: read from a CSV, or the rates taken from a
+// file compared with the table), applied to the table as one step of the
+// document's history: applying and taking back exchange the patch's values
+// with the table's, so each way restores every bit.
 
 #include "TableCommand.h"
 #include "table/TableCsv.h"
@@ -12,13 +13,14 @@
 
 class PatchStep : public TableCommand {
 public:
-    // fileName names the CSV in the step's text ("import balance.csv").
-    PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
+    // text is the step's ("import balance.csv").
+    PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString &text);
 
     void redo() override;
     void undo() override;
     std::size_t Bytes() const override;
-    // The rates it sets, when they are few enough to name one by one.
+    // The rates it sets, when they are few enough to name one by one; the
+    // one rate it sets, to show.
     ChangedPlace Place(bool undone) const override;
 
     // Up to this many rates are named; a larger patch may have changed any.

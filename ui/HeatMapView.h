@@ -10,10 +10,18 @@
 // k-th name is shown so that the names never overlap.
 //
 // Keys: arrows move the current cell, F2 or Return edits its rate, Ctrl+wheel
-// zooms at the mouse. A click makes a cell current; a double click edits it.
+// zooms at the mouse, the menu key or Shift+F10 asks for the current cell's
+// context menu. A click makes a cell current; a double click edits it.
 // The current cell is a pair of groups, not a place: after another order or
 // filter it is the same pair wherever it now stands, and while a filter hides
 // one of its groups there is none (it comes back with the pair).
+//
+// Compared with another file (SetComparison), the cells show the difference
+// of each pair instead of its rate (CompareCells.h): the same pairs plain,
+// changed ones on a scale of their own, pairs of a group the other file
+// lacks grey and hatched. Shrunk below a pixel a cell, a pixel then shows the
+// most telling of its cells rather than their mean, so that one changed pair
+// among thousands still shows.
 //
 // Following a change of the table costs what changed: told which rates
 // changed (RefreshRates), the view recolours and repaints only their cells and
@@ -31,6 +39,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace varnoleth {
+class RateComparison;
+}
 
 class QFontMetrics;
 class QLineEdit;
@@ -53,7 +65,13 @@ public:
     // name: draws their cells and their mirrors' anew.
     void RefreshRates(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &rates);
 
-    // Marks the cells whose two rates differ (A->B != B->A).
+    // Shows each pair's difference from another file instead of its rate;
+    // nullptr shows the rates again. The comparison is only read here: it
+    // must follow a change of the table before the view is told of it.
+    void SetComparison(const varnoleth::RateComparison *comparison);
+    const varnoleth::RateComparison *Comparison() const { return comparison_; }
+
+    // Marks the cells whose two rates differ (A->B != B->A); not while compared.
     void SetShowAsymmetry(bool show);
     bool ShowAsymmetry() const { return showAsymmetry_; }
 
@@ -95,6 +113,10 @@ signals:
     void CellActivated(std::uint32_t row, std::uint32_t col);
     // The user typed a rate into a cell and ended the edit.
     void RateEdited(std::uint32_t row, std::uint32_t col, float value);
+    // A context menu is asked for at global: over a cell, which is now the
+    // current one (row and column positions), over a row's name (col -1) or
+    // a column's name (row -1).
+    void MenuAsked(int row, int col, QPoint global);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -105,6 +127,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -124,6 +147,8 @@ private:
     // the mean of the cells it covers.
     void BuildScaled();
     void ScalePixel(int x, int y);
+    // The same, compared: each pixel the most telling of its cells.
+    QRgb MostTelling(int x, int y) const;
     // Where a cell shows on the viewport (at sizes below one pixel: the
     // pixels of the shrunk image it is part of).
     QRect ViewportRectOf(int row, int col) const;
@@ -148,6 +173,7 @@ private:
     static bool NumbersShow(const QFontMetrics &metrics, double cellSize);
 
     const varnoleth::GroupTable *table_ = nullptr;
+    const varnoleth::RateComparison *comparison_ = nullptr;
     std::vector<std::uint32_t> groups_;
     std::vector<int> positionOf_; // a group's position in groups_, or -1
     // True when the names changed (they are then read anew).

@@ -10,6 +10,13 @@
 // main window connects: a cell reached here selects its row's group there
 // (GroupActivated), and the group shown there is the one "By row of" orders
 // by (SetSelectedGroup); the mirror option there holds here too.
+//
+// "Compare with File…" reads another copy of the file and shows, instead of
+// the rates, how each pair differs from it (RateComparison.h), with the
+// count of what differs and "Take Theirs" for the current pair, its row, its
+// column or every difference shown, each one step of the document. The
+// comparison follows every change of the table, a load included (the other
+// file stays, read once); "Show Rates" or Escape leaves it.
 
 #include "ErrorReports.h"
 #include "Prompts.h"
@@ -18,11 +25,17 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class EmpathyDocument;
+class QMenu;
+
+namespace varnoleth {
+class RateComparison;
+}
 
 namespace Ui {
 class RelationsWindow;
@@ -53,12 +66,16 @@ public:
     // The choices of the order box.
     enum OrderChoice { FileOrder, ByName, ByRow };
 
+    // The file compared with, as the user chose it; empty while the rates show.
+    QString ComparedFile() const { return theirPath_; }
+
 signals:
     // A cell was clicked or reached by the keys: row is the group whose rate it is.
     void GroupActivated(std::uint32_t row);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     using Rates = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
@@ -70,6 +87,26 @@ private:
     void ExportPng();
     void ExportCsv();
     void ImportCsv();
+    // Reads the file to compare with; one that fails to load leaves the view
+    // as it was.
+    void CompareWithFile();
+    void ShowRates();
+    // The count of what differs, in the bar above the matrix.
+    void TellDifferences();
+    // "Take Theirs" for the pairs of rows x cols (groups), one step named what.
+    void TakeTheirs(const std::vector<std::uint32_t> &rows, const std::vector<std::uint32_t> &cols,
+                    const QString &what);
+    // The Take Theirs entries for a cell (row and col positions in the view),
+    // a row (col -1) or a column (row -1), then every difference shown.
+    void AddTakeActions(QMenu *menu, int row, int col);
+    void ShowMenu(int row, int col, QPoint global);
+    // The next changed pair shown after the current cell (row by row), or the
+    // one before it, becomes the current cell.
+    void GoToDifference(bool forward);
+    // A cell reached here selects its row's group in the main window.
+    void ActivateGroup(std::uint32_t group);
+    // "a → b", names as shown.
+    QString PairText(std::uint32_t group, std::uint32_t towards) const;
     // Runs a file dialog; every dialog of the window opens in the folder of
     // the file chosen last. The chosen file, or nothing when cancelled; a
     // name typed without an extension gets suffix.
@@ -81,6 +118,8 @@ private:
     // on the main window where there is room.
     void FitToScreen();
     EmpathyDocument &document_;
+    std::unique_ptr<varnoleth::RateComparison> comparison_;
+    QString theirPath_;
     ErrorReports reports_;
     QString folder_;
     bool mirror_ = false;

@@ -165,6 +165,18 @@ std::string CsvText(const GroupTable &table, const GroupLabels *labels)
     return std::move(sink.text);
 }
 
+TablePatch TablePatch::OfRates(std::vector<std::uint32_t> rows, std::vector<std::uint32_t> cols,
+                               std::vector<float> rates)
+{
+    TablePatch patch;
+    patch.events_.assign(rows.size() * EventKindCount, Unchanged);
+    patch.rows_ = std::move(rows);
+    patch.cols_ = std::move(cols);
+    patch.rates_ = std::move(rates);
+    patch.rates_.resize(patch.rows_.size() * patch.cols_.size(), Unchanged);
+    return patch;
+}
+
 void TablePatch::Swap(GroupTable &table)
 {
     const std::size_t cols = cols_.size();

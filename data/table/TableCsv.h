@@ -59,6 +59,13 @@ void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &groups,
 // one pair of groups) of that table.
 class TablePatch {
 public:
+    // A patch of rates alone, bound to rows and cols of a table: rates holds
+    // rows.size() x cols.size() values row by row, the rate of rows[r] towards
+    // cols[c]; NaN leaves a rate as it is. (Another file's rates taken into
+    // the table: RateComparison.h.)
+    static TablePatch OfRates(std::vector<std::uint32_t> rows, std::vector<std::uint32_t> cols,
+                              std::vector<float> rates);
+
     // Exchanges the patch's values with those in the table: the first call
     // stores the CSV's values and keeps the old ones here, a second call puts
     // the old ones back, bit for bit. Only for the table the patch was read for.

@@ -161,6 +161,10 @@ private slots:
             "multiply all empathy rates by -3");
         row("CSV", [](EmpathyDocument &d) { d.ApplyPatch(Patch(), QStringLiteral("/somewhere/balance.csv")); },
             "import balance.csv");
+        row("rates taken from a compared file", [](EmpathyDocument &d) {
+            d.TakeTheirs(std::make_shared<TablePatch>(TablePatch::OfRates({A, C}, {B, A}, {0.25f, NAN, NAN, -0.0f})),
+                         QStringLiteral("take 2 rates from other.ini"));
+        }, "take 2 rates from other.ini");
         row("another window's step", [](EmpathyDocument &d) { d.Push(std::make_unique<Rename>(A, "Q")); }, "rename");
     }
 
@@ -402,6 +406,56 @@ private slots:
         QVERIFY(document->IsModified());
         QCOMPARE(document->History().count(), 1);
         QCOMPARE(document->Findings().Total(), findings);
+        QCOMPARE(told.All(), 0);
+    }
+
+    // Rates taken from a compared file: one pair is shown where it is; a
+    // patch that sets nothing is no step.
+    void takingTheirsTellsItsPairAndNothingIsNoStep()
+    {
+        LoadAbc();
+        const Told told(document.get());
+        document->TakeTheirs(std::make_shared<TablePatch>(TablePatch::OfRates({C}, {A}, {0.5f})),
+                             QStringLiteral("take C \u2192 A from other.ini"));
+        ChangedPlace place = told.Last();
+        QVERIFY(place.ratesKnown && place.group == C && place.kind == ValueKind::Empathy && place.towards == A);
+        QCOMPARE(place.rates, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{C, A}}));
+        QCOMPARE(GetEmpathy(C, A), 0.5f);
+        document->TakeTheirs(std::make_shared<TablePatch>(TablePatch::OfRates({C}, {A}, {NAN})),
+                             QStringLiteral("take nothing"));
+        QCOMPARE(document->History().count(), 1);
+        QCOMPARE(told.changed.size(), 1);
+    }
+
+    // Another file read to compare with is refused as a load is, and the
+    // document stays as it was, whether it is read or refused.
+    void readingAnotherFileLeavesTheDocument_data() { aFailedLoadChangesNothing_data(); }
+
+    void readingAnotherFileLeavesTheDocument()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        LoadAbc();
+        document->SetValue(ValueKind::ObjectDestruction, A, 1.0f, QStringLiteral("1"));
+        const QString path = QDir::isAbsolutePath(file) ? file : dir.filePath(file);
+        if (!bytes.isNull())
+            WriteAll(path, bytes);
+        if (file == QStringLiteral("folder.ini"))
+            QVERIFY(QDir(dir.path()).mkpath(file));
+        const QByteArray table = TableSnapshot();
+        const Told told(document.get());
+        try {
+            EmpathyDocument::ReadOther(path);
+            QFAIL("the read did not fail");
+        } catch (const std::exception &e) {
+            QVERIFY2(QString::fromStdString(e.what()).startsWith(message), e.what());
+        }
+        const GroupTable other = EmpathyDocument::ReadOther(Fixtures + QStringLiteral("/small.ini"));
+        QVERIFY(other.GroupCount > 0);
+        QCOMPARE(TableSnapshot(), table);
+        QCOMPARE(document->FileName(), Path("mymod.ini"));
+        QCOMPARE(document->History().count(), 1);
         QCOMPARE(told.All(), 0);
     }
 };
