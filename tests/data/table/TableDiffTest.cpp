@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <random>
 
 using namespace varnoleth;
@@ -132,7 +133,7 @@ TEST(TableDiff, WrittenAlikeIsWhetherTheTextsAreTheSame)
         const auto a = static_cast<float>(unit(rng) * scale);
         // A neighbour some millionths away, or some ulps away.
         const float b = rng() % 2 == 0 ? static_cast<float>(a + steps[rng() % std::size(steps)] * (rng() % 2 ? 1 : -1))
-                                       : std::nextafter(a, rng() % 2 ? 1e39f : -1e39f);
+                                       : std::nextafter(a, (rng() % 2 ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity());
         ASSERT_EQ(WrittenAlike(a, b), ValueToText(a) == ValueToText(b)) << a << " and " << b;
     }
 }
