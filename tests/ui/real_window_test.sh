@@ -40,6 +40,9 @@ alive() { kill -0 "$app_pid" 2>/dev/null; }
 # Boxes titled "Varnoleth" besides the main window.
 reports() { visible '^Varnoleth$' | grep -v -x -e "$main"; }
 name() { xdotool getwindowname "$1"; }
+# Waits for the main window's caption to be $1: what a step shows comes after
+# the keys that made it, later on a loaded machine.
+caption_becomes() { local want=$1; is_caption() { [[ $(name "$main") == "$want" ]]; }; until_true 50 is_caption; }
 
 # Caption "Varnoleth", nothing appended; centred on the 1280 x 1024 screen.
 [[ $(name "$main") == Varnoleth ]] || fail "caption is '$(name "$main")'"
@@ -89,13 +92,12 @@ sleep 1
 alive || fail "the editor died after the report"
 [[ -z $(reports) ]] || fail "a second report"
 base=$(basename "$file")
-[[ $(name "$main") == "$base* — Varnoleth" ]] || fail "caption after the edit is '$(name "$main")'"
+caption_becomes "$base* — Varnoleth" || fail "caption after the edit is '$(name "$main")'"
 
 # Both edits undone by keys: the file's values are back, the caption loses its mark.
 xdotool key ctrl+z ctrl+z
-sleep 0.5
+caption_becomes "$base — Varnoleth" || fail "caption after undoing is '$(name "$main")'"
 [[ -z $(reports) ]] || fail "a report after undoing"
-[[ $(name "$main") == "$base — Varnoleth" ]] || fail "caption after undoing is '$(name "$main")'"
 
 # Ctrl+S: the dialog has the file's name filled in; Return saves back to it
 # without a question.
@@ -108,9 +110,10 @@ sleep 0.5
 xdotool key Return
 save_gone() { [[ -z $(visible '^Save As$') ]]; }
 until_true 100 save_gone || fail "the save dialog stays after Return"
+saved() { [[ $(cksum <"$file") != "$before" ]]; }
+until_true 50 saved || fail "Return in the save dialog did not save the file"
 sleep 0.5
 [[ -z $(reports) ]] || fail "a question when saving back to the file loaded"
-[[ $(cksum <"$file") != "$before" ]] || fail "Return in the save dialog did not save the file"
 
 # Another existing file typed in: asked once (Qt's own question never comes);
 # No goes back to the dialog, which Escape cancels; the file stays.
@@ -169,12 +172,10 @@ xdotool key Return
 sleep 0.3
 xdotool type --delay 30 0.5
 xdotool key Return
-sleep 0.5
+caption_becomes "$base* — Varnoleth" || fail "caption after the relations edit is '$(name "$main")'"
 [[ -z $(reports) ]] || fail "a report after a rate typed in the relations window"
-[[ $(name "$main") == "$base* — Varnoleth" ]] || fail "caption after the relations edit is '$(name "$main")'"
 xdotool key ctrl+z
-sleep 0.5
-[[ $(name "$main") == "$base — Varnoleth" ]] || fail "caption after undoing in the relations window is '$(name "$main")'"
+caption_becomes "$base — Varnoleth" || fail "caption after undoing in the relations window is '$(name "$main")'"
 xdotool windowunmap "$relations"
 xdotool windowfocus "$main" 2>/dev/null
 sleep 0.3
