@@ -2,9 +2,9 @@
 
 #include "base/CodePage.h"
 
-QString FromTable(const std::string &bytes) { return QString::fromStdString(varnoleth::Cp1252ToUtf8(bytes)); }
+QString FromTable(const std::string &bytes) { return QString::fromStdString(varnoleth::TableTextToUtf8(bytes)); }
 
-std::string ToTable(const QString &text) { return varnoleth::Utf8ToCp1252(text.toStdString()); }
+std::string ToTable(const QString &text) { return varnoleth::Utf8ToTableText(text.toStdString()); }
 
 QString PlainTextTip(const QString &text)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Texts between the group table (8-bit, Windows-1252) and the window (Unicode).
+// Texts between the group table (8-bit, in its code page: see
+// base/CodePage.h) and the window (Unicode).
 
 #include <QString>
 
