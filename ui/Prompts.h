@@ -30,7 +30,7 @@ struct FileDialog {
     bool Execute(QWidget *parent);
 };
 
-// A chosen file's path as the system's file functions take it.
+// A chosen file's path as the core's file functions take it.
 std::string LocalPath(const QString &fileName);
 
 enum class SaveChoice { Save, Discard, Cancel };
