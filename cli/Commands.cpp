@@ -26,14 +26,6 @@ public:
     std::uint64_t count = 0;
 };
 
-std::uint32_t NamedGroups(const GroupTable &table)
-{
-    std::uint32_t named = 0;
-    for (std::uint32_t i = 0; i < table.GroupCount; ++i)
-        named += table.Groups[i].Name.empty() ? 0 : 1;
-    return named;
-}
-
 } // namespace
 
 int Run(int failureCode, const std::function<int()> &body)
@@ -67,7 +59,7 @@ int Check(const std::string &in)
         if (LoadInput(in, table, &noticed, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
         std::string line = ShownSystemText(InputName(in)) + ": " + std::to_string(table.GroupCount) + " sections, "
-                           + std::to_string(NamedGroups(table)) + " named groups";
+                           + std::to_string(NamedGroupCount(table)) + " named groups";
         if (noticed.count != 0)
             line += "; the reader noticed " + std::to_string(noticed.count)
                     + (noticed.count == 1 ? " thing" : " things") + " (varnoleth-cli lint lists them)";
@@ -125,11 +117,7 @@ int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in
 // name), and each rate's "group" part is made once per group.
 void WriteJson(const GroupTable &table, TextSink &sink)
 {
-    std::vector<std::uint32_t> named;
-    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
-        if (!table.Groups[i].Name.empty())
-            named.push_back(i);
-    }
+    const std::vector<std::uint32_t> named = NamedGroupIndexes(table);
     std::vector<std::string> ratePrefix(table.GroupCount);
     for (std::uint32_t j : named) {
         ratePrefix[j] = "{\"group\": ";
@@ -147,7 +135,7 @@ void WriteJson(const GroupTable &table, TextSink &sink)
         json.CodePageString(g.Name);
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             json.Key(ValueKinds[k].name);
-            json.Value(g.*ValueKinds[k].field);
+            json.Value(EventOf(g, ValueKinds[k].kind));
         }
         json.Key("empathy");
         json.BeginArray();

@@ -50,10 +50,8 @@ void CommandLabels::Saw(const GroupTable &table)
 {
     if (path_.empty())
         return;
-    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
-        if (!table.Groups[i].Name.empty())
-            seen_.insert(table.Groups[i].Name);
-    }
+    for (std::uint32_t i : NamedGroupIndexes(table))
+        seen_.insert(table.Groups[i].Name);
 }
 
 void CommandLabels::Tell()

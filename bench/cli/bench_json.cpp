@@ -12,8 +12,8 @@
 //
 //   bench_json [path/to/varnoleth-cli]
 
+#include "BenchSupport.h"
 #include "format/EmpathyFile.h"
-#include "table/ValueKinds.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,27 +29,9 @@
 #include <unistd.h>
 
 using namespace varnoleth;
-using Clock = std::chrono::steady_clock;
+using namespace varnoleth::bench;
 
 namespace {
-
-GroupTable Generated(std::uint32_t groups, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    const float typical[] = {0.0f, 0.0f, 0.0f, 0.05f, -0.05f, 0.25f, -0.4f, 0.35f, 0.123456f, -0.65f};
-    GroupTable t;
-    for (std::uint32_t i = 0; i < groups; ++i)
-        t.AddGroup("fc_grp_" + std::to_string(i));
-    for (std::uint32_t i = 0; i < groups; ++i) {
-        for (const ValueKindInfo &info : ValueKinds) {
-            if (info.field != nullptr)
-                t.Groups[i].*info.field = typical[rng() % std::size(typical)];
-        }
-        for (std::uint32_t j = 0; j < groups; ++j)
-            t.SetEmpathy(i, j, typical[rng() % std::size(typical)] + static_cast<float>(seed));
-    }
-    return t;
-}
 
 struct Run {
     double seconds = 0;
@@ -106,8 +88,8 @@ int main(int argc, char **argv)
     std::filesystem::create_directories(dir);
     const std::string a = (dir / "a.ini").string(), b = (dir / "b.ini").string();
     const std::string junk = (dir / "junk.ini").string(), csv = (dir / "commas.csv").string();
-    SaveEmpathyFile(a, Generated(2000, 0));
-    SaveEmpathyFile(b, Generated(2000, 1));
+    SaveEmpathyFile(a, Generated(2000));
+    SaveEmpathyFile(b, Generated(2000, Values::Typical, 1.0f));
     {
         std::ofstream out(junk, std::ios::binary);
         out << "[RepChangeEffects]\ngroup = a\n";

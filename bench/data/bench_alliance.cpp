@@ -9,7 +9,7 @@
 //
 //   bench_alliance
 
-#include "GeneratedTable.h"
+#include "BenchSupport.h"
 #include "table/AllianceOrder.h"
 
 #include <chrono>
@@ -18,12 +18,9 @@
 #include <thread>
 
 using namespace varnoleth;
-using varnoleth::bench::Generated;
-using Clock = std::chrono::steady_clock;
+using namespace varnoleth::bench;
 
 namespace {
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 GroupTable Blocs(std::uint32_t groups)
 {
@@ -36,7 +33,7 @@ GroupTable Blocs(std::uint32_t groups)
     std::vector<std::uint32_t> bloc(groups);
     for (std::uint32_t &b : bloc)
         b = rng() % BlocCount; // blocs spread over the file
-    GroupTable t = Generated(groups, true);
+    GroupTable t = Generated(groups, Values::Distinct);
     for (std::uint32_t i = 0; i < groups; ++i) {
         for (std::uint32_t j = 0; j < groups; ++j) {
             const float base = bloc[i] == bloc[j] ? 0.6f : between[bloc[i] * BlocCount + bloc[j]];
@@ -69,7 +66,7 @@ int main()
     const unsigned all = std::max(1u, std::thread::hardware_concurrency());
     std::printf("%6s  %-8s  %12s  %14s\n", "groups", "table", "1 thread ms", "threads ms");
     for (std::uint32_t n : {150u, 500u, 1000u, 2000u}) {
-        const GroupTable distinct = Generated(n, true);
+        const GroupTable distinct = Generated(n, Values::Distinct);
         const GroupTable blocs = Blocs(n);
         for (const auto &[name, table] : {std::pair{"distinct", &distinct}, std::pair{"blocs", &blocs}}) {
             std::printf("%6u  %-8s  %12.1f  %11.1f (%u)\n", n, name, 1000 * Best(*table, 1), 1000 * Best(*table, all),

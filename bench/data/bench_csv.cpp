@@ -9,54 +9,27 @@
 //
 //   bench_csv
 
-#include "GeneratedTable.h"
+#include "BenchSupport.h"
 #include "table/TableCsv.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 using namespace varnoleth;
-using varnoleth::bench::Generated;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Counts the text instead of keeping it: the cost of making it, as a save pays.
-class CountingSink : public TextSink {
-public:
-    void Write(std::string_view piece) override { bytes += piece.size(); }
-    std::size_t bytes = 0;
-};
-
-template <typename F>
-double Best(F &&f)
-{
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, Seconds(start));
-    }
-    return best;
-}
-
-} // namespace
+using namespace varnoleth::bench;
 
 int main()
 {
     std::printf("%6s  %-9s  %8s  %12s  %12s\n", "groups", "values", "CSV MB", "write MB/s", "read MB/s");
     for (std::uint32_t groups : {500u, 1000u, 2000u}) {
         for (bool distinct : {false, true}) {
-            GroupTable table = Generated(groups, distinct);
+            GroupTable table = Generated(groups, distinct ? Values::Distinct : Values::Typical);
             const std::string csv = CsvText(table);
-            const double write = Best([&] {
+            const double write = BestOf(5, [&] {
                 CountingSink sink;
                 WriteCsv(table, sink);
             });
-            const double read = Best([&] {
+            const double read = BestOf(5, [&] {
                 TablePatch patch = ReadCsv(table, csv, "bench.csv");
                 patch.Swap(table);
                 patch.Swap(table);

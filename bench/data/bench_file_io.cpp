@@ -29,6 +29,7 @@
 //   bench_file_io [folder]      (default: the system's temporary folder)
 //   bench_file_io --numbers     (the number path only)
 
+#include "BenchSupport.h"
 #include "format/EmpathyFile.h"
 #include "numbers/NumberText.h"
 #include "format/ReadTuning.h"
@@ -49,49 +50,9 @@
 #include <unistd.h>
 
 using namespace varnoleth;
-using Clock = std::chrono::steady_clock;
+using namespace varnoleth::bench;
 
 namespace {
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Resident memory of this process in bytes, from /proc/self/status: now
-// (VmRSS) or at its peak (VmHWM). The peak is the process's own since it was
-// started, unlike getrusage's, which keeps that of the process it was forked from.
-long StatusBytes(const std::string &wanted)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kb = 0;
-    while (status >> key) {
-        if (key == wanted) {
-            status >> kb;
-            return kb * 1024;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
-long CurrentRss() { return StatusBytes("VmRSS:"); }
-
-GroupTable Generated(std::uint32_t groups)
-{
-    std::mt19937 rng(groups);
-    const float typical[] = {0.0f, 0.0f, 0.0f, 0.05f, -0.05f, 0.25f, -0.4f, 0.35f, 0.123456f, -0.65f};
-    GroupTable t;
-    for (std::uint32_t i = 0; i < groups; ++i)
-        t.AddGroup("fc_grp_" + std::to_string(i));
-    for (std::uint32_t i = 0; i < groups; ++i) {
-        t.SetObjectDestruction(i, -0.03f);
-        t.SetMissionSuccess(i, 0.0859f);
-        t.SetMissionFailure(i, -0.045f);
-        t.SetMissionAbortion(i, -0.0675f);
-        for (std::uint32_t j = 0; j < groups; ++j)
-            t.SetEmpathy(i, j, typical[rng() % std::size(typical)]);
-    }
-    return t;
-}
 
 // Keeps what the reader noticed, as lint and the window do.
 class KeepingListener : public ReadListener {
@@ -107,12 +68,6 @@ public:
     std::uint64_t count = 0;
 };
 
-class DiscardSink : public TextSink {
-public:
-    void Write(std::string_view piece) override { bytes += piece.size(); }
-    std::size_t bytes = 0;
-};
-
 // Processor time this process has taken so far, all threads, in seconds.
 double CpuSeconds()
 {
@@ -120,36 +75,6 @@ double CpuSeconds()
     ::getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-template <typename F>
-double BestOfFive(F &&f)
-{
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, Seconds(start));
-    }
-    return best;
-}
-
-// Rates spread over [-1, 1] in steps of 1e-6, so that nearly every number
-// text of the file is a different one, and every tenth rate 0.
-GroupTable GeneratedDistinct(std::uint32_t groups)
-{
-    std::mt19937 rng(groups);
-    GroupTable t;
-    for (std::uint32_t i = 0; i < groups; ++i)
-        t.AddGroup("fc_grp_" + std::to_string(i));
-    for (std::uint32_t i = 0; i < groups; ++i) {
-        t.SetObjectDestruction(i, -0.03f);
-        for (std::uint32_t j = 0; j < groups; ++j) {
-            const int step = static_cast<int>(rng() % 2000001) - 1000000;
-            t.SetEmpathy(i, j, rng() % 10 == 0 ? 0.0f : static_cast<float>(step) / 1e6f);
-        }
-    }
-    return t;
 }
 
 // Reads the file once and writes the same bytes to a new file, flushed to disk:
@@ -182,7 +107,7 @@ void CopyFlushed(const std::string &from, const std::string &to)
 double WcSeconds(const std::string &file)
 {
     const std::string wc = "wc -l < '" + file + "' > /dev/null";
-    return BestOfFive([&] {
+    return BestOf(5, [&] {
         if (std::system(wc.c_str()) != 0)
             std::fprintf(stderr, "wc failed\n");
     });
@@ -219,7 +144,7 @@ int LoadOnce(const std::string &file, bool listen)
     } catch (const DataError &) {
         // the peak up to the error counts just the same
     }
-    std::printf("%ld\n", StatusBytes("VmHWM:") - before);
+    std::printf("%ld\n", PeakRss() - before);
     return 0;
 }
 
@@ -229,26 +154,26 @@ int LoadOnce(const std::string &file, bool listen)
 void GoalLoad(const std::filesystem::path &folder)
 {
     const std::string file = (folder / "bench-distinct-2000.ini").string();
-    SaveEmpathyFile(file, GeneratedDistinct(2000));
+    SaveEmpathyFile(file, Generated(2000, Values::Distinct));
     const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     ReadTuning onePart;
     onePart.parts = 1;
-    const double sequential = BestOfFive([&] {
+    const double sequential = BestOf(5, [&] {
         GroupTable t;
         ReadEmpathyFile(file, t, nullptr, onePart);
     });
     const double cpuBefore = CpuSeconds();
-    const double load = BestOfFive([&] {
+    const double load = BestOf(5, [&] {
         GroupTable t;
         LoadEmpathyFile(file, t);
     });
     const double cpu = (CpuSeconds() - cpuBefore) / 5;
-    const double listened = BestOfFive([&] {
+    const double listened = BestOf(5, [&] {
         GroupTable t;
         KeepingListener listener;
         ReadEmpathyFile(file, t, &listener);
     });
-    const double check = BestOfFive([&] {
+    const double check = BestOf(5, [&] {
         GroupTable t;
         CountingListener listener;
         ReadEmpathyFile(file, t, &listener);
@@ -271,7 +196,7 @@ void GoalSave(const std::filesystem::path &folder)
     for (bool distinct : {false, true}) {
         const std::string file = (folder / "bench-save-1000.ini").string();
         const std::string saved = file + ".saved";
-        SaveEmpathyFile(file, distinct ? GeneratedDistinct(1000) : Generated(1000));
+        SaveEmpathyFile(file, distinct ? Generated(1000, Values::Distinct) : Generated(1000));
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         double load = 1e300, save = 1e300, normalize = 1e300, floor = 1e300;
         const double cpuBefore = CpuSeconds();
@@ -295,7 +220,7 @@ void GoalSave(const std::filesystem::path &folder)
             CopyFlushed(file, saved);
             floor = std::min(floor, Seconds(copyStart));
         }
-        const double read = BestOfFive([&] { ReadOnly(file); });
+        const double read = BestOf(5, [&] { ReadOnly(file); });
         std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f; processor %.3f s), "
                     "read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most 1.5)\n",
                     distinct ? "distinct" : "typical", mb, normalize, load, save, cpu, floor, read, normalize / floor);
@@ -365,7 +290,7 @@ void GoalPeak(const char *self, const std::filesystem::path &folder)
 template <typename F>
 double NanosecondsPerNumber(const std::vector<std::string> &texts, std::size_t repeat, F &&convert, std::uint64_t *sum)
 {
-    const double best = BestOfFive([&] {
+    const double best = BestOf(5, [&] {
         std::uint64_t s = 0;
         for (std::size_t r = 0; r < repeat; ++r) {
             for (const std::string &t : texts) {
@@ -433,22 +358,22 @@ int main(int argc, char **argv)
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         const double lines = static_cast<double>(groups) * (groups + 5);
 
-        const double load = BestOfFive([&] {
+        const double load = BestOf(5, [&] {
             GroupTable t;
             LoadEmpathyFile(file, t);
         });
-        const double listened = BestOfFive([&] {
+        const double listened = BestOf(5, [&] {
             GroupTable t;
             KeepingListener listener;
             ReadEmpathyFile(file, t, &listener);
         });
         GroupTable table;
         LoadEmpathyFile(file, table);
-        const double format = BestOfFive([&] {
-            DiscardSink sink;
+        const double format = BestOf(5, [&] {
+            CountingSink sink;
             WriteEmpathy(table, sink);
         });
-        const double save = BestOfFive([&] { SaveEmpathyFile(saved, table); });
+        const double save = BestOf(5, [&] { SaveEmpathyFile(saved, table); });
         const double wcTime = WcSeconds(file);
         const double peak = static_cast<double>(LoadPeakInFreshProcess(argv[0], file)) / 1e6;
         const double budget = mb + 4.0 * groups * groups / 1e6 + 32.0;

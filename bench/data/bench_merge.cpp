@@ -13,7 +13,7 @@
 //
 //   bench_merge [folder]      (default: the system's temporary folder)
 
-#include "GeneratedTable.h"
+#include "BenchSupport.h"
 #include "format/EmpathyFile.h"
 #include "format/ValueLines.h"
 #include "table/TableMerge.h"
@@ -25,23 +25,9 @@
 #include <string>
 
 using namespace varnoleth;
-using Clock = std::chrono::steady_clock;
+using namespace varnoleth::bench;
 
 namespace {
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-template <typename F>
-double BestOfFive(F &&f)
-{
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, Seconds(start));
-    }
-    return best;
-}
 
 // An edited copy: every 50th rate of the groups from `from` on in steps of 2
 // set to a value of its own, and a group added; the first `rates` rates of
@@ -101,7 +87,7 @@ int main(int argc, char **argv)
                 "ratio", "100 conflicts s", "merge only", "lines only");
     double goal = 0;
     for (std::uint32_t groups : {500u, 1000u, 2000u}) {
-        GroupTable base = bench::Generated(groups, false);
+        GroupTable base = Generated(groups);
         GroupTable ours = Edited(base, 0, 0.875f, "added_by_ours", 0);
         ours.Groups[2].Name.clear(); // deleted: a save drops an unnamed group
         SaveEmpathyFile(file("base.ini"), base);
@@ -110,16 +96,16 @@ int main(int argc, char **argv)
         SaveEmpathyFile(file("ours-c.ini"), Edited(base, 0, 0.875f, "added_by_ours", 101));
         SaveEmpathyFile(file("theirs-c.ini"), Edited(base, 1, -0.625f, "added_by_theirs", 101));
 
-        const double normalize = BestOfFive([&] {
+        const double normalize = BestOf(5, [&] {
             GroupTable t;
             LoadEmpathyFile(file("base.ini"), t);
             SaveEmpathyFile(file("out.ini"), t);
         });
         std::size_t conflicts = 0;
-        const double merge = BestOfFive([&] {
+        const double merge = BestOf(5, [&] {
             conflicts += Merge(file("base.ini"), file("ours.ini"), file("theirs.ini"), file("out.ini"), MergePrefer::None);
         });
-        const double settled = BestOfFive([&] {
+        const double settled = BestOf(5, [&] {
             Merge(file("base.ini"), file("ours-c.ini"), file("theirs-c.ini"), file("out.ini"), MergePrefer::Theirs);
         });
         GroupTable b, o, t;
@@ -127,8 +113,8 @@ int main(int argc, char **argv)
         LoadEmpathyFile(file("ours-c.ini"), o);
         LoadEmpathyFile(file("theirs-c.ini"), t);
         MergeResult result;
-        const double mergeOnly = BestOfFive([&] { result = MergeTables(b, o, t, MergePrefer::Theirs); });
-        const double linesOnly = BestOfFive([&] {
+        const double mergeOnly = BestOf(5, [&] { result = MergeTables(b, o, t, MergePrefer::Theirs); });
+        const double linesOnly = BestOf(5, [&] {
             ValueLines lines;
             for (const MergeConflict &c : result.conflicts)
                 lines.Ask({c.group.name, c.group.occurrence}, c.value, c.target.name);

@@ -271,11 +271,12 @@ private:
             if constexpr (Notes::active)
                 notes_.Stored(line, parts.number, rate);
         } else if (Is(parts.key, "event")) {
-            if (float TGroup::*field = EventFieldByName(parts.name)) {
-                group_->*field = Number(parts.number);
+            if (const std::optional<ValueKind> kind = EventKindByName(parts.name)) {
+                float &value = EventOf(*group_, *kind);
+                value = Number(parts.number);
                 if constexpr (Notes::active) {
                     notes_.Event(line, parts.name);
-                    notes_.Stored(line, parts.number, group_->*field);
+                    notes_.Stored(line, parts.number, value);
                 }
             } else if constexpr (Notes::active) {
                 notes_.NoEvent(line, parts);

@@ -26,12 +26,8 @@ public:
 // What the sections are made from: the named groups in index order, and the
 // start of each rate line towards one of them, built once per group.
 struct SectionParts {
-    explicit SectionParts(const GroupTable &table) : ratePrefix(table.GroupCount)
+    explicit SectionParts(const GroupTable &table) : named(NamedGroupIndexes(table)), ratePrefix(table.GroupCount)
     {
-        for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
-            if (!table.Groups[i].Name.empty())
-                named.push_back(i);
-        }
         for (std::uint32_t j : named) {
             ratePrefix[j] = "empathy_rate = " + table.Groups[j].Name + ", ";
             lineBytes += ratePrefix[j].size() + 10;
@@ -99,7 +95,7 @@ void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint3
         out.Put("event = ");
         out.Put(ValueKinds[k].name);
         out.Put(", ");
-        out.PutValue(group.*ValueKinds[k].field);
+        out.PutValue(EventOf(group, ValueKinds[k].kind));
         out.Put("\r\n");
     }
     for (std::uint32_t j : parts.named) {

@@ -11,12 +11,11 @@ namespace varnoleth {
 NamedGroups::NamedGroups(const GroupTable &table)
 {
     std::map<std::string, std::uint32_t> seen;
-    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+    indexes = NamedGroupIndexes(table);
+    keys.reserve(indexes.size());
+    for (std::uint32_t i : indexes) {
         const std::string &name = table.Groups[i].Name;
-        if (name.empty())
-            continue;
         keys.push_back(GroupKey{name, ++seen[name]});
-        indexes.push_back(i);
     }
 }
 

@@ -39,6 +39,24 @@ void GroupTable::RemoveLastGroup()
     removed.ObjectDestruction = removed.MissionSuccess = removed.MissionFailure = removed.MissionAbortion = 0.0f;
 }
 
+std::vector<std::uint32_t> NamedGroupIndexes(const GroupTable &table)
+{
+    std::vector<std::uint32_t> named;
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+        if (!table.Groups[i].Name.empty())
+            named.push_back(i);
+    }
+    return named;
+}
+
+std::uint32_t NamedGroupCount(const GroupTable &table)
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i)
+        count += table.Groups[i].Name.empty() ? 0 : 1;
+    return count;
+}
+
 void GroupTable::Reset(std::uint32_t n)
 {
     Groups.clear();

@@ -65,6 +65,11 @@ public:
     bool InRange(std::uint32_t index) const { return index < GroupCount; }
 };
 
+// The named groups: what the group list, a save and the relations matrix
+// show. A group with an empty name (deleted or unnamed) is none of them.
+std::vector<std::uint32_t> NamedGroupIndexes(const GroupTable &table); // in index order
+std::uint32_t NamedGroupCount(const GroupTable &table);
+
 // The process-wide table the program edits.
 GroupTable &Table();
 

@@ -24,9 +24,8 @@ void ForEachValue(Table &table, ValueKind kind, F &&f)
         }
         return;
     }
-    float TGroup::*field = Info(kind).field;
     for (std::uint32_t i = 0; i < n; ++i)
-        f(table.Groups[i].*field);
+        f(EventOf(table.Groups[i], kind));
 }
 
 // How many values of the kind the table has.

@@ -41,16 +41,6 @@ void PutCell(PieceWriter &out, std::string_view cell)
     out.Put("\"");
 }
 
-std::vector<std::uint32_t> NamedGroups(const GroupTable &table)
-{
-    std::vector<std::uint32_t> named;
-    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
-        if (!table.Groups[i].Name.empty())
-            named.push_back(i);
-    }
-    return named;
-}
-
 class StringSink : public TextSink {
 public:
     void Write(std::string_view piece) override { text.append(piece); }
@@ -120,7 +110,7 @@ bool LooksLikeFormula(std::string_view name) { return !name.empty() && IsFormula
 
 void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels)
 {
-    WriteCsv(table, NamedGroups(table), sink, labels);
+    WriteCsv(table, NamedGroupIndexes(table), sink, labels);
 }
 
 void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, TextSink &sink,
@@ -153,7 +143,7 @@ void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, 
         }
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             out.Put(",");
-            out.PutValue(group.*ValueKinds[k].field);
+            out.PutValue(EventOf(group, ValueKinds[k].kind));
         }
         for (std::uint32_t j : named) {
             out.Reserve(1 + MaxValueTextLength);
@@ -183,7 +173,7 @@ void TablePatch::Swap(GroupTable &table)
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             float &value = events_[r * EventKindCount + k];
             if (!std::isnan(value))
-                std::swap(group.*ValueKinds[k].field, value);
+                std::swap(EventOf(group, ValueKinds[k].kind), value);
         }
         float *rates = rates_.data() + r * cols;
         for (std::size_t c = 0; c < cols; ++c) {
@@ -222,7 +212,7 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     };
 
     std::unordered_map<std::string, std::vector<std::uint32_t>> byName;
-    for (std::uint32_t i : NamedGroups(table))
+    for (std::uint32_t i : NamedGroupIndexes(table))
         byName[table.Groups[i].Name].push_back(i);
     auto groupsOf = [&](const Cell &cell, const std::string &name) -> const std::vector<std::uint32_t> & {
         const auto it = byName.find(name);

@@ -53,7 +53,7 @@ void Compare(const GroupTable &a, const GroupTable &b, Report &&report)
         const TGroup &ga = a.Groups[namedA.indexes[p]];
         const TGroup &gb = b.Groups[namedB.indexes[inB[p]]];
         for (std::size_t k = 0; k < EventKindCount; ++k) {
-            if (!compare(p, ValueKinds[k].kind, nullptr, ga.*ValueKinds[k].field, gb.*ValueKinds[k].field))
+            if (!compare(p, ValueKinds[k].kind, nullptr, EventOf(ga, ValueKinds[k].kind), EventOf(gb, ValueKinds[k].kind)))
                 return;
         }
         for (std::size_t q = 0; q < namedA.Size(); ++q) {

@@ -116,7 +116,7 @@ private:
         const TGroup &inBase = base_.At(b);
         const TGroup &inKeeper = keeper.At(k);
         for (std::size_t e = 0; e < EventKindCount; ++e)
-            changed(key, ValueKinds[e].kind, nullptr, inBase.*ValueKinds[e].field, inKeeper.*ValueKinds[e].field);
+            changed(key, ValueKinds[e].kind, nullptr, EventOf(inBase, ValueKinds[e].kind), EventOf(inKeeper, ValueKinds[e].kind));
         const std::uint32_t bIndex = base_.named.indexes[b], kIndex = keeper.named.indexes[k];
         for (std::uint32_t h = 0; h < base_.named.Size(); ++h) {
             if (h != b && baseInKeeper[h] != None)
@@ -182,12 +182,12 @@ private:
             const TGroup *t = g.t != None ? &theirs_.table.Groups[g.t] : nullptr;
 
             for (std::size_t e = 0; e < EventKindCount; ++e) {
-                float TGroup::*field = ValueKinds[e].field;
+                const ValueKind kind = ValueKinds[e].kind;
                 if (o != nullptr && t != nullptr)
-                    out.*field = Resolve(b != nullptr ? &(b->*field) : nullptr, o->*field, t->*field, *g.key,
-                                         ValueKinds[e].kind, nullptr);
+                    EventOf(out, kind) = Resolve(b != nullptr ? &EventOf(*b, kind) : nullptr, EventOf(*o, kind),
+                                                 EventOf(*t, kind), *g.key, kind, nullptr);
                 else
-                    out.*field = (o != nullptr ? o : t)->*field;
+                    EventOf(out, kind) = EventOf(o != nullptr ? *o : *t, kind);
             }
 
             // The rate towards each other member: from the sides that have both

@@ -56,27 +56,33 @@ constexpr std::optional<ValueKind> ValueKindFromName(std::string_view name)
     return std::nullopt;
 }
 
-// The field of an event name as the file writes it, or nullptr for any other
-// name ("empathy" included: it is no event).
-constexpr float TGroup::*EventFieldByName(std::string_view event)
+// The kind of an event name as the file writes it; none for any other name
+// ("empathy" included: it is no event).
+constexpr std::optional<ValueKind> EventKindByName(std::string_view event)
 {
     for (std::size_t i = 0; i < EventKindCount; ++i) {
         if (ValueKinds[i].name == event)
-            return ValueKinds[i].field;
+            return ValueKinds[i].kind;
     }
-    return nullptr;
+    return std::nullopt;
 }
+
+// A group's event value of the kind, to read or to write: the one way the
+// program reaches an event value by its kind (the field is ValueKinds' own
+// business). kind must be an event.
+constexpr float &EventOf(TGroup &group, ValueKind kind) { return group.*Info(kind).field; }
+constexpr const float &EventOf(const TGroup &group, ValueKind kind) { return group.*Info(kind).field; }
 
 // An event value of a group by kind; the same range rules as the table's
 // getters and setters (out of range: 0.0, nothing changes). kind must be an event.
 inline float GetEvent(const GroupTable &table, ValueKind kind, std::uint32_t index)
 {
-    return table.InRange(index) ? table.Groups[index].*Info(kind).field : 0.0f;
+    return table.InRange(index) ? EventOf(table.Groups[index], kind) : 0.0f;
 }
 inline void SetEvent(GroupTable &table, ValueKind kind, std::uint32_t index, float value)
 {
     if (table.InRange(index))
-        table.Groups[index].*Info(kind).field = value;
+        EventOf(table.Groups[index], kind) = value;
 }
 
 // Any value by kind: an event value of group, or for Empathy the group's rate

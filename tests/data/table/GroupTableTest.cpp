@@ -89,6 +89,20 @@ TEST(GroupTable, DeletedGroupKeepsItsIndexAndNamesMayRepeat)
     EXPECT_EQ(t.GetEmpathy(2, 0), -0.5f);
 }
 
+TEST(GroupTable, NamedGroupsLeaveOutTheUnnamedAndTheSpareRoom)
+{
+    GroupTable t;
+    EXPECT_TRUE(NamedGroupIndexes(t).empty());
+    EXPECT_EQ(NamedGroupCount(t), 0u);
+    for (const char *name : {"a", "", "c", "d", "e"})
+        t.AddGroup(name);
+    t.SetGroupName(3, ""); // deleted
+    ASSERT_GT(t.Groups.size(), 5u);
+    t.Groups[5].Name = "spare"; // beyond GroupCount: no group of the table
+    EXPECT_EQ(NamedGroupIndexes(t), (std::vector<std::uint32_t>{0, 2, 4}));
+    EXPECT_EQ(NamedGroupCount(t), 3u);
+}
+
 TEST(GroupTable, RemoveLastGroupTakesBackTheGroupAddedLast)
 {
     GroupTable t;

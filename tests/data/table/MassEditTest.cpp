@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace varnoleth;
 
@@ -180,8 +181,13 @@ TEST(MassEdit, KindsHaveTheirNamesAndFileKeys)
     EXPECT_EQ(Info(ValueKind::Empathy).fileKey, "empathy_rate");
     EXPECT_FALSE(ValueKindFromName("Empathy").has_value());
     // "empathy" names the rates on the command line but is no event of the file.
-    EXPECT_EQ(EventFieldByName("empathy"), nullptr);
-    EXPECT_EQ(EventFieldByName("random_mission_failure"), &TGroup::MissionFailure);
+    EXPECT_FALSE(EventKindByName("empathy").has_value());
+    EXPECT_EQ(EventKindByName("random_mission_failure"), ValueKind::MissionFailure);
+    // Each kind reaches the very field the table's accessors use.
+    TGroup group;
+    EventOf(group, ValueKind::MissionFailure) = 0.5f;
+    EXPECT_EQ(group.MissionFailure, 0.5f);
+    EXPECT_EQ(EventOf(std::as_const(group), ValueKind::MissionFailure), 0.5f);
 }
 
 } // namespace
