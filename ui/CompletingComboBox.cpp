@@ -30,6 +30,18 @@ void CompletingComboBox::ClearEntries()
     setEditText(QString());
 }
 
+void CompletingComboBox::AddEntry(const QString &text)
+{
+    const QSignalBlocker quiet(this);
+    addItem(text);
+}
+
+void CompletingComboBox::RemoveEntry(int position)
+{
+    const QSignalBlocker quiet(this);
+    removeItem(position);
+}
+
 void CompletingComboBox::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();

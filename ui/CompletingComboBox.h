@@ -26,6 +26,10 @@ public:
     void SetListPosition(int position);
     // Removes all entries and empties the text.
     void ClearEntries();
+    // Appends an entry, or removes the one at position; the current entry is
+    // then the program's to set.
+    void AddEntry(const QString &text);
+    void RemoveEntry(int position);
 
 signals:
     void Changed();

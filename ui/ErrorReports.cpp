@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-ErrorReports::ErrorReports(QWidget *window, std::function<void()> finishEdits)
-    : window_(window), finishEdits_(std::move(finishEdits))
+ErrorReports::ErrorReports(QWidget *window, std::function<void()> finishEdits, QWidget *ends)
+    : window_(window), finishEdits_(std::move(finishEdits)), ends_(ends != nullptr ? ends : window)
 {
 }
 
@@ -21,7 +21,7 @@ bool ErrorReports::Report(const QString &message)
     if (!end)
         return true;
     if (!closing_)
-        QTimer::singleShot(0, window_, &QWidget::close);
+        QTimer::singleShot(0, ends_, &QWidget::close);
     return false;
 }
 

@@ -25,23 +25,29 @@ class QWidget;
 class ErrorReports : public QObject {
     Q_OBJECT
 public:
-    // finishEdits commits and closes any open cell editor of the window.
-    ErrorReports(QWidget *window, std::function<void()> finishEdits);
+    // finishEdits commits and closes any open cell editor of the window;
+    // "End Varnoleth" closes ends (the main window), by default window itself.
+    ErrorReports(QWidget *window, std::function<void()> finishEdits, QWidget *ends = nullptr);
 
     // Runs a command's handler: reports the held errors first (the command does
-    // not run when the user chose to end there), then reports its own at once.
+    // not run when the user chose to end there), then, once it is over, what
+    // its run held (a window's refresh after the document changed) and its
+    // own error.
     template <typename Handler>
     void RunCommand(Handler &&handler)
     {
         if (!ReportHeld())
             return;
-        if (const auto message = ErrorOf(std::forward<Handler>(handler)))
+        const auto message = ErrorOf(std::forward<Handler>(handler));
+        if (ReportHeld() && message)
             Report(*message);
     }
 
-    // Runs a handler of a grid event: its error is held.
+    // Runs a handler whose error must wait: one of a grid event, or a window's
+    // slot that shows a change of the document (nothing may pass through a
+    // signal). Its error is held.
     template <typename Handler>
-    void RunInsideGrid(Handler &&handler)
+    void RunHeld(Handler &&handler)
     {
         if (const auto message = ErrorOf(std::forward<Handler>(handler)))
             Hold(*message);
@@ -61,6 +67,7 @@ public:
 private:
     QWidget *window_;
     std::function<void()> finishEdits_;
+    QWidget *ends_;
     QStringList held_;
     bool flushQueued_ = false;
     bool reporting_ = false;

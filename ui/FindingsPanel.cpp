@@ -2,6 +2,7 @@
 
 #include "table/GroupTable.h"
 #include "LoadFindings.h"
+#include "PlainTextTip.h"
 #include "TableText.h"
 
 #include <QHBoxLayout>

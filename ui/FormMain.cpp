@@ -1,47 +1,38 @@
 #include "FormMain.h"
 
-#include "ui_FormAdditional.h"
 #include "ui_FormMain.h"
 
-#include "FileStructure.h"
+#include "EditPages.h"
+#include "FileChoices.h"
 #include "FindingsPanel.h"
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
-#include "HelpText.h"
-#include "LoadFindings.h"
-#include "format/NothingToRead.h"
-#include "table/MassEdit.h"
+#include "HelpPage.h"
+#include "Locale.h"
+#include "MainKeys.h"
 #include "NoticeLine.h"
-#include "PatchStep.h"
 #include "RelationsWindow.h"
 #include "ScreenFit.h"
-#include "Locale.h"
 #include "StringGrid.h"
-#include "TableCommands.h"
 #include "TableText.h"
+#include "numbers/NumberText.h"
 #include "numbers/TypedNumber.h"
-#include "table/ValuePlaces.h"
-#include "Version.h"
+#include "table/GroupTable.h"
+#include "table/ReputationChange.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace varnoleth;
 
@@ -49,81 +40,26 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// The name of a kind of value as the grids show it.
-QString KindName(ValueKind kind)
-{
-    const std::string_view name = Info(kind).name;
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 const QString Self = QStringLiteral("<<SELF>>");
 
 constexpr int FixedWidth = 510;
 
-QString ValueText(float value) { return FromAscii(ValueToText(value)); }
-
-QString GroupText(std::uint32_t group) { return FromTable(GetGroupName(group)); }
-
-// The one local file a drag carries, or an empty text.
-QString DraggedFile(const QMimeData *data)
-{
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
-        return {};
-    return data->urls().constFirst().toLocalFile();
-}
-
-// The keys of a shortcut as a tooltip names them, the way the platform writes
-// them: "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z". Keys without a modifier other than
-// a function key the window binds itself are left out: the platform adds keys
-// of special keyboards (F14 for Undo on X11) that would only puzzle.
-QString KeysText(const QList<QKeySequence> &keys)
-{
-    QStringList texts;
-    for (const QKeySequence &key : keys) {
-        const QKeyCombination first = key[0];
-        if (first.keyboardModifiers() == Qt::NoModifier && first.key() != Qt::Key_F1)
-            continue;
-        texts << key.toString(QKeySequence::NativeText);
-    }
-    return texts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent), ui(new Ui::FormMain), reports_(this, [this] { CommitPendingEdits(); })
+    : QWidget(parent), ui(new Ui::FormMain), open_empathy(EmpathyOpenDialog()), save_empathy(EmpathySaveDialog()),
+      reports_(this, [this] { CommitPendingEdits(); })
 {
     ui->setupUi(this);
-    open_empathy.kind = FileDialog::Kind::Open;
-    open_empathy.Title = QStringLiteral("Open Empathy.ini");
-    // Mods keep copies under other names (empathy_backup.ini, mymod.ini).
-    open_empathy.Filter = QStringLiteral("Empathy.ini (empathy.ini);;INI files (*.ini);;All files (*)");
-    save_empathy.kind = FileDialog::Kind::Save;
-    save_empathy.Filter = open_empathy.Filter;
-    save_empathy.DefaultSuffix = QStringLiteral("ini");
-
-    ui->editor_single->Setup({QStringLiteral("Key"), QStringLiteral("Change")}, 1, true);
-    ui->editor_changes->Setup({QStringLiteral("Group"), QStringLiteral("Change")}, 0, false);
-    ui->editor_mass->Setup({QStringLiteral("Key"), QStringLiteral("Value")}, 1, true);
-    ui->editor_mass->SetRowCount(6);
-    for (int row = 1; row <= 5; ++row) {
-        ui->editor_mass->SetCell(0, row, KindName(ValueKinds[static_cast<std::size_t>(row - 1)].kind));
-        ui->editor_mass->SetCell(1, row, QStringLiteral("0"));
-    }
+    SetUpEditPages(*ui);
     ui->page_mass->setEnabled(false);
-
-    ui->lbl_help1->setText(FormulaText());
-    ui->lbl_made->setText(QStringLiteral("Varnoleth %1, made with Qt %2")
-                              .arg(QStringLiteral(VARNOLETH_VERSION), QString::fromLatin1(qVersion())));
-    ui->lbl_link->setText(QStringLiteral("Varnoleth documentation"));
-    ui->lbl_link1->setText(QStringLiteral("The Qt toolkit"));
 
     // What a refused number was, told under its grid.
     singleNotice_ = new NoticeLine(ui->page_single);
     singleNotice_->setObjectName(QStringLiteral("notice_single"));
     massNotice_ = new NoticeLine(ui->page_mass);
     massNotice_->setObjectName(QStringLiteral("notice_mass"));
-    connect(singleNotice_, &NoticeLine::Toggled, this, &TForm1::LayOutSingleEdit);
+    connect(singleNotice_, &NoticeLine::Toggled, this, [this] { LayOutSingleEditPage(*ui, *singleNotice_); });
 
     // What the reader noticed in the file last loaded, under the pages.
     findings_ = new FindingsPanel(this);
@@ -150,6 +86,7 @@ TForm1::TForm1(QWidget *parent)
 TForm1::~TForm1()
 {
     DisconnectHandlers(this);
+    delete relations_.data(); // while the document it shows is still there
     delete ui;
 }
 
@@ -172,12 +109,12 @@ void TForm1::Connect()
     // cell editor: their errors are held (see ErrorReports).
     auto inGrid = [this](StringGrid *grid, void (TForm1::*selectCell)(int, int), void (TForm1::*editingDone)()) {
         connect(grid, &StringGrid::SelectCell, this,
-                [this, selectCell](int col, int row) { reports_.RunInsideGrid([&] { (this->*selectCell)(col, row); }); });
+                [this, selectCell](int col, int row) { reports_.RunHeld([&] { (this->*selectCell)(col, row); }); });
         connect(grid, &StringGrid::EditingStarted, this, [this, grid](int col, int row) {
-            reports_.RunInsideGrid([&] { RememberEditedCell(grid, col, row); });
+            reports_.RunHeld([&] { RememberEditedCell(grid, col, row); });
         });
         connect(grid, &StringGrid::EditingDone, this,
-                [this, editingDone] { reports_.RunInsideGrid([&] { (this->*editingDone)(); }); });
+                [this, editingDone] { reports_.RunHeld([&] { (this->*editingDone)(); }); });
     };
     inGrid(ui->editor_single, &TForm1::editor_singleSelectCell, &TForm1::editor_singleEditingDone);
     inGrid(ui->editor_mass, &TForm1::editor_massSelectCell, &TForm1::editor_massEditingDone);
@@ -201,95 +138,44 @@ void TForm1::Connect()
     on(ui->btn_abort_mult, &QPushButton::clicked, &TForm1::btn_abort_multClick);
     on(ui->btn_empathy_set, &QPushButton::clicked, &TForm1::btn_empathy_setClick);
     on(ui->btn_empathy_mult, &QPushButton::clicked, &TForm1::btn_empathy_multClick);
-    connect(&history_, &UndoHistory::changed, this, &TForm1::UpdateHistoryButtons);
+    // The document tells what changed, whoever changed it; the window's
+    // refresh may fail (a product beyond a single), and is reported then.
+    connect(&document_, &EmpathyDocument::Changed, this,
+            [this](const ChangedPlace &place) { reports_.RunHeld([&] { DocumentChanged(place); }); });
+    connect(&document_, &EmpathyDocument::Reset, this, [this] { reports_.RunHeld([&] { DocumentReset(); }); });
+    connect(&document_, &EmpathyDocument::FileStateChanged, this, &TForm1::UpdateTitle);
+    connect(&document_, &EmpathyDocument::HistoryChanged, this, &TForm1::UpdateHistoryButtons);
 }
 
 void TForm1::CreateShortcuts()
 {
-    // Window-wide keys, each a command like a click. A text field with the
-    // keyboard (a cell editor, the group box) keeps its own undo and redo:
-    // Qt hands it Ctrl+Z and Ctrl+Shift+Z before any shortcut, and Ctrl+Y,
-    // which Qt's text fields do not take on every platform, is passed to it.
-    auto shortcut = [this](const QList<QKeySequence> &keys, auto run) {
-        auto *action = new QAction(this);
-        action->setShortcuts(keys);
-        addAction(action);
-        connect(action, &QAction::triggered, this, run);
-        return action;
-    };
+    // Window-wide keys, each a command like a click; closing asks about
+    // unsaved changes itself.
     auto command = [this](void (TForm1::*handler)()) {
         return [this, handler] { RunCommand([&] { (this->*handler)(); }); };
     };
-    auto history = [this, command](void (TForm1::*handler)(), void (QLineEdit::*inText)()) {
-        return [this, handler, inText, run = command(handler)] {
-            if (QLineEdit *text = FocusedText())
-                (text->*inText)();
-            else
-                run();
-        };
-    };
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
-    if (!redoKeys.contains(ctrlY))
-        redoKeys.prepend(ctrlY);
-    const QAction *load = shortcut(QKeySequence::keyBindings(QKeySequence::Open), command(&TForm1::btn_loadClick));
-    saveAction_ = shortcut(QKeySequence::keyBindings(QKeySequence::Save), command(&TForm1::btn_saveClick));
-    const QAction *save = saveAction_;
-    undoAction_ = shortcut(QKeySequence::keyBindings(QKeySequence::Undo), history(&TForm1::btn_undoClick, &QLineEdit::undo));
-    redoAction_ = shortcut(redoKeys, history(&TForm1::btn_redoClick, &QLineEdit::redo));
-    const QAction *help = shortcut({QKeySequence(Qt::Key_F1)}, command(&TForm1::ShowHelpPage));
-    // Closing asks about unsaved changes itself.
-    const QAction *close = shortcut({QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] { this->close(); });
-    const QAction *relations = shortcut({QKeySequence(Qt::CTRL | Qt::Key_M)}, command(&TForm1::btn_relationsClick));
-
-    ui->btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
-    ui->btn_save->setToolTip(QStringLiteral("Save Empathy.ini (%1)").arg(KeysText(save->shortcuts())));
-    ui->btn_relations->setToolTip(
-        QStringLiteral("Every group against every group as a heat map (%1)").arg(KeysText(relations->shortcuts())));
-    ui->pageControl->setTabToolTip(ui->pageControl->indexOf(ui->page_help),
-                                   QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
-    // Below the formula, what to find where, with the keys as named here.
-    ui->lbl_help2->setText(GuideText({KeysText(load->shortcuts()), KeysText(save->shortcuts()),
-                                      KeysText(undoAction_->shortcuts()), KeysText(redoAction_->shortcuts()),
-                                      KeysText(help->shortcuts()), KeysText(relations->shortcuts()),
-                                      KeysText(close->shortcuts())}));
-}
-
-QLineEdit *TForm1::FocusedText() const
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (focus == nullptr || focus->window() != this)
-        return nullptr;
-    // The group box takes the focus for its line edit.
-    if (auto *box = qobject_cast<QComboBox *>(focus))
-        return box->lineEdit();
-    return qobject_cast<QLineEdit *>(focus);
+    keys_ = std::make_unique<MainKeys>(
+        this, *ui,
+        MainCommands{command(&TForm1::btn_loadClick), command(&TForm1::btn_saveClick), command(&TForm1::btn_undoClick),
+                     command(&TForm1::btn_redoClick), command(&TForm1::ShowHelpPage),
+                     command(&TForm1::btn_relationsClick), [this] { close(); }});
 }
 
 void TForm1::UpdateTitle()
 {
     // "[*]" shows "*" while modified; one in the file's name stays as it is.
-    QString name = QFileInfo(fileName_).fileName();
+    const QString file = document_.FileName();
+    QString name = QFileInfo(file).fileName();
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(fileName_.isEmpty() ? QStringLiteral("Varnoleth[*]")
-                                       : name + QStringLiteral("[*] \u2014 Varnoleth"));
-    setWindowFilePath(fileName_);
-    setWindowModified(IsModified());
+    setWindowTitle(file.isEmpty() ? QStringLiteral("Varnoleth[*]") : name + QStringLiteral("[*] \u2014 Varnoleth"));
+    setWindowFilePath(file);
+    setWindowModified(document_.IsModified());
 }
 
 void TForm1::UpdateHistoryButtons()
 {
-    // "Undo multiply all empathy rates by 2 (Ctrl+Z)"; the text may hold a
-    // group's name, shown as plain text.
-    auto tip = [](const QString &verb, const QString &what, const QAction *action) {
-        return PlainTextTip((what.isEmpty() ? verb : verb + QLatin1Char(' ') + what) + QStringLiteral(" (") +
-                            KeysText(action->shortcuts()) + QLatin1Char(')'));
-    };
-    ui->btn_undo->setEnabled(history_.canUndo());
-    ui->btn_redo->setEnabled(history_.canRedo());
-    ui->btn_undo->setToolTip(tip(QStringLiteral("Undo"), history_.undoText(), undoAction_));
-    ui->btn_redo->setToolTip(tip(QStringLiteral("Redo"), history_.redoText(), redoAction_));
-    setWindowModified(IsModified());
+    keys_->ShowHistory(document_.History());
+    setWindowModified(document_.IsModified());
 }
 
 void TForm1::FormCreate()
@@ -297,67 +183,16 @@ void TForm1::FormCreate()
     // Numbers always use the full stop (the core knows no other); only the
     // digit-grouping character follows the locale.
     ApplySystemDigitGrouping();
-    // The key columns are 160 wide, or as wide as the longest event key needs
-    // at the toolkit's font; the Mass Edit grid grows by as much, so that its
-    // Value column keeps its width.
-    StringGrid *single = ui->editor_single;
-    StringGrid *mass = ui->editor_mass;
-    int keyWidth = 160;
-    for (const ValueKindInfo &info : ValueKinds)
-        keyWidth = std::max({keyWidth, single->FittingWidth(KindName(info.kind)), mass->FittingWidth(KindName(info.kind))});
-    mass->resize(mass->width() + keyWidth - 160, mass->height());
-    single->SetColWidth(0, keyWidth);
-    single->SetColWidth(1, single->width() - single->ColWidth(0) - 21);
-    StringGrid *changes = ui->editor_changes;
-    changes->SetColWidth(0, 96);
-    changes->SetColWidth(1, changes->width() - changes->ColWidth(0) - 21);
-    mass->SetColWidth(0, keyWidth);
-    mass->SetColWidth(1, mass->width() - mass->ColWidth(0));
+    FitEditColumns(*ui);
 }
 
 void TForm1::FitLayout()
 {
-    // The Help texts wrap where a line is wider than the page (the formula
-    // is, at the toolkit's font).
-    ui->lbl_help1->setWordWrap(true);
-    ui->lbl_help2->setWordWrap(true);
-    LayOutHelp();
-
-    AlignMassButtons();
-
-    // Centred on the screen at start, inside its available area: on a small
-    // or scaled screen the height shrinks (the grids scroll). The frame is
-    // not known before the window shows: the client area is placed, and
-    // moved in once the frame is known (showEvent).
-    if (const QScreen *screen = this->screen(); screen != nullptr && isWindow()) {
-        setGeometry(ScreenFit::Centred(size(), ScreenFit::FrameMargins(this), screen->availableGeometry()));
-        placedHeight_ = height();
-    }
-}
-
-void TForm1::AlignMassButtons()
-{
-    // Each pair of buttons stands on the row of its key, and the grid is tall
-    // enough for its five rows, whatever height the header takes at the font.
-    StringGrid *grid = ui->editor_mass;
-    QPushButton *const pairs[5][2] = {{ui->btn_objDest_set, ui->btn_objDest_mult},
-                                      {ui->btn_success_set, ui->btn_success_mult},
-                                      {ui->btn_failure_set, ui->btn_failure_mult},
-                                      {ui->btn_abort_set, ui->btn_abort_mult},
-                                      {ui->btn_empathy_set, ui->btn_empathy_mult}};
-    const int top = grid->y() + grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
-    const int rows = grid->RowCount() - 1;
-    const int needed = top - grid->y() + grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) +
-                       grid->frameWidth();
-    grid->resize(grid->width(), std::max(grid->height(), needed));
-    const int left = grid->geometry().right() + 1 + 4;
-    for (int r = 0; r < rows; ++r) {
-        const int y = top + grid->rowViewportPosition(r);
-        pairs[r][0]->setGeometry(left, y, 96, grid->rowHeight(r));
-        pairs[r][1]->setGeometry(left + 96, y, 96, grid->rowHeight(r));
-    }
-    // A refused number is told under the grid.
-    massNotice_->setGeometry(0, grid->geometry().bottom() + 1 + 6, left + 2 * 96, massNotice_->LineHeight());
+    LayOutHelpPage(*ui, FixedWidth);
+    LayOutMassEditPage(*ui, *massNotice_);
+    // Centred on the screen, inside its available area: on a small or scaled
+    // screen the height shrinks (the grids scroll).
+    placement_.PlaceAtStart();
 }
 
 void TForm1::FormResize()
@@ -377,12 +212,10 @@ void TForm1::FindingsToggled(bool shown)
 {
     // The window grows for the findings as far as the screen has room, so
     // that they cover none of the work, and gives that room back after.
-    if (shown) {
-        grownForFindings_ = ScreenFit::Grow(this, findings_->PreferredHeight());
-    } else if (grownForFindings_ > 0) {
-        resize(width(), std::max(height() - grownForFindings_, 0));
-        grownForFindings_ = 0;
-    }
+    if (shown)
+        placement_.Grow(findings_->PreferredHeight());
+    else
+        placement_.GiveBack();
     FormResize();
 }
 
@@ -392,68 +225,20 @@ void TForm1::ShowFinding(const Finding &finding)
     // a change to that value.
     if (finding.group == NoFindingGroup || ListPositionOf(finding.group) < 0)
         return; // above the first section, or the group is not listed
-    ChangedPlace place;
-    place.group = finding.group;
-    if (finding.event >= 0 && static_cast<std::size_t>(finding.event) < EventKindCount) {
-        place.kind = ValueKinds[static_cast<std::size_t>(finding.event)].kind;
-    } else if (finding.towards != NoFindingGroup) {
-        place.kind = ValueKind::Empathy;
-        place.towards = finding.towards;
-    }
-    ShowChange(place);
+    ShowChange(FindingPlace(finding));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->page_single && event->type() == QEvent::Resize)
-        LayOutSingleEdit();
+        LayOutSingleEditPage(*ui, *singleNotice_);
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::LayOutHelp()
-{
-    // The formula, the guide under it, then the credit and the links; the
-    // labels keep room for a scroll bar, which the page shows when the window
-    // is too short for them, so that every line and link stays reachable.
-    // The page is as wide as the window less the page control's frame, also
-    // while it was never shown and so never laid out.
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->helpScroll);
-    const int width = std::min(486, FixedWidth - 8 - scrollBar - 8);
-    int y = 8;
-    for (QLabel *text : {ui->lbl_help1, ui->lbl_help2}) {
-        text->setGeometry(4, y, width, std::max(text == ui->lbl_help1 ? 166 : 0, text->heightForWidth(width)));
-        y = text->geometry().bottom() + 1 + 12;
-    }
-    y = std::max(y, 248);
-    for (QLabel *line : {static_cast<QLabel *>(ui->lbl_made), static_cast<QLabel *>(ui->lbl_link),
-                         static_cast<QLabel *>(ui->lbl_link1)}) {
-        line->move(4, y);
-        y += 24;
-    }
-    ui->helpContents->resize(width + 8, ui->lbl_link1->geometry().bottom() + 1 + 8);
-}
-
-void TForm1::LayOutSingleEdit()
-{
-    // The two Single Edit grids reach down to the bottom of their page, or
-    // to the notice under them while it shows.
-    const int bottom = ui->page_single->height();
-    const int notice = singleNotice_->isHidden() ? 0 : singleNotice_->LineHeight();
-    const int gridHeight = std::max(bottom - notice - ui->editor_single->y(), 0);
-    ui->editor_single->resize(ui->editor_single->width(), gridHeight);
-    ui->editor_changes->resize(ui->editor_changes->width(), gridHeight);
-    singleNotice_->setGeometry(0, bottom - notice, ui->page_single->width(), notice);
 }
 
 void TForm1::FormClose()
 {
-    ClearGroups();
-    IndexTable.clear();
-    // Nothing is loaded any more: no step to undo, no file to name.
-    history_.clear();
-    fileName_.clear();
-    UpdateTitle();
-    emit TableChanged();
+    // The table, its history and its name go; the window shows the empty table.
+    document_.Close();
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
@@ -473,7 +258,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     reports_.SetClosing(true);
     CommitPendingEdits();
     reports_.ReportHeld();
-    const bool close = MaybeSave();
+    const bool close = files_.MaybeSave();
     reports_.SetClosing(false);
     if (!close) {
         event->ignore();
@@ -490,21 +275,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !framedOnce_) {
-        framedOnce_ = true;
-        // The system frames the window after it shows, some a little later.
-        QTimer::singleShot(0, this, &TForm1::KeepOnScreen);
-        QTimer::singleShot(500, this, &TForm1::KeepOnScreen);
-    }
-}
-
-void TForm1::KeepOnScreen()
-{
-    // Only as placed at start: a size the user chose since is left alone.
-    if (height() != placedHeight_)
-        return;
-    ScreenFit::MoveInside(this);
-    placedHeight_ = height();
+    if (!event->spontaneous())
+        placement_.Shown(); // moved inside the screen once framed
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -514,184 +286,68 @@ void TForm1::changeEvent(QEvent *event)
         ApplySystemDigitGrouping();
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The question about unsaved changes and the load's reports are modal:
+    // they wait until the drop is over, so the dragging program is not held.
+    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
+}
+
 void TForm1::CommitPendingEdits()
 {
     ui->editor_single->CommitPendingEdit();
     ui->editor_mass->CommitPendingEdit();
 }
 
-bool TForm1::MaybeSave()
-{
-    if (!IsModified())
-        return true;
-    switch (Prompts::Current().AskSaveChanges(this)) {
-    case SaveChoice::Save:
-        return SaveWithDialog();
-    case SaveChoice::Discard:
-        return true;
-    case SaveChoice::Cancel:
-        break;
-    }
-    return false;
-}
-
-bool TForm1::AnyNamedGroup()
-{
-    for (std::uint32_t i = 0, n = GetGroupCount(); i < n; ++i) {
-        if (!GetGroupName(i).empty())
-            return true;
-    }
-    return false;
-}
-
-bool TForm1::SaveWithDialog()
-{
-    // The dialog starts at the file last loaded or saved, its name filled in,
-    // so Return saves back to it.
-    if (!fileName_.isEmpty()) {
-        save_empathy.InitialDir = QFileInfo(fileName_).absolutePath();
-        save_empathy.FileName = fileName_;
-    } else {
-        save_empathy.InitialDir = open_empathy.InitialDir;
-        save_empathy.FileName = QStringLiteral("empathy.ini");
-    }
-    do {
-        if (!save_empathy.Execute(this))
-            return false;
-        // "No" goes back to the dialog, the name chosen still filled in.
-    } while (!MayReplace(save_empathy.FileName));
-    if (const auto message = ErrorOf([&] { SaveEmpathyFile(LocalPath(save_empathy.FileName)); })) {
-        reports_.Report(*message);
-        return false;
-    }
-    // The file now holds this step of the history, under this name.
-    history_.setClean();
-    fileName_ = QFileInfo(save_empathy.FileName).absoluteFilePath();
-    UpdateTitle();
-    return true;
-}
-
-bool TForm1::MayReplace(const QString &path)
-{
-    const QFileInfo target(path);
-    if (!target.exists() || target.isDir())
-        return true; // nothing to lose (a folder fails with its own error)
-    // A table without named groups is written as an empty file, which the
-    // reader takes for nothing to read: never over a file without asking.
-    if (!AnyNamedGroup())
-        return Prompts::Current().AskReplaceWithEmpty(this, path);
-    // Saving back to the file the table came from is what the user expects;
-    // another file that exists is asked about, once.
-    const QString canonical = target.canonicalFilePath();
-    if (!fileName_.isEmpty() && canonical == QFileInfo(fileName_).canonicalFilePath())
-        return true;
-    return Prompts::Current().AskReplaceFile(this, path);
-}
-
 void TForm1::btn_loadClick()
 {
-    if (!MaybeSave())
-        return;
-    if (!open_empathy.Execute(this))
-        return;
-    LoadFile(open_empathy.FileName);
+    if (files_.MaybeSave() && open_empathy.Execute(this))
+        files_.Load(open_empathy.FileName);
 }
+
+void TForm1::btn_saveClick() { files_.SaveWithDialog(); }
 
 void TForm1::OpenFile(const QString &path)
 {
     RunCommand([&] {
-        if (MaybeSave())
-            LoadFile(path);
+        if (files_.MaybeSave())
+            files_.Load(path);
     });
 }
 
-void TForm1::LoadFile(const QString &path)
+void TForm1::btn_undoClick() { document_.Undo(); }
+
+void TForm1::btn_redoClick() { document_.Redo(); }
+
+void TForm1::DocumentChanged(const ChangedPlace &place)
 {
-    // A load that finds nothing to read, or fails, leaves the table as it
-    // was, and so the whole window: list, selection, title, history, findings.
-    // Only a replaced table is rebuilt as a fresh, saved state with no history.
-    LoadFindings findings;
-    const std::string local = LocalPath(path);
-    if (const LoadOutcome outcome = ReadEmpathyFile(local, Table(), &findings); outcome != LoadOutcome::Replaced)
-        throw DataError(NothingToReadMessage(QDir::toNativeSeparators(path).toStdString(),
-                                             WhyNothingToRead(local, outcome)));
-    // The save dialog opens where the file is, however it was opened.
-    open_empathy.InitialDir = QFileInfo(path).absolutePath();
+    if (place.how == ChangedPlace::How::Done && !place.groups)
+        dd_groupChange(); // the group shown shows its values as they now are
+    else
+        ShowChange(place);
+}
+
+void TForm1::DocumentReset()
+{
+    // A new file (or none, once closed): no refused number is told any more,
+    // and the findings are the new file's, shown before the refresh, which
+    // can fail (a product beyond a single).
     singleNotice_->Clear();
     massNotice_->Clear();
-    history_.clear();
-    fileName_ = QFileInfo(path).absoluteFilePath();
-    UpdateTitle();
-    // Shown before the refresh, which can fail (a product beyond a single).
-    findings_->Show(findings, path);
-    ShowAndAnnounce([&] {
-        dd_groupReload();
-        ui->dd_group->SetListPosition(0);
-        dd_groupChange();
-    });
-}
-
-void TForm1::btn_saveClick() { SaveWithDialog(); }
-
-template <typename Refresh>
-void TForm1::ShowAndAnnounce(Refresh &&refresh)
-{
-    try {
-        refresh();
-    } catch (...) {
-        emit TableChanged();
-        throw;
-    }
-    emit TableChanged();
-}
-
-template <typename Refresh>
-void TForm1::Apply(std::unique_ptr<QUndoCommand> command, Refresh &&refresh)
-{
-    history_.push(std::move(command)); // a throw changed nothing
-    ShowAndAnnounce(std::forward<Refresh>(refresh));
-}
-
-ChangedPlace TForm1::PlaceOf(const QUndoCommand &command, bool undone)
-{
-    if (const auto *table = dynamic_cast<const TableCommand *>(&command))
-        return table->Place(undone);
-    // A command that does not tell may have changed anything.
-    ChangedPlace place;
-    place.groups = true;
-    return place;
-}
-
-void TForm1::StepHistory(bool undo)
-{
-    const QUndoCommand *command = undo ? history_.undoCommand() : history_.redoCommand();
-    if (command == nullptr)
-        return;
-    // The window shows the table as it now stands even when the command
-    // failed half way.
-    ShowAndAnnounce([&] {
-        try {
-            undo ? history_.undo() : history_.redo();
-        } catch (...) {
-            ShowChange(PlaceOf(*command, undo));
-            throw;
-        }
-        ShowChange(PlaceOf(*command, undo));
-    });
-}
-
-void TForm1::btn_undoClick() { StepHistory(true); }
-
-void TForm1::btn_redoClick() { StepHistory(false); }
-
-int TForm1::ListPositionOf(std::uint32_t group) const
-{
-    const int n = ui->dd_group->count();
-    for (int p = 0; p < n && static_cast<std::size_t>(p) < IndexTable.size(); ++p) {
-        if (IndexTable[static_cast<std::size_t>(p)] == group)
-            return p;
-    }
-    return -1;
+    findings_->Show(document_.Findings(), document_.FileName());
+    dd_groupReload();
+    ui->dd_group->SetListPosition(0);
+    dd_groupChange();
 }
 
 void TForm1::ShowChange(const ChangedPlace &place)
@@ -700,7 +356,7 @@ void TForm1::ShowChange(const ChangedPlace &place)
         std::optional<std::uint32_t> show = place.group;
         if (std::uint32_t selected = 0; !show && place.keepSelection && SelectedGroup(selected))
             show = selected;
-        dd_groupReload();
+        ListGroups(place);
         const int position = show ? ListPositionOf(*show) : -1;
         ui->dd_group->SetListPosition(position >= 0 ? position : 0);
     } else if (place.group) {
@@ -716,9 +372,9 @@ void TForm1::ShowChange(const ChangedPlace &place)
         return;
     int row = -1;
     if (*place.kind != ValueKind::Empathy)
-        row = 1 + static_cast<int>(*place.kind);
+        row = EditRows::OfKind(*place.kind);
     else if (const int position = ListPositionOf(place.towards); position >= 0)
-        row = 5 + position;
+        row = EditRows::OfRate(position);
     StringGrid *grid = ui->editor_single;
     if (row > 0 && grid->ValidCell(1, row)) {
         // That cell alone is current and selected, whatever keys are held:
@@ -729,52 +385,42 @@ void TForm1::ShowChange(const ChangedPlace &place)
     }
 }
 
+void TForm1::ListGroups(const ChangedPlace &place)
+{
+    if (place.listed && *place.listed + 1 == GetGroupCount() && ListPositionOf(*place.listed) < 0)
+        AddToIndexTable();
+    else if (const int position = place.unlisted ? ListPositionOf(*place.unlisted) : -1; position >= 0)
+        RemoveFromIndexTable(static_cast<std::uint32_t>(position));
+    else
+        dd_groupReload();
+}
+
+int TForm1::ListPositionOf(std::uint32_t group) const
+{
+    const int n = ui->dd_group->count();
+    for (int p = 0; p < n && static_cast<std::size_t>(p) < IndexTable.size(); ++p) {
+        if (IndexTable[static_cast<std::size_t>(p)] == group)
+            return p;
+    }
+    return -1;
+}
+
 void TForm1::ShowHelpPage() { ui->pageControl->setCurrentWidget(ui->page_help); }
-
-bool TForm1::EditRate(std::uint32_t row, std::uint32_t col, float value)
-{
-    // A rate towards itself is not edited, as in the grid.
-    if (row == col || !Table().InRange(row) || !Table().InRange(col))
-        return false;
-    const auto message = ErrorOf([&] {
-        CommitPendingEdits();
-        Apply(RateEdit(row, col, value, ValueText(value)), [&] { dd_groupChange(); });
-    });
-    if (message)
-        ReportError(*message);
-    return !message;
-}
-
-bool TForm1::PushCommand(std::unique_ptr<QUndoCommand> command)
-{
-    const auto message = ErrorOf([&] {
-        CommitPendingEdits();
-        const QUndoCommand &step = *command;
-        Apply(std::move(command), [&] { ShowChange(PlaceOf(step, false)); });
-    });
-    if (message)
-        ReportError(*message);
-    return !message;
-}
 
 void TForm1::btn_relationsClick()
 {
     if (relations_ == nullptr) {
-        relations_ = new RelationsWindow(this, [this](const std::function<void()> &command) { RunCommand(command); });
-        // What the window asks for is done here, as the main window's own steps.
-        connect(relations_, &RelationsWindow::GroupActivated, this, [this](std::uint32_t group) { SelectGroup(group); });
-        connect(relations_, &RelationsWindow::RateEdited, this,
-                [this](std::uint32_t row, std::uint32_t col, float value) { EditRate(row, col, value); });
-        connect(relations_, &RelationsWindow::CsvRead, this,
-                [this](const std::shared_ptr<TablePatch> &patch, const QString &fileName) {
-                    PushCommand(std::make_unique<PatchStep>(patch, fileName));
-                });
-        connect(this, &TForm1::TableChanged, relations_, &RelationsWindow::TableChanged);
-        // Undo, redo and save work from there too.
-        relations_->addActions({undoAction_, redoAction_, saveAction_});
+        relations_ = new RelationsWindow(this, document_);
+        // Its one link to this window: a group reached there is selected
+        // here, it orders "By row of" the group shown here, and its rates are
+        // mirrored as this window's option says. Saving works from there too.
+        connect(relations_, &RelationsWindow::GroupActivated, this, &TForm1::SelectGroup);
+        connect(this, &TForm1::GroupShown, relations_, &RelationsWindow::SetSelectedGroup);
+        connect(ui->cb_syncronize, &QCheckBox::toggled, relations_, &RelationsWindow::SetMirrorRates);
+        relations_->SetMirrorRates(ui->cb_syncronize->isChecked());
+        relations_->addAction(keys_->Save());
     }
-    std::uint32_t group = 0;
-    if (SelectedGroup(group))
+    if (std::uint32_t group = 0; SelectedGroup(group))
         relations_->SetSelectedGroup(group);
     relations_->show();
     relations_->raise();
@@ -795,44 +441,22 @@ bool TForm1::SelectGroup(std::uint32_t group)
     return listed;
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!DraggedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent *event)
-{
-    const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // The question about unsaved changes and the load's reports are modal:
-    // they wait until the drop is over, so the dragging program is not held.
-    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
-}
-
 void TForm1::dd_groupReload()
 {
     ui->dd_group->ClearEntries();
-    const std::uint32_t count = GetGroupCount();
-    IndexTable.assign(count, 0);
+    const std::vector<std::uint32_t> named = NamedGroupIndexes(Table());
+    IndexTable.assign(GetGroupCount(), 0);
+    std::copy(named.begin(), named.end(), IndexTable.begin());
     QStringList names;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string name = GetGroupName(i);
-        if (name.empty())
-            continue;
-        IndexTable[static_cast<std::size_t>(names.size())] = i;
-        names.append(FromTable(name));
-    }
+    names.reserve(static_cast<qsizetype>(named.size()));
+    for (const std::uint32_t group : named)
+        names.append(GroupText(group));
     ui->dd_group->addItems(names);
     ui->dd_group->SetListPosition(-1);
     ui->dd_group->setEditText(QString());
     Editor_SingleKeysReload();
     Editor_ChangesKeysReload();
-    const bool any = ui->dd_group->count() > 0;
-    ui->btn_delete->setEnabled(any);
-    ui->page_mass->setEnabled(any);
+    EnableListCommands();
 }
 
 bool TForm1::SelectedGroup(std::uint32_t &group) const
@@ -849,25 +473,62 @@ void TForm1::dd_groupChange()
     std::uint32_t group = 0;
     if (!SelectedGroup(group))
         return;
-    if (relations_ != nullptr)
-        relations_->SetSelectedGroup(group);
+    emit GroupShown(group);
     Editor_SingleValuesReload(group);
     Editor_ChangesValuesReload(group);
 }
 
 void TForm1::AddToIndexTable()
 {
+    // The group appended last joins the list at its end: its entry here, in
+    // the box and a key row in each grid, while the rest stays as it is.
     const std::uint32_t count = GetGroupCount();
+    const int n = ui->dd_group->count();
     if (IndexTable.size() < count)
         IndexTable.resize(2 * static_cast<std::size_t>(count), 0);
-    IndexTable[static_cast<std::size_t>(ui->dd_group->count())] = count - 1;
+    IndexTable[static_cast<std::size_t>(n)] = count - 1;
+    const QString name = GroupText(count - 1);
+    ui->dd_group->AddEntry(name);
+    if (n == 0) {
+        Editor_SingleKeysReload(); // the event rows come with the first group
+        Editor_ChangesKeysReload();
+    } else {
+        const std::pair<StringGrid *, int> keys[] = {{ui->editor_single, EditRows::OfRate(n)},
+                                                     {ui->editor_changes, EditRows::OfChange(n)}};
+        for (auto [grid, row] : keys) {
+            grid->SetRowCount(row + 1);
+            grid->SetCell(0, row, name);
+        }
+    }
+    EnableListCommands();
 }
 
 void TForm1::RemoveFromIndexTable(std::uint32_t position)
 {
-    if (IndexTable.size() < 2 || position > IndexTable.size() - 2)
+    // The group listed at position leaves the list: its entry here, in the
+    // box and its key rows; the entries after it move up by one.
+    const int n = ui->dd_group->count();
+    if (position >= static_cast<std::uint32_t>(n))
         return;
-    std::copy(IndexTable.begin() + position + 1, IndexTable.end(), IndexTable.begin() + position);
+    if (IndexTable.size() >= 2 && position <= IndexTable.size() - 2)
+        std::copy(IndexTable.begin() + position + 1, IndexTable.end(), IndexTable.begin() + position);
+    const int p = static_cast<int>(position);
+    ui->dd_group->RemoveEntry(p);
+    if (n == 1) {
+        Editor_SingleKeysReload(); // no group left: the header rows alone
+        Editor_ChangesKeysReload();
+    } else {
+        ui->editor_single->RemoveRow(EditRows::OfRate(p));
+        ui->editor_changes->RemoveRow(EditRows::OfChange(p));
+    }
+    EnableListCommands();
+}
+
+void TForm1::EnableListCommands()
+{
+    const bool any = ui->dd_group->count() > 0;
+    ui->btn_delete->setEnabled(any);
+    ui->page_mass->setEnabled(any);
 }
 
 void TForm1::Editor_SingleKeysReload()
@@ -877,12 +538,12 @@ void TForm1::Editor_SingleKeysReload()
     const int n = ui->dd_group->count();
     if (n == 0)
         return;
-    grid->SetRowCount(grid->RowCount() + n + 4);
+    grid->SetRowCount(EditRows::OfRate(n));
     StringGrid::Batch batch(*grid);
-    for (int row = 1; row <= 4; ++row)
-        grid->SetCell(0, row, KindName(ValueKinds[static_cast<std::size_t>(row - 1)].kind));
+    for (std::size_t k = 0; k < EventKindCount; ++k)
+        grid->SetCell(0, EditRows::OfKind(ValueKinds[k].kind), FromAscii(ValueKinds[k].name));
     for (int p = 0; p < n; ++p)
-        grid->SetCell(0, 5 + p, ui->dd_group->itemText(p));
+        grid->SetCell(0, EditRows::OfRate(p), ui->dd_group->itemText(p));
 }
 
 void TForm1::Editor_ChangesKeysReload()
@@ -892,10 +553,10 @@ void TForm1::Editor_ChangesKeysReload()
     const int n = ui->dd_group->count();
     if (n == 0)
         return;
-    grid->SetRowCount(1 + n);
+    grid->SetRowCount(EditRows::OfChange(n));
     StringGrid::Batch batch(*grid);
     for (int p = 0; p < n; ++p)
-        grid->SetCell(0, 1 + p, ui->dd_group->itemText(p));
+        grid->SetCell(0, EditRows::OfChange(p), ui->dd_group->itemText(p));
 }
 
 void TForm1::Editor_SingleValuesReload(std::uint32_t g)
@@ -906,10 +567,10 @@ void TForm1::Editor_SingleValuesReload(std::uint32_t g)
     StringGrid *grid = ui->editor_single;
     StringGrid::Batch batch(*grid);
     for (std::size_t k = 0; k < EventKindCount; ++k)
-        grid->SetCell(1, 1 + static_cast<int>(k), ValueText(GetEvent(Table(), ValueKinds[k].kind, g)));
+        grid->SetCell(1, EditRows::OfKind(ValueKinds[k].kind), ValueText(GetEvent(Table(), ValueKinds[k].kind, g)));
     for (int p = 0; p < n; ++p) {
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
-        grid->SetCell(1, 5 + p, other == g ? Self : ValueText(GetEmpathy(g, other)));
+        grid->SetCell(1, EditRows::OfRate(p), other == g ? Self : ValueText(GetEmpathy(g, other)));
     }
 }
 
@@ -920,21 +581,9 @@ void TForm1::Editor_ChangesValuesReload(std::uint32_t g)
         return;
     StringGrid *grid = ui->editor_changes;
     StringGrid::Batch batch(*grid);
-    const float destruction = GetObjectDestruction(g);
     for (int p = 0; p < n; ++p) {
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
-        // The exact product of two singles, rounded once to a single, before
-        // the six-decimal rounding of the text.
-        float change = destruction;
-        if (other != g) {
-            try {
-                change = NarrowToSingle(static_cast<Extended>(destruction) * GetEmpathy(g, other));
-            } catch (OverflowError &e) {
-                e.SetDetail(ChangeOverflowDetail(Table(), g, other)); // which product, of which groups
-                throw;
-            }
-        }
-        grid->SetCell(1, 1 + p, ValueText(change));
+        grid->SetCell(1, EditRows::OfChange(p), ValueText(ReputationChange(Table(), g, other)));
     }
 }
 
@@ -963,71 +612,32 @@ void TForm1::editor_singleEditingDone()
     StringGrid *grid = ui->editor_single;
     if (SelectedRow == 0 || selectedGrid_ != grid || !grid->ValidCell(SelectedCol, SelectedRow))
         return; // no cell of this grid remembered, or it is gone with a rebuild
-    const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (!TryTextToValue(TrimBlanks(ToTable(text)), value)) {
-        grid->SetCell(SelectedCol, SelectedRow, CellBackup);
-        singleNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
+    if (!CellNumber(grid, singleNotice_, value))
         return;
-    }
     std::uint32_t g = 0;
     if (!SelectedGroup(g)) {
         // Nothing is stored, so nothing may look stored.
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
         return;
     }
-    std::unique_ptr<TableCommand> edit;
-    const QString number = text.trimmed();
-    if (SelectedRow <= static_cast<int>(EventKindCount)) {
-        const ValueKind kind = ValueKinds[static_cast<std::size_t>(SelectedRow - 1)].kind;
-        ChangedPlace place;
-        place.group = g;
-        place.kind = kind;
-        edit = std::make_unique<ValueEdit>(QStringLiteral("set %1 of %2 to %3").arg(KindName(kind), GroupText(g), number),
-                                           std::vector<ValueEdit::Value>{{kind, g, 0, value}}, place);
-    } else if (const std::uint32_t other = IndexTable[static_cast<std::size_t>(SelectedRow - 5)]; other != g) {
-        edit = RateEdit(g, other, value, number);
+    // Stored, the cell shows what is stored, as the refresh of the group
+    // writes it (1e-7 is stored as what a save writes as 0).
+    const QString number = grid->Cell(SelectedCol, SelectedRow).trimmed();
+    if (EditRows::IsEvent(SelectedRow)) {
+        singleNotice_->Clear();
+        document_.SetValue(EditRows::KindOf(SelectedRow), g, value, number);
+    } else if (const auto other = IndexTable[static_cast<std::size_t>(EditRows::RatePosition(SelectedRow))];
+               other != g) {
+        singleNotice_->Clear();
+        document_.SetRate(g, other, value, ui->cb_syncronize->isChecked(), number);
     } else {
-        // A rate towards itself is not edited here.
+        // A rate towards itself is not edited here; the changes are still recomputed.
         grid->SetCell(SelectedCol, SelectedRow, CellBackup);
         singleNotice_->Tell(QStringLiteral("A group's rate towards itself is not edited here: a save drops it"));
-    }
-    // The cell shows what is stored, as a reload would (1e-7 is stored as
-    // what a save writes as 0); only the changes column is recomputed.
-    const bool stored = edit != nullptr;
-    if (stored)
-        singleNotice_->Clear();
-    auto refresh = [&] {
-        if (stored)
-            grid->SetCell(SelectedCol, SelectedRow, ValueText(value));
-        CellBackup = grid->Cell(SelectedCol, SelectedRow);
         Editor_ChangesValuesReload(g);
-    };
-    if (edit)
-        Apply(std::move(edit), refresh);
-    else
-        refresh();
-}
-
-std::unique_ptr<TableCommand> TForm1::RateEdit(std::uint32_t group, std::uint32_t other, float value,
-                                               const QString &number) const
-{
-    // With the mirror, the rate of the other group towards this one first,
-    // then this group's: one step.
-    std::vector<ValueEdit::Value> values;
-    const bool mirror = ui->cb_syncronize->isChecked();
-    if (mirror)
-        values.push_back({ValueKind::Empathy, other, group, value});
-    values.push_back({ValueKind::Empathy, group, other, value});
-    ChangedPlace place;
-    place.group = group;
-    place.kind = ValueKind::Empathy;
-    place.towards = other;
-    const QString text = mirror ? QStringLiteral("set the empathy rates between %1 and %2 to %3")
-                                      .arg(GroupText(group), GroupText(other), number)
-                                : QStringLiteral("set the empathy rate of %1 towards %2 to %3")
-                                      .arg(GroupText(group), GroupText(other), number);
-    return std::make_unique<ValueEdit>(text, std::move(values), place);
+    }
+    CellBackup = grid->Cell(SelectedCol, SelectedRow);
 }
 
 void TForm1::btn_addClick()
@@ -1050,36 +660,22 @@ void TForm1::ConnectNameDialog()
     if (nameDialog_ == Form2)
         return;
     nameDialog_ = Form2;
-    // The dialog's OK runs as a command of its own (errors reported).
-    connect(Form2, &TForm2::NameConfirmed, this,
-            [this](const QString &name) { RunCommand([&] { AddGroupNamed(ToTable(name)); }); });
-    connect(Form2, &TForm2::DeleteConfirmed, this, [this] { RunCommand([&] { DeleteSelectedGroup(); }); });
-}
-
-void TForm1::AddGroupNamed(const std::string &name)
-{
-    std::optional<std::uint32_t> shown;
-    if (std::uint32_t group = 0; SelectedGroup(group))
-        shown = group;
-    auto command = std::make_unique<AddGroupStep>(name, shown);
-    const TableCommand &step = *command;
-    Apply(std::move(command), [&] {
-        AddToIndexTable();
-        ShowChange(step.Place(false));
+    // The dialog's OK runs as a command of its own (errors reported). An
+    // added group's undo shows again the group shown before; a deleted one
+    // is the group shown now.
+    connect(Form2, &TForm2::NameConfirmed, this, [this](const QString &name) {
+        RunCommand([&] {
+            std::optional<std::uint32_t> shown;
+            if (std::uint32_t group = 0; SelectedGroup(group))
+                shown = group;
+            document_.AddGroup(ToTable(name), shown);
+        });
     });
-}
-
-void TForm1::DeleteSelectedGroup()
-{
-    std::uint32_t group = 0;
-    if (!SelectedGroup(group))
-        return;
-    const int position = ui->dd_group->ListPosition();
-    auto command = std::make_unique<DeleteGroupStep>(group);
-    const TableCommand &step = *command;
-    Apply(std::move(command), [&] {
-        RemoveFromIndexTable(static_cast<std::uint32_t>(position));
-        ShowChange(step.Place(false));
+    connect(Form2, &TForm2::DeleteConfirmed, this, [this] {
+        RunCommand([&] {
+            if (std::uint32_t group = 0; SelectedGroup(group))
+                document_.DeleteGroup(group);
+        });
     });
 }
 
@@ -1096,50 +692,42 @@ void TForm1::editor_massEditingDone()
     StringGrid *grid = ui->editor_mass;
     if (SelectedRow == 0 || selectedGrid_ != grid || SelectedCol != 1 || !grid->ValidCell(SelectedCol, SelectedRow))
         return; // no Value cell of this grid remembered
-    const QString text = grid->Cell(SelectedCol, SelectedRow);
     float value = 0.0f;
-    if (TryTextToValue(TrimBlanks(ToTable(text)), value)) {
-        CellBackup = text; // kept as typed: nothing is stored until a button is pressed
+    if (CellNumber(grid, massNotice_, value)) {
+        // Kept as typed: nothing is stored until a button is pressed.
+        CellBackup = grid->Cell(SelectedCol, SelectedRow);
         massNotice_->Clear();
-    } else {
-        grid->SetCell(SelectedCol, SelectedRow, CellBackup);
-        massNotice_->Tell(FromTable(WhyNoNumber(ToTable(text))));
     }
 }
 
-void TForm1::MassEdit(int row, bool multiply)
+bool TForm1::CellNumber(StringGrid *grid, NoticeLine *notice, float &value)
 {
-    if (GetGroupCount() == 0)
-        return; // nothing to change (the page is disabled then anyway)
-    const ValueKind kind = ValueKinds[static_cast<std::size_t>(row - 1)].kind;
+    const QString text = grid->Cell(SelectedCol, SelectedRow);
+    if (TryTextToValue(TrimBlanks(ToTable(text)), value))
+        return true;
+    grid->SetCell(SelectedCol, SelectedRow, CellBackup);
+    notice->Tell(FromTable(WhyNoNumber(ToTable(text))));
+    return false;
+}
+
+void TForm1::MassEdit(ValueKind kind, bool multiply)
+{
     // All or nothing: a text that is no number, or a value that would overflow
     // for any group, throws before anything changed. The selection stays.
-    const std::string number(TrimBlanks(ToTable(ui->editor_mass->Cell(1, row))));
-    Apply(std::make_unique<MassEditStep>(kind, multiply, number), [&] { dd_groupChange(); });
+    const QString typed = ui->editor_mass->Cell(1, EditRows::OfKind(kind));
+    document_.MassEdit(kind, multiply, std::string(TrimBlanks(ToTable(typed))));
 }
 
-void TForm1::btn_objDest_setClick() { MassEdit(1, false); }
-void TForm1::btn_objDest_multClick() { MassEdit(1, true); }
-void TForm1::btn_success_setClick() { MassEdit(2, false); }
-void TForm1::btn_success_multClick() { MassEdit(2, true); }
-void TForm1::btn_failure_setClick() { MassEdit(3, false); }
-void TForm1::btn_failure_multClick() { MassEdit(3, true); }
-void TForm1::btn_abort_setClick() { MassEdit(4, false); }
-void TForm1::btn_abort_multClick() { MassEdit(4, true); }
-void TForm1::btn_empathy_setClick() { MassEdit(5, false); }
-void TForm1::btn_empathy_multClick() { MassEdit(5, true); }
-
-QString TForm1::DocumentationUrl() { return DocumentationUrl(QCoreApplication::applicationDirPath()); }
-
-QString TForm1::DocumentationUrl(const QString &programDir)
-{
-    const QDir dir(programDir);
-    const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral(VARNOLETH_DOCDIR_FROM_BINDIR "/README.md")));
-    const QString beside = dir.filePath(QStringLiteral("README.md"));
-    return QUrl::fromLocalFile(!QFile::exists(installed) && QFile::exists(beside) ? beside : installed).toString();
-}
-
-QString TForm1::ToolkitUrl() { return QStringLiteral("https://www.qt.io/"); }
+void TForm1::btn_objDest_setClick() { MassEdit(ValueKind::ObjectDestruction, false); }
+void TForm1::btn_objDest_multClick() { MassEdit(ValueKind::ObjectDestruction, true); }
+void TForm1::btn_success_setClick() { MassEdit(ValueKind::MissionSuccess, false); }
+void TForm1::btn_success_multClick() { MassEdit(ValueKind::MissionSuccess, true); }
+void TForm1::btn_failure_setClick() { MassEdit(ValueKind::MissionFailure, false); }
+void TForm1::btn_failure_multClick() { MassEdit(ValueKind::MissionFailure, true); }
+void TForm1::btn_abort_setClick() { MassEdit(ValueKind::MissionAbortion, false); }
+void TForm1::btn_abort_multClick() { MassEdit(ValueKind::MissionAbortion, true); }
+void TForm1::btn_empathy_setClick() { MassEdit(ValueKind::Empathy, false); }
+void TForm1::btn_empathy_multClick() { MassEdit(ValueKind::Empathy, true); }
 
 void TForm1::lbl_linkClick() { QDesktopServices::openUrl(QUrl(DocumentationUrl())); }
 

@@ -2,17 +2,18 @@
 // The main window: file commands, the group selector, the Single Edit page with
 // its two grids, the Mass Edit page and the Help page.
 //
-// The window holds no copy of any value: it reads the group table when it shows
-// something. Every change it makes to the table is a command (TableCommands.h)
-// that it applies as the newest step of its history, so that it can be
-// undone and redone. It keeps view state: IndexTable (list position -> group
-// index), the remembered cell, and the file last loaded or saved.
+// The window is a view of the document (EmpathyDocument), which it owns: the
+// handlers gather what the user chose and ask the document, which makes each
+// change one step of its history and tells what changed; the window then
+// shows it (Changed, Reset). The window holds no copy of any value: it reads
+// the group table when it shows something. It keeps view state: IndexTable
+// (list position -> group index) and the remembered cell.
 
+#include "EmpathyDocument.h"
 #include "ErrorReports.h"
+#include "FileChoices.h"
 #include "Prompts.h"
-#include "format/ReadFindings.h"
-#include "TableCommand.h"
-#include "UndoHistory.h"
+#include "ScreenFit.h"
 
 #include <QPointer>
 #include <QString>
@@ -21,15 +22,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace Ui {
 class FormMain;
 }
 class FindingsPanel;
-class QAction;
-class QLineEdit;
+class MainKeys;
 class NoticeLine;
 class StringGrid;
 class RelationsWindow;
@@ -54,41 +53,28 @@ public:
     FileDialog open_empathy;
     FileDialog save_empathy;
 
-    // True while the table differs from what the last load read or the last
-    // save wrote: the history stands elsewhere than at that step (see UndoHistory).
-    bool IsModified() const { return !history_.isClean(); }
-    // The file last loaded or saved (absolute), empty before any.
-    QString FileName() const { return fileName_; }
+    // What the window shows and changes: the process-wide table's file,
+    // history and findings. Other windows work on it too.
+    EmpathyDocument &Document() { return document_; }
+
     // The group selected in dd_group, or false when the box has no current entry.
     bool SelectedGroup(std::uint32_t &group) const;
+    // Selects a group in dd_group as a pick from the list does; false when it
+    // is not listed (deleted, or no such index).
+    bool SelectGroup(std::uint32_t group);
 
     // Opens a file without the open dialog (named on the command line,
     // dropped on the window): asks about unsaved changes, then loads it as
     // "Load Empathy.ini" does. Errors go to the report.
     void OpenFile(const QString &path);
 
-    // The history of the table's changes, and its memory budget in bytes.
-    const UndoHistory &History() const { return history_; }
-    void SetHistoryBudget(std::size_t bytes) { history_.setByteBudget(bytes); }
-
-    // For other windows. Each finishes open cell edits first, like any
-    // command; an error is held and reported once the event being handled is
-    // over (see ReportError), and false returned.
-    //
-    // Sets the rate of group row towards group col as a committed Single Edit
-    // cell does, with "change opposite group to same value" honoured: one step.
-    bool EditRate(std::uint32_t row, std::uint32_t col, float value);
-    // Applies any change of the table as the newest step of the history and
-    // shows it (see TableCommand for what a command may tell the window).
-    bool PushCommand(std::unique_ptr<QUndoCommand> command);
-    // Selects a group in dd_group as a pick from the list does; false when it
-    // is not listed (deleted, or no such index).
-    bool SelectGroup(std::uint32_t group);
-
     // Runs a command's handler (a click, a pick in the group list, the name
     // dialog's handlers): open cell edits are finished and errors held from
     // them reported first; an error of its own goes to the report.
     void RunCommand(const std::function<void()> &handler);
+    // The standard error report, for an error that escaped a handler; held
+    // until the event being handled is over, since it may be a grid's.
+    void ReportError(const QString &message);
 
     // Handlers and reloads.
     void FormCreate();
@@ -129,23 +115,9 @@ public:
     // "Relations" (Ctrl+M): shows the relations window, made the first time.
     void btn_relationsClick();
 
-    // The web addresses of the two links on the Help page.
-    static QString DocumentationUrl();
-    // The documentation of a program in programDir: the README installed in
-    // its documentation folder when it is there, else the copy beside the
-    // program in the build tree.
-    static QString DocumentationUrl(const QString &programDir);
-    static QString ToolkitUrl();
-
-    // The standard error report, for an error that escaped a handler; held
-    // until the event being handled is over, since it may be a grid's.
-    void ReportError(const QString &message);
-
 signals:
-    // The table changed: a command was applied, undone or redone, a file was
-    // loaded, or the table was emptied as the window closed. Raised after the
-    // window has shown the change (or failed to).
-    void TableChanged();
+    // The Single Edit page shows another group (or the same one anew).
+    void GroupShown(std::uint32_t group);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -160,18 +132,11 @@ protected:
 
 private:
     void Connect();
-    // The keyboard shortcuts, and the tooltips that name them.
+    // The keyboard shortcuts, and the tooltips and the Help page's guide that name them.
     void CreateShortcuts();
     // Places the window, and sizes what the toolkit's font does not fit into
     // the layout's pixel sizes.
     void FitLayout();
-    void AlignMassButtons();
-    // The Single Edit grids down to the page's bottom, the notice under them.
-    void LayOutSingleEdit();
-    // The Help page's texts one under the other, as wide as the page allows.
-    void LayOutHelp();
-    // Moves the window, as placed at start, inside the screen once framed.
-    void KeepOnScreen();
     // The findings shown or hidden: the window grows for them, or shrinks back.
     void FindingsToggled(bool shown);
     // Selects a finding's group and brings its value's row into view.
@@ -180,66 +145,46 @@ private:
     void UpdateTitle();
     // The Undo and Redo buttons: enabled, and what their tooltips name.
     void UpdateHistoryButtons();
-    // Asks about unsaved changes; false when the user cancelled.
-    bool MaybeSave();
-    // Runs the save dialog and saves; false when cancelled or failed (reported).
-    bool SaveWithDialog();
-    // Whether a save may go to path: asks before an existing file other than
-    // the one last loaded or saved is replaced, or before the empty table
-    // replaces any file.
-    bool MayReplace(const QString &path);
     void CommitPendingEdits();
+    // The number typed into the remembered cell of grid; a text that is no
+    // number gives false, the cell shows CellBackup again and notice says why.
+    bool CellNumber(StringGrid *grid, NoticeLine *notice, float &value);
     // Remembers the cell an editor opened on, with the text it shows now.
     void RememberEditedCell(StringGrid *grid, int col, int row);
-    // True when the table has at least one named group, which a save writes.
-    static bool AnyNamedGroup();
     // "Set All To" (multiply false) or "Multiply All By" with the text of the
     // Mass Edit row of that kind of value.
-    void MassEdit(int row, bool multiply);
-    // Reads a file into the table and shows it; the unsaved question is the caller's.
-    void LoadFile(const QString &path);
+    void MassEdit(varnoleth::ValueKind kind, bool multiply);
+    // The name dialog's answers, applied by the document.
+    void ConnectNameDialog();
 
-    // Applies a command as the newest step, then shows it with refresh;
-    // TableChanged follows whether the refresh succeeds or not.
-    template <typename Refresh>
-    void Apply(std::unique_ptr<QUndoCommand> command, Refresh &&refresh);
-    template <typename Refresh>
-    void ShowAndAnnounce(Refresh &&refresh);
-    // Shows what a command changed: the list rebuilt, the group selected,
-    // the Single Edit page with the changed value's row.
+    // The document changed: a new step shows where it was made (the list
+    // following added and deleted groups), a step undone or redone where it
+    // changed the table. A load or the emptying on close shows it whole.
+    void DocumentChanged(const ChangedPlace &place);
+    void DocumentReset();
+    // Shows what a step changed: the list following the groups, the group
+    // selected, the Single Edit page with the changed value's row current.
     void ShowChange(const ChangedPlace &place);
-    // What the window shows after the command was applied (undone false) or undone.
-    static ChangedPlace PlaceOf(const QUndoCommand &command, bool undone);
-    // Undoes or redoes one step and shows it.
-    void StepHistory(bool undo);
+    // The list after a change of the groups: one more at its end or one
+    // less patched in (AddToIndexTable, RemoveFromIndexTable), else rebuilt.
+    void ListGroups(const ChangedPlace &place);
+    // "Delete Group" and the Mass Edit page, enabled while the list has entries.
+    void EnableListCommands();
     // The list position of a group, or -1 when it is not listed.
     int ListPositionOf(std::uint32_t group) const;
-    // A rate edit as a committed cell makes it; number is the value as typed.
-    std::unique_ptr<TableCommand> RateEdit(std::uint32_t group, std::uint32_t other, float value,
-                                           const QString &number) const;
-    // The name dialog's answers.
-    void ConnectNameDialog();
-    void AddGroupNamed(const std::string &name);
-    void DeleteSelectedGroup();
-    // The text field that has the keyboard (a cell editor, the group box), if any.
-    QLineEdit *FocusedText() const;
 
-    UndoHistory history_;
-    QString fileName_;
+    EmpathyDocument document_;
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
     NoticeLine *singleNotice_ = nullptr; // why a number typed into a grid was refused
     NoticeLine *massNotice_ = nullptr;
     FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
-    int grownForFindings_ = 0;          // how much taller the window became for them
-    int placedHeight_ = 0;              // the height the window was placed with at start
-    bool framedOnce_ = false;
+    ScreenFit::Placement placement_{this}; // on the screen at start, taller for the findings
     QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
-    QAction *undoAction_ = nullptr;
-    QAction *redoAction_ = nullptr;
-    QAction *saveAction_ = nullptr;
+    std::unique_ptr<MainKeys> keys_; // the keys, and the tooltips and texts that name them
     // One relations window while the program runs, so that it keeps its size.
     QPointer<RelationsWindow> relations_;
     ErrorReports reports_;
+    FileChoices files_{this, document_, open_empathy, save_empathy, reports_}; // the file commands' questions
 };
 
 // The process-wide main window.

@@ -1,9 +1,12 @@
 #include "HeatMapView.h"
 
+#include "CompareCells.h"
 #include "numbers/NumberText.h"
+#include "PlainTextTip.h"
 #include "RateColours.h"
 #include "TableText.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 using namespace varnoleth;
 
@@ -34,12 +36,6 @@ constexpr int NameGap = 4;
 constexpr int NameMargin = 2;
 
 QString Arrow() { return QStringLiteral(" \u2192 "); }
-
-// Shows text in a tooltip exactly as it is: names from a file are never markup.
-QString PlainTip(const QString &text)
-{
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
 
 } // namespace
 
@@ -62,6 +58,20 @@ protected:
             painter.translate(-left, 0);
             view_->PaintNames(painter, orientation_, left, left + width(), height(), view_->cellSize_, true);
         }
+    }
+
+    // A menu for the group whose name is under the mouse: where names are
+    // spread over several rows, the one shown there.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        const bool rows = orientation_ == Qt::Vertical;
+        const int along = rows ? event->pos().y() + view_->verticalScrollBar()->value()
+                               : event->pos().x() + view_->horizontalScrollBar()->value();
+        const int step = view_->NameStep(view_->cellSize_);
+        const int k = static_cast<int>(std::floor(along / view_->cellSize_)) / step * step;
+        if (k < 0 || k >= view_->Count())
+            return;
+        emit view_->MenuAsked(rows ? k : -1, rows ? -1 : k, event->globalPos());
     }
 
 private:
@@ -143,12 +153,46 @@ bool HeatMapView::ReadNames()
 void HeatMapView::Refresh()
 {
     // The same groups may bear other names now (another file of as many groups).
-    if (ReadNames())
+    if (ReadNames()) {
         UpdateLayout();
-    if (!RecolourChanged()) {
-        RebuildImage();
-        viewport()->update();
+        rowHeader_->update();
+        colHeader_->update();
     }
+    RebuildImage();
+    viewport()->update();
+}
+
+void HeatMapView::RefreshRates(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &rates)
+{
+    // Beyond this many (a large patch) the whole image is drawn anew, which
+    // then costs about as much; so when the image is not what is shown.
+    const std::size_t most = std::max<std::size_t>(256, groups_.size());
+    if (table_ == nullptr || image_.isNull() || image_.width() != Count() || positionOf_.size() != table_->GroupCount ||
+        rates.size() > most) {
+        Refresh();
+        return;
+    }
+    QRegion dirty;
+    for (const auto &[group, towards] : rates) {
+        const int row = group < positionOf_.size() ? positionOf_[group] : -1;
+        const int col = towards < positionOf_.size() ? positionOf_[towards] : -1;
+        if (row < 0 || col < 0)
+            continue; // not shown
+        // The mirror cell too: whether the pair is asymmetric may have changed.
+        RecolourCell(row, col, dirty);
+        RecolourCell(col, row, dirty);
+    }
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
+}
+
+void HeatMapView::SetComparison(const RateComparison *comparison)
+{
+    if (comparison == comparison_)
+        return;
+    comparison_ = comparison;
+    RebuildImage();
+    viewport()->update();
 }
 
 void HeatMapView::SetShowAsymmetry(bool show)
@@ -169,6 +213,9 @@ bool HeatMapView::Asymmetric(int row, int col) const { return row != col && Rate
 
 QRgb HeatMapView::CellColour(int row, int col) const
 {
+    if (comparison_ != nullptr)
+        return ComparedColour(*comparison_, groups_[static_cast<std::size_t>(row)],
+                              groups_[static_cast<std::size_t>(col)]);
     if (row == col)
         return SelfColour;
     if (showAsymmetry_ && Asymmetric(row, col))
@@ -182,17 +229,18 @@ void HeatMapView::RebuildImage()
     const int n = Count();
     if (n == 0 || table_ == nullptr) {
         image_ = QImage();
-        shownRates_.clear();
-        rateStride_ = 0;
         return;
     }
     if (image_.width() != n)
         image_ = QImage(n, n, QImage::Format_RGB32);
-    rateStride_ = table_->GroupCount;
-    shownRates_.resize(static_cast<std::size_t>(n) * rateStride_);
+    if (comparison_ != nullptr) {
+        for (int r = 0; r < n; ++r)
+            ComparedLine(*comparison_, groups_[static_cast<std::size_t>(r)], groups_,
+                         reinterpret_cast<QRgb *>(image_.scanLine(r)));
+        return;
+    }
     for (int r = 0; r < n; ++r) {
         const float *rates = table_->Groups[groups_[static_cast<std::size_t>(r)]].Empathy.data();
-        std::copy(rates, rates + rateStride_, shownRates_.begin() + static_cast<std::ptrdiff_t>(r) * rateStride_);
         auto *line = reinterpret_cast<QRgb *>(image_.scanLine(r));
         for (int c = 0; c < n; ++c)
             line[c] = RateColour(rates[groups_[static_cast<std::size_t>(c)]]);
@@ -210,43 +258,6 @@ void HeatMapView::RebuildImage()
             }
         }
     }
-}
-
-bool HeatMapView::RecolourChanged()
-{
-    const int n = Count();
-    if (table_ == nullptr || image_.isNull() || image_.width() != n || rateStride_ != table_->GroupCount)
-        return false;
-    // Beyond this many changed cells (a Mass Edit, an import) the whole image
-    // is drawn anew, which costs about as much as comparing.
-    const std::size_t most = std::max<std::size_t>(256, static_cast<std::size_t>(n));
-    const std::size_t stride = rateStride_;
-    std::vector<std::pair<int, int>> changed;
-    for (int r = 0; r < n; ++r) {
-        const float *now = table_->Groups[groups_[static_cast<std::size_t>(r)]].Empathy.data();
-        float *shown = shownRates_.data() + static_cast<std::size_t>(r) * stride;
-        // Compared as bits: -0 against 0 is a change, and a NaN is like itself.
-        if (std::memcmp(now, shown, stride * sizeof(float)) == 0)
-            continue;
-        for (std::size_t j = 0; j < stride; ++j) {
-            if (std::memcmp(now + j, shown + j, sizeof(float)) == 0)
-                continue;
-            shown[j] = now[j];
-            if (positionOf_[j] >= 0)
-                changed.emplace_back(r, positionOf_[j]);
-        }
-        if (changed.size() > most)
-            return false;
-    }
-    QRegion dirty;
-    for (const auto &[r, c] : changed) {
-        // The mirror cell too: whether the pair is asymmetric may have changed.
-        RecolourCell(r, c, dirty);
-        RecolourCell(c, r, dirty);
-    }
-    if (!dirty.isEmpty())
-        viewport()->update(dirty);
-    return true;
 }
 
 void HeatMapView::RecolourCell(int row, int col, QRegion &dirty)
@@ -290,8 +301,32 @@ std::int64_t Weight(int x, int cell, int n, int s)
 
 } // namespace
 
+QRgb HeatMapView::MostTelling(int x, int y) const
+{
+    const int n = Count();
+    const int s = scaled_.width();
+    const Cover across = Covered(x, n, s);
+    const Cover down = Covered(y, n, s);
+    QRgb most = SameColour;
+    int weight = Telling(most);
+    for (int r = down.first; r <= down.last; ++r) {
+        const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(r));
+        for (int c = across.first; c <= across.last; ++c) {
+            if (const int w = Telling(line[c]); w > weight) {
+                weight = w;
+                most = line[c];
+            }
+        }
+    }
+    return most;
+}
+
 void HeatMapView::ScalePixel(int x, int y)
 {
+    if (comparison_ != nullptr) {
+        reinterpret_cast<QRgb *>(scaled_.scanLine(y))[x] = MostTelling(x, y);
+        return;
+    }
     const int n = Count();
     const int s = scaled_.width();
     const Cover across = Covered(x, n, s);
@@ -318,6 +353,36 @@ void HeatMapView::BuildScaled()
     const int n = Count();
     const int s = std::max(1, static_cast<int>(std::ceil(n * cellSize_)));
     scaled_ = QImage(s, s, QImage::Format_RGB32);
+    if (comparison_ != nullptr) {
+        // MostTelling for every pixel, each cell weighed once for each pixel
+        // row that covers it (most cells of a large matrix are covered by one).
+        std::vector<Cover> across(static_cast<std::size_t>(s));
+        for (int x = 0; x < s; ++x)
+            across[static_cast<std::size_t>(x)] = Covered(x, n, s);
+        std::vector<int> weights(static_cast<std::size_t>(n));
+        std::vector<int> most(static_cast<std::size_t>(s));
+        for (int y = 0; y < s; ++y) {
+            auto *out = reinterpret_cast<QRgb *>(scaled_.scanLine(y));
+            std::fill(out, out + s, SameColour);
+            std::fill(most.begin(), most.end(), Telling(SameColour));
+            const Cover down = Covered(y, n, s);
+            for (int r = down.first; r <= down.last; ++r) {
+                const auto *line = reinterpret_cast<const QRgb *>(image_.constScanLine(r));
+                for (int c = 0; c < n; ++c)
+                    weights[static_cast<std::size_t>(c)] = Telling(line[c]);
+                for (int x = 0; x < s; ++x) {
+                    const Cover cover = across[static_cast<std::size_t>(x)];
+                    for (int c = cover.first; c <= cover.last; ++c) {
+                        if (weights[static_cast<std::size_t>(c)] > most[static_cast<std::size_t>(x)]) {
+                            most[static_cast<std::size_t>(x)] = weights[static_cast<std::size_t>(c)];
+                            out[x] = line[c];
+                        }
+                    }
+                }
+            }
+        }
+        return;
+    }
     // The weights across, once for all rows: pixel x takes cells
     // across[x].first to .last with weights from offset[x] on.
     std::vector<Cover> across(static_cast<std::size_t>(s));
@@ -513,6 +578,9 @@ QString HeatMapView::CellText(int row, int col) const
 {
     const QString a = names_[static_cast<std::size_t>(row)];
     const QString b = names_[static_cast<std::size_t>(col)];
+    if (comparison_ != nullptr)
+        return ComparedTip(*comparison_, groups_[static_cast<std::size_t>(row)], groups_[static_cast<std::size_t>(col)],
+                           a, b);
     if (row == col)
         return a + Arrow() + a + QStringLiteral(": the group itself");
     return a + Arrow() + b + QStringLiteral(": ") + FromAscii(ValueToText(Rate(row, col))) + QStringLiteral("   ") + b +
@@ -625,7 +693,24 @@ void HeatMapView::PaintCells(QPainter &painter, QPoint origin, QRect area, QRect
     painter.drawImage(QRectF(x(col0), y(row0), x(col1) - x(col0), y(row1) - y(row0)), image_,
                       QRectF(col0, row0, col1 - col0, row1 - row0));
 
-    if (showAsymmetry_ && size >= MarkFrom) {
+    if (comparison_ != nullptr && size >= MarkFrom) {
+        // A pair the other file lacks is hatched too: grey alone could be
+        // taken for a shade of the scale.
+        for (int r = row0; r < row1; ++r) {
+            for (int c = col0; c < col1; ++c) {
+                if (CellColour(r, c) != OnlyHereColour)
+                    continue;
+                const QRect box = cell(r, c);
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+                painter.setPen(QPen(QColor(SameColour), 1));
+                for (int d = -box.height(); d < box.width(); d += 4)
+                    painter.drawLine(box.left() + d, box.bottom() + 1, box.left() + d + box.height() + 1, box.top());
+                painter.restore();
+            }
+        }
+    }
+    if (showAsymmetry_ && comparison_ == nullptr && size >= MarkFrom) {
         // Large enough for a mark inside: the cell keeps its colour.
         for (int r = row0; r < row1; ++r) {
             for (int c = col0; c < col1; ++c) {
@@ -661,11 +746,14 @@ void HeatMapView::PaintCells(QPainter &painter, QPoint origin, QRect area, QRect
                 // beside them.
                 if (box.top() < shown.top() || box.left() < shown.left())
                     continue;
-                const float rate = Rate(r, c);
-                const QString text = FromAscii(ValueToText(rate));
-                if (metrics.horizontalAdvance(text) > box.width() - 4)
+                // Compared, only the changed pairs have a number: their difference.
+                const QString text = comparison_ != nullptr
+                                         ? DifferenceText(*comparison_, groups_[static_cast<std::size_t>(r)],
+                                                          groups_[static_cast<std::size_t>(c)])
+                                         : FromAscii(ValueToText(Rate(r, c)));
+                if (text.isEmpty() || metrics.horizontalAdvance(text) > box.width() - 4)
                     continue;
-                painter.setPen(TextColourOn(RateColour(rate)));
+                painter.setPen(TextColourOn(comparison_ != nullptr ? CellColour(r, c) : RateColour(Rate(r, c))));
                 painter.drawText(box, Qt::AlignCenter, text);
             }
         }
@@ -764,7 +852,7 @@ bool HeatMapView::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         int row = 0, col = 0;
         if (CellAt(help->pos(), row, col))
-            QToolTip::showText(help->globalPos(), PlainTip(CellText(row, col)), viewport(), CellRect(row, col));
+            QToolTip::showText(help->globalPos(), PlainTextTip(CellText(row, col)), viewport(), CellRect(row, col));
         else
             QToolTip::hideText();
         return true;
@@ -826,6 +914,14 @@ void HeatMapView::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
+#ifndef Q_OS_WIN
+    // The other key for a context menu, which Windows turns into one itself.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()));
+        contextMenuEvent(&menu);
+        return;
+    }
+#endif
     int row = std::max(currentRow_, 0), col = std::max(currentCol_, 0);
     switch (event->key()) {
     case Qt::Key_F2:
@@ -853,6 +949,28 @@ void HeatMapView::keyPressEvent(QKeyEvent *event)
     }
     SetCurrentCell(row, col);
     emit CellActivated(groups_[static_cast<std::size_t>(row)], groups_[static_cast<std::size_t>(col)]);
+}
+
+void HeatMapView::contextMenuEvent(QContextMenuEvent *event)
+{
+    int row = currentRow_, col = currentCol_;
+    QPoint global;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key: for the current cell, shown beside it.
+        if (row < 0 || col < 0)
+            return;
+        EnsureVisible(row, col);
+        global = viewport()->mapToGlobal(CellRect(row, col).center());
+    } else {
+        // A click with the other button makes the cell current first, as in a spreadsheet.
+        // (It comes from the viewport, in its coordinates.)
+        if (!CellAt(event->pos(), row, col))
+            return;
+        global = event->globalPos();
+        SetCurrentCell(row, col);
+        emit CellActivated(groups_[static_cast<std::size_t>(row)], groups_[static_cast<std::size_t>(col)]);
+    }
+    emit MenuAsked(row, col, global);
 }
 
 int HeatMapView::PictureSide(int cellSize) const { return nameWidth_ + Count() * std::max(1, cellSize); }

@@ -10,14 +10,23 @@
 // k-th name is shown so that the names never overlap.
 //
 // Keys: arrows move the current cell, F2 or Return edits its rate, Ctrl+wheel
-// zooms at the mouse. A click makes a cell current; a double click edits it.
+// zooms at the mouse, the menu key or Shift+F10 asks for the current cell's
+// context menu. A click makes a cell current; a double click edits it.
 // The current cell is a pair of groups, not a place: after another order or
 // filter it is the same pair wherever it now stands, and while a filter hides
 // one of its groups there is none (it comes back with the pair).
 //
-// Following a change of the table (Refresh) costs what changed: the view keeps
-// the rates it shows, finds the ones that differ by comparing whole rows, and
-// recolours and repaints only their cells and the cells of their mirrors.
+// Compared with another file (SetComparison), the cells show the difference
+// of each pair instead of its rate (CompareCells.h): the same pairs plain,
+// changed ones on a scale of their own, pairs of a group the other file
+// lacks grey and hatched. Shrunk below a pixel a cell, a pixel then shows the
+// most telling of its cells rather than their mean, so that one changed pair
+// among thousands still shows.
+//
+// Following a change of the table costs what changed: told which rates
+// changed (RefreshRates), the view recolours and repaints only their cells and
+// the cells of their mirrors; told nothing more (Refresh), it draws the whole
+// matrix anew. It keeps no copy of the rates.
 
 #include "table/GroupTable.h"
 
@@ -28,7 +37,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace varnoleth {
+class RateComparison;
+}
 
 class QFontMetrics;
 class QLineEdit;
@@ -45,10 +59,19 @@ public:
     void SetTable(const varnoleth::GroupTable *table);
     void SetGroups(std::vector<std::uint32_t> groups);
     const std::vector<std::uint32_t> &Groups() const { return groups_; }
-    // The table's values or names changed: draws what differs anew.
+    // The table's values or names changed: draws everything anew.
     void Refresh();
+    // These rates changed (each the rate of a group towards a group), and no
+    // name: draws their cells and their mirrors' anew.
+    void RefreshRates(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &rates);
 
-    // Marks the cells whose two rates differ (A->B != B->A).
+    // Shows each pair's difference from another file instead of its rate;
+    // nullptr shows the rates again. The comparison is only read here: it
+    // must follow a change of the table before the view is told of it.
+    void SetComparison(const varnoleth::RateComparison *comparison);
+    const varnoleth::RateComparison *Comparison() const { return comparison_; }
+
+    // Marks the cells whose two rates differ (A->B != B->A); not while compared.
     void SetShowAsymmetry(bool show);
     bool ShowAsymmetry() const { return showAsymmetry_; }
 
@@ -90,6 +113,10 @@ signals:
     void CellActivated(std::uint32_t row, std::uint32_t col);
     // The user typed a rate into a cell and ended the edit.
     void RateEdited(std::uint32_t row, std::uint32_t col, float value);
+    // A context menu is asked for at global: over a cell, which is now the
+    // current one (row and column positions), over a row's name (col -1) or
+    // a column's name (row -1).
+    void MenuAsked(int row, int col, QPoint global);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -100,6 +127,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -114,14 +142,13 @@ private:
     // asymmetry colour where a cell is too small for a mark.
     QRgb CellColour(int row, int col) const;
     void RebuildImage();
-    // Recolours the cells whose rates differ from those shown; false when so
-    // many changed that drawing everything anew is cheaper (nothing is done).
-    bool RecolourChanged();
     void RecolourCell(int row, int col, QRegion &dirty);
     // The shrunk image for sizes below one pixel a cell: each of its pixels
     // the mean of the cells it covers.
     void BuildScaled();
     void ScalePixel(int x, int y);
+    // The same, compared: each pixel the most telling of its cells.
+    QRgb MostTelling(int x, int y) const;
     // Where a cell shows on the viewport (at sizes below one pixel: the
     // pixels of the shrunk image it is part of).
     QRect ViewportRectOf(int row, int col) const;
@@ -146,6 +173,7 @@ private:
     static bool NumbersShow(const QFontMetrics &metrics, double cellSize);
 
     const varnoleth::GroupTable *table_ = nullptr;
+    const varnoleth::RateComparison *comparison_ = nullptr;
     std::vector<std::uint32_t> groups_;
     std::vector<int> positionOf_; // a group's position in groups_, or -1
     // True when the names changed (they are then read anew).
@@ -154,10 +182,6 @@ private:
     std::vector<QString> names_;
     QImage image_;       // one pixel a cell
     QImage scaled_;      // image_ at the current size, for sizes below one pixel
-    // The rates image_ shows: for each row, the table's rates of its group
-    // towards every group of the table (rateStride_ of them).
-    std::vector<float> shownRates_;
-    std::uint32_t rateStride_ = 0;
     bool showAsymmetry_ = false;
     double cellSize_ = 16.0;
     int nameWidth_ = 0;  // room for the longest name, in bold

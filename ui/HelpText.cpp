@@ -1,6 +1,12 @@
 #include "HelpText.h"
 
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QUrl>
 
 QString FormulaText()
 {
@@ -39,3 +45,15 @@ QString GuideText(const HelpKeys &keys)
     }
         .join(QLatin1Char('\n'));
 }
+
+QString DocumentationUrl() { return DocumentationUrl(QCoreApplication::applicationDirPath()); }
+
+QString DocumentationUrl(const QString &programDir)
+{
+    const QDir dir(programDir);
+    const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral(VARNOLETH_DOCDIR_FROM_BINDIR "/README.md")));
+    const QString beside = dir.filePath(QStringLiteral("README.md"));
+    return QUrl::fromLocalFile(!QFile::exists(installed) && QFile::exists(beside) ? beside : installed).toString();
+}
+
+QString ToolkitUrl() { return QStringLiteral("https://www.qt.io/"); }

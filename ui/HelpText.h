@@ -1,7 +1,8 @@
 #pragma once
 // The Help page's texts: the reputation change formula with an example, and
 // below it a short guide to what a modder looks for: the keys, the mirror
-// option, Mass Edit, undo, the relations window and the findings.
+// option, Mass Edit, undo, the relations window and the findings; and the
+// addresses its two links open.
 
 #include <QString>
 
@@ -12,3 +13,11 @@ struct HelpKeys {
     QString load, save, undo, redo, help, relations, close;
 };
 QString GuideText(const HelpKeys &keys);
+
+// The program's documentation: the README installed in its documentation
+// folder when it is there, else the copy beside the program in the build tree
+// (of the running program, or of a program in programDir).
+QString DocumentationUrl();
+QString DocumentationUrl(const QString &programDir);
+// The toolkit's web site.
+QString ToolkitUrl();

@@ -1,6 +1,6 @@
 #include "NoticeLine.h"
 
-#include "TableText.h"
+#include "PlainTextTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,19 +13,6 @@ Prompts g_standard;
 Prompts *g_current = &g_standard;
 } // namespace
 
-// UTF-8 on Windows, where the core hands paths to the system's wide functions
-// (so a path may hold any character, whatever the ANSI code page holds; Qt's
-// encodeName would give that page there). Elsewhere the local 8-bit encoding
-// of file names, the bytes the system stores.
-std::string LocalPath(const QString &fileName)
-{
-#ifdef Q_OS_WIN
-    return fileName.toStdString();
-#else
-    return QFile::encodeName(fileName).toStdString();
-#endif
-}
-
 namespace {
 
 // The first of the dialog's filters ("INI files (*.ini)") whose patterns match

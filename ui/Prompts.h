@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <string>
-
 class QWidget;
 
 // The open and save dialogs of the main window: what they show and what the
@@ -29,9 +27,6 @@ struct FileDialog {
     // replacing a file: the caller knows when to ask.
     bool Execute(QWidget *parent);
 };
-
-// A chosen file's path as the core's file functions take it.
-std::string LocalPath(const QString &fileName);
 
 enum class SaveChoice { Save, Discard, Cancel };
 

@@ -2,18 +2,29 @@
 
 #include "ui_RelationsWindow.h"
 
-#include "FileStructure.h"
+#include "EmpathyDocument.h"
+#include "FileChoices.h"
 #include "HandlerGuard.h"
-#include "table/MatrixOrder.h"
 #include "PictureSizeDialog.h"
+#include "PlainTextTip.h"
 #include "PngWriter.h"
 #include "Prompts.h"
+#include "Shortcuts.h"
 #include "TableText.h"
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
+#include "numbers/NumberText.h"
+#include "table/GroupTable.h"
+#include "table/MatrixOrder.h"
+#include "table/RateComparison.h"
+#include "table/TableCsv.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QScreen>
@@ -39,10 +50,14 @@ constexpr int QuietPictureSide = 1024;
 // Ends a PNG export that the user cancelled; the half-written file goes.
 struct ExportCancelled {};
 
+// No rate changed: the view changes, the table is as it was.
+const std::vector<std::pair<std::uint32_t, std::uint32_t>> NoRates;
+
 } // namespace
 
-RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
-    : QWidget(mainWindow, Qt::Window), ui(new Ui::RelationsWindow), run_(std::move(run))
+RelationsWindow::RelationsWindow(QWidget *mainWindow, EmpathyDocument &document)
+    : QWidget(mainWindow, Qt::Window), ui(new Ui::RelationsWindow), document_(document),
+      reports_(this, [this] { ui->heatMap->FinishEdit(); }, mainWindow)
 {
     ui->setupUi(this);
     ui->heatMap->SetTable(&Table());
@@ -56,8 +71,9 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
     ui->btn_zoomOut->setToolTip(QStringLiteral("Zoom out (Ctrl+-, Ctrl+wheel)"));
     ui->btn_fit->setToolTip(QStringLiteral("The whole matrix in the window (Ctrl+0)"));
 
-    connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(); });
-    connect(ui->dd_order, &QComboBox::activated, this, [this] { ApplyView(); });
+    // Another filter or order: the table is as it was.
+    connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(&NoRates); });
+    connect(ui->dd_order, &QComboBox::activated, this, [this] { ApplyView(&NoRates); });
     connect(ui->cb_asymmetry, &QCheckBox::toggled, ui->heatMap, &HeatMapView::SetShowAsymmetry);
     connect(ui->btn_zoomIn, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomIn);
     connect(ui->btn_zoomOut, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomOut);
@@ -67,11 +83,8 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, ui->heatMap, &HeatMapView::ZoomOut);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, ui->heatMap,
             &HeatMapView::Fit);
-    connect(ui->heatMap, &HeatMapView::CellActivated, this, [this](std::uint32_t row, std::uint32_t) {
-        activating_ = true;
-        emit GroupActivated(row);
-        activating_ = false;
-    });
+    connect(ui->heatMap, &HeatMapView::CellActivated, this,
+            [this](std::uint32_t row, std::uint32_t) { ActivateGroup(row); });
     // As in the main window: closing the program asks about unsaved changes
     // there; an edit still open here is handed on first.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, [this] {
@@ -81,10 +94,55 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, CommandRunner run)
         else
             close();
     });
-    connect(ui->heatMap, &HeatMapView::RateEdited, this, &RelationsWindow::RateEdited);
-    connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { run_([this] { ExportPng(); }); });
-    connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { run_([this] { ExportCsv(); }); });
-    connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { run_([this] { ImportCsv(); }); });
+    // An edit ends while its editor closes: an error is reported after that.
+    connect(ui->heatMap, &HeatMapView::RateEdited, this, [this](std::uint32_t row, std::uint32_t col, float value) {
+        reports_.RunHeld([&] { EditRate(row, col, value); });
+    });
+    connect(ui->btn_exportPng, &QPushButton::clicked, this, [this] { reports_.RunCommand([this] { ExportPng(); }); });
+    connect(ui->btn_exportCsv, &QPushButton::clicked, this, [this] { reports_.RunCommand([this] { ExportCsv(); }); });
+    connect(ui->btn_importCsv, &QPushButton::clicked, this, [this] { reports_.RunCommand([this] { ImportCsv(); }); });
+
+    // Compared with another file: the bar above the matrix tells what differs
+    // and takes theirs; Escape (keyPressEvent) or "Show Rates" leaves it.
+    ui->bar_compare->hide();
+    const QAction *compare = AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_D)},
+                                         [this] { reports_.RunCommand([this] { CompareWithFile(); }); });
+    connect(ui->btn_compare, &QPushButton::clicked, this,
+            [this] { reports_.RunCommand([this] { CompareWithFile(); }); });
+    ui->btn_compare->setToolTip(QStringLiteral("Show how each pair differs from another empathy.ini (%1)")
+                                    .arg(KeysText(compare->shortcuts())));
+    connect(ui->btn_showRates, &QPushButton::clicked, this, &RelationsWindow::ShowRates);
+    ui->btn_showRates->setToolTip(QStringLiteral("Show the rates again (Esc)"));
+    auto *takeMenu = new QMenu(ui->btn_takeTheirs);
+    ui->btn_takeTheirs->setMenu(takeMenu);
+    ui->btn_takeTheirs->setToolTip(QStringLiteral("Their rates for the current pair (Ctrl+T), its row, its column "
+                                                  "or every difference shown, as one step that Undo takes back"));
+    connect(takeMenu, &QMenu::aboutToShow, this, [this, takeMenu] {
+        takeMenu->clear();
+        AddTakeActions(takeMenu, ui->heatMap->CurrentRow(), ui->heatMap->CurrentColumn());
+    });
+    AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] {
+        reports_.RunCommand([this] {
+            const int row = ui->heatMap->CurrentRow(), col = ui->heatMap->CurrentColumn();
+            if (comparison_ == nullptr || row < 0 || col < 0)
+                return;
+            const std::vector<std::uint32_t> &shown = ui->heatMap->Groups();
+            TakeTheirs({shown[static_cast<std::size_t>(row)]}, {shown[static_cast<std::size_t>(col)]},
+                       PairText(shown[static_cast<std::size_t>(row)], shown[static_cast<std::size_t>(col)]));
+        });
+    });
+    connect(ui->heatMap, &HeatMapView::MenuAsked, this, &RelationsWindow::ShowMenu);
+    // From difference to difference, as from problem to problem in an IDE.
+    AddShortcut(this, {QKeySequence(Qt::Key_F8)}, [this] { GoToDifference(true); });
+    AddShortcut(this, {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, [this] { GoToDifference(false); });
+    // Undo and redo work from here as in the main window.
+    AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Undo),
+                [this] { reports_.RunCommand([this] { document_.Undo(); }); });
+    AddShortcut(this, RedoKeys(), [this] { reports_.RunCommand([this] { document_.Redo(); }); });
+    // The window follows the document; its refresh reports its own errors.
+    connect(&document_, &EmpathyDocument::Changed, this,
+            [this](const ChangedPlace &place) { reports_.RunHeld([&] { DocumentChanged(place); }); });
+    connect(&document_, &EmpathyDocument::Reset, this, [this] { reports_.RunHeld([this] { TableChanged(); }); });
     // The keyboard starts on the matrix: arrows, Return and Ctrl+Z act there.
     ui->heatMap->setFocus();
     TableChanged();
@@ -118,19 +176,38 @@ void RelationsWindow::showEvent(QShowEvent *event)
     }
 }
 
-void RelationsWindow::SetSelectedGroup(std::uint32_t group, bool any)
+void RelationsWindow::DocumentChanged(const ChangedPlace &place)
+{
+    // A step that names the rates it changed repaints just those (none: an
+    // event value, which the matrix does not show, but for the count of
+    // what differs from a file compared with); any other, all of it.
+    if (place.groups || !place.ratesKnown) {
+        TableChanged();
+    } else if (!place.rates.empty() || comparison_ != nullptr) {
+        stale_ = stale_ || !isVisible();
+        if (!stale_)
+            ApplyView(&place.rates);
+    }
+}
+
+void RelationsWindow::EditRate(std::uint32_t row, std::uint32_t col, float value)
+{
+    document_.SetRate(row, col, value, mirror_, FromAscii(ValueToText(value)));
+}
+
+void RelationsWindow::SetSelectedGroup(std::uint32_t group)
 {
     const bool byRow = ui->dd_order->currentIndex() == ByRow;
     // A click in the matrix selects its row's group in the main window; the
     // shown order stays, and so does the name of the group it is by.
     if (byRow && activating_)
         return;
-    if (any == anyPivot_ && (!any || group == pivot_))
+    if (anyPivot_ && group == pivot_)
         return;
     pivot_ = group;
-    anyPivot_ = any;
+    anyPivot_ = true;
     if (byRow && !stale_ && isVisible())
-        ApplyView();
+        ApplyView(&NoRates); // another order of the same table
     else
         NameByRowEntry();
 }
@@ -144,7 +221,7 @@ void RelationsWindow::NameByRowEntry()
                                                 : QStringLiteral("the selected group")));
 }
 
-void RelationsWindow::ApplyView()
+void RelationsWindow::ApplyView(const Rates *changed)
 {
     const auto choice = static_cast<OrderChoice>(ui->dd_order->currentIndex());
     const MatrixOrder order = choice == ByName ? MatrixOrder::Name : choice == ByRow ? MatrixOrder::ByRow
@@ -154,15 +231,22 @@ void RelationsWindow::ApplyView()
     const std::uint32_t pivot = anyPivot_ ? pivot_ : Table().GroupCount;
     std::vector<std::uint32_t> groups = MatrixGroups(Table(), ToTable(ui->in_filter->text()), order, pivot);
     const std::size_t shown = groups.size();
+    // Compared, the comparison follows the table before the view shows it.
+    if (comparison_ != nullptr) {
+        if (changed == nullptr)
+            comparison_->Compare();
+        else if (changed != &NoRates)
+            comparison_->Update(*changed);
+    }
     if (groups != ui->heatMap->Groups())
         ui->heatMap->SetGroups(std::move(groups));
+    else if (changed != nullptr)
+        ui->heatMap->RefreshRates(*changed);
     else
         ui->heatMap->Refresh();
-    std::size_t all = 0;
-    const GroupTable &table = Table();
-    for (std::uint32_t i = 0; i < table.GroupCount; ++i)
-        all += table.Groups[i].Name.empty() ? 0 : 1;
-    ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(all));
+    ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(NamedGroupCount(Table())));
+    if (comparison_ != nullptr)
+        TellDifferences();
 }
 
 void RelationsWindow::FitToScreen()
@@ -282,6 +366,227 @@ void RelationsWindow::ImportCsv()
     if (!fileName)
         return;
     const std::string path = LocalPath(*fileName);
-    auto patch = std::make_shared<TablePatch>(ReadCsv(Table(), ReadWholeFile(path), path));
-    emit CsvRead(std::move(patch), *fileName);
+    document_.ApplyPatch(std::make_shared<TablePatch>(ReadCsv(Table(), ReadWholeFile(path), path)), *fileName);
+}
+
+void RelationsWindow::CompareWithFile()
+{
+    // Another copy of the file is most often beside the one loaded.
+    if (folder_.isEmpty() && !document_.FileName().isEmpty())
+        folder_ = QFileInfo(document_.FileName()).absolutePath();
+    const auto fileName = ChooseFile(FileDialog::Kind::Open, QStringLiteral("Compare with another empathy.ini"),
+                                     EmpathyOpenDialog().Filter);
+    if (!fileName)
+        return;
+    // A file with nothing to read, or that fails to load, is reported as
+    // every load is, and the view stays as it was.
+    GroupTable theirs = EmpathyDocument::ReadOther(*fileName);
+    auto comparison = std::make_unique<RateComparison>(Table(), std::move(theirs));
+    // The view lets go of the comparison it showed before that one goes.
+    ui->heatMap->SetComparison(comparison.get());
+    comparison_ = std::move(comparison);
+    theirPath_ = *fileName;
+    ui->legend->SetComparing(true);
+    ui->cb_asymmetry->setEnabled(false);
+    ui->bar_compare->show();
+    TellDifferences();
+}
+
+void RelationsWindow::ShowRates()
+{
+    if (comparison_ == nullptr)
+        return;
+    const bool focusInBar = ui->bar_compare->isAncestorOf(QApplication::focusWidget());
+    ui->heatMap->SetComparison(nullptr);
+    comparison_.reset();
+    theirPath_.clear();
+    ui->legend->SetComparing(false);
+    ui->cb_asymmetry->setEnabled(true);
+    ui->bar_compare->hide();
+    if (focusInBar)
+        ui->heatMap->setFocus();
+}
+
+void RelationsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape leaves the comparison from anywhere in the window (an open cell
+    // editor takes its own Escape first).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && comparison_ != nullptr) {
+        ShowRates();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+QString CountOf(std::size_t n, const QString &one, const QString &many)
+{
+    return n == 1 ? one : many.arg(n);
+}
+
+// Up to a few names, and how many more.
+QString SomeNames(const GroupTable &table, const std::vector<std::uint32_t> &groups)
+{
+    constexpr std::size_t Few = 3;
+    QStringList names;
+    for (std::size_t k = 0; k < groups.size() && k < Few; ++k)
+        names << FromTable(table.Groups[groups[k]].Name);
+    QString text = names.join(QStringLiteral(", "));
+    if (groups.size() > Few)
+        text += QStringLiteral(" and %1 more").arg(groups.size() - Few);
+    return text;
+}
+
+// Every name, a line each, for a tooltip, up to a screenful.
+QString AllNames(const GroupTable &table, const std::vector<std::uint32_t> &groups)
+{
+    constexpr std::size_t Most = 40;
+    QStringList names;
+    for (std::size_t k = 0; k < groups.size() && k < Most; ++k)
+        names << QStringLiteral("  ") + FromTable(table.Groups[groups[k]].Name);
+    if (groups.size() > Most)
+        names << QStringLiteral("  … and %1 more").arg(groups.size() - Most);
+    return names.join(QLatin1Char('\n'));
+}
+
+// A text for a menu entry, where & would mark a key.
+QString MenuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+} // namespace
+
+QString RelationsWindow::PairText(std::uint32_t group, std::uint32_t towards) const
+{
+    return FromTable(GetGroupName(group)) + QStringLiteral(" \u2192 ") + FromTable(GetGroupName(towards));
+}
+
+void RelationsWindow::TellDifferences()
+{
+    const RateComparison &c = *comparison_;
+    const QString theirName = QFileInfo(theirPath_).fileName();
+    const std::size_t changed = c.ChangedRates();
+    QStringList parts;
+    QString rates = changed == 0
+                        ? QStringLiteral("no rate differs")
+                        : CountOf(changed, QStringLiteral("1 rate differs"), QStringLiteral("%1 rates differ"));
+    const std::vector<std::uint32_t> &shown = ui->heatMap->Groups();
+    if (changed != 0 && shown.size() < NamedGroupCount(Table()))
+        rates += QStringLiteral(" (%1 shown)").arg(c.ChangedAmong(shown, shown));
+    parts << rates;
+    QStringList tip{QStringLiteral("Compared with %1").arg(QDir::toNativeSeparators(theirPath_))};
+    if (!c.OnlyOurs().empty()) {
+        const QString count = CountOf(c.OnlyOurs().size(), QStringLiteral("1 group only here"),
+                                      QStringLiteral("%1 groups only here"));
+        parts << count + QStringLiteral(": ") + SomeNames(c.Ours(), c.OnlyOurs());
+        tip << count + QStringLiteral(" (grey rows and columns):") << AllNames(c.Ours(), c.OnlyOurs());
+    }
+    if (!c.OnlyTheirs().empty()) {
+        const QString count = CountOf(c.OnlyTheirs().size(), QStringLiteral("1 group only in %2"),
+                                      QStringLiteral("%1 groups only in %2"))
+                                  .arg(theirName);
+        parts << count + QStringLiteral(": ") + SomeNames(c.TheirTable(), c.OnlyTheirs());
+        tip << count + QStringLiteral(" (not in this table, so not in the matrix):")
+            << AllNames(c.TheirTable(), c.OnlyTheirs());
+    }
+    if (c.ChangedEvents() != 0)
+        parts << CountOf(c.ChangedEvents(), QStringLiteral("1 event value differs"),
+                         QStringLiteral("%1 event values differ"))
+                     + QStringLiteral(" (not in the matrix)");
+    ui->lbl_compare->setText(QStringLiteral("Compared with %1: ").arg(theirName) +
+                             parts.join(QStringLiteral(" \u00b7 ")));
+    tip << QStringLiteral("F8 and Shift+F8 go to the next and the previous changed pair.");
+    ui->lbl_compare->setToolTip(PlainTextTip(tip.join(QLatin1Char('\n'))));
+}
+
+void RelationsWindow::TakeTheirs(const std::vector<std::uint32_t> &rows, const std::vector<std::uint32_t> &cols,
+                                 const QString &what)
+{
+    if (comparison_ == nullptr)
+        return;
+    auto patch = std::make_shared<TablePatch>(comparison_->TheirRates(rows, cols));
+    document_.TakeTheirs(std::move(patch),
+                         QStringLiteral("take %1 from %2").arg(what, QFileInfo(theirPath_).fileName()));
+}
+
+void RelationsWindow::AddTakeActions(QMenu *menu, int row, int col)
+{
+    if (comparison_ == nullptr)
+        return;
+    const std::vector<std::uint32_t> &shown = ui->heatMap->Groups();
+    const int count = static_cast<int>(shown.size());
+    // entry: the menu's text (names made safe from &), what: the step's.
+    auto add = [&](const QString &entry, std::vector<std::uint32_t> rows, std::vector<std::uint32_t> cols,
+                   const QString &what, const QString &keys = QString()) {
+        const std::size_t n = comparison_->ChangedAmong(rows, cols);
+        QAction *action = menu->addAction(MenuText(entry) + keys);
+        action->setEnabled(n > 0);
+        connect(action, &QAction::triggered, this, [this, rows = std::move(rows), cols = std::move(cols), what] {
+            reports_.RunCommand([&] { TakeTheirs(rows, cols, what); });
+        });
+    };
+    auto rates = [](std::size_t n) { return CountOf(n, QStringLiteral("1 rate"), QStringLiteral("%1 rates")); };
+    const QString take = QStringLiteral("Take Theirs: ");
+    if (row >= 0 && col >= 0 && row < count && col < count) {
+        const std::uint32_t g = shown[static_cast<std::size_t>(row)], t = shown[static_cast<std::size_t>(col)];
+        add(take + PairText(g, t), {g}, {t}, PairText(g, t), QStringLiteral("\tCtrl+T"));
+    }
+    if (row >= 0 && row < count) {
+        const std::uint32_t g = shown[static_cast<std::size_t>(row)];
+        const std::size_t n = comparison_->ChangedAmong({g}, shown);
+        const QString name = FromTable(GetGroupName(g));
+        add(take + QStringLiteral("Row of %1 (%2)").arg(name, rates(n)), {g}, shown,
+            QStringLiteral("%1 of %2").arg(rates(n), name));
+    }
+    if (col >= 0 && col < count) {
+        const std::uint32_t t = shown[static_cast<std::size_t>(col)];
+        const std::size_t n = comparison_->ChangedAmong(shown, {t});
+        const QString name = FromTable(GetGroupName(t));
+        add(take + QStringLiteral("Column of %1 (%2)").arg(name, rates(n)), shown, {t},
+            QStringLiteral("%1 towards %2").arg(rates(n), name));
+    }
+    const std::size_t n = comparison_->ChangedAmong(shown, shown);
+    add(take + QStringLiteral("All Shown (%1)").arg(rates(n)), shown, shown, rates(n));
+}
+
+void RelationsWindow::ActivateGroup(std::uint32_t group)
+{
+    activating_ = true;
+    emit GroupActivated(group);
+    activating_ = false;
+}
+
+void RelationsWindow::GoToDifference(bool forward)
+{
+    HeatMapView *map = ui->heatMap;
+    const std::vector<std::uint32_t> &shown = map->Groups();
+    const auto n = static_cast<std::int64_t>(shown.size());
+    if (comparison_ == nullptr || n == 0)
+        return;
+    // Row by row from the current cell (before the first one when there is
+    // none), round the end to the start.
+    const std::int64_t cells = n * n;
+    std::int64_t at = map->CurrentRow() >= 0 && map->CurrentColumn() >= 0
+                          ? std::int64_t{map->CurrentRow()} * n + map->CurrentColumn()
+                          : (forward ? cells - 1 : 0);
+    for (std::int64_t step = 1; step <= cells; ++step) {
+        const std::int64_t k = ((at + (forward ? step : -step)) % cells + cells) % cells;
+        const auto row = static_cast<std::size_t>(k / n), col = static_cast<std::size_t>(k % n);
+        if (comparison_->At(shown[row], shown[col]) == RateComparison::Pair::Changed) {
+            map->SetCurrentCell(static_cast<int>(row), static_cast<int>(col));
+            ActivateGroup(shown[row]);
+            return;
+        }
+    }
+}
+
+void RelationsWindow::ShowMenu(int row, int col, QPoint global)
+{
+    // A menu of the compare view only: the rates have nothing to take.
+    if (comparison_ == nullptr)
+        return;
+    QMenu menu(this);
+    AddTakeActions(&menu, row, col);
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("Show Rates\tEsc")), &QAction::triggered, this, &RelationsWindow::ShowRates);
+    menu.exec(global);
 }

@@ -3,19 +3,39 @@
 // every named group, as a heat map that can be filtered, ordered, zoomed,
 // edited in place and exported as PNG or CSV, or fed from a CSV.
 //
-// The window only reads the table. What the user asks to change (a rate typed
-// into a cell, a CSV to apply) it hands to the main window, which applies it
-// as one undoable step and then calls TableChanged, as after every change.
+// A view of the document: a rate typed into a cell and a CSV applied are
+// steps of its history, undone and redone here as anywhere, and the window
+// follows every change the document tells, repainting only the rates a step
+// names. Its one link to the main window is a pair of signal and slot the
+// main window connects: a cell reached here selects its row's group there
+// (GroupActivated), and the group shown there is the one "By row of" orders
+// by (SetSelectedGroup); the mirror option there holds here too.
+//
+// "Compare with File…" reads another copy of the file and shows, instead of
+// the rates, how each pair differs from it (RateComparison.h), with the
+// count of what differs and "Take Theirs" for the current pair, its row, its
+// column or every difference shown, each one step of the document. The
+// comparison follows every change of the table, a load included (the other
+// file stays, read once); "Show Rates" or Escape leaves it.
 
+#include "ErrorReports.h"
 #include "Prompts.h"
-#include "table/TableCsv.h"
+#include "TableCommand.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
+
+class EmpathyDocument;
+class QMenu;
+
+namespace varnoleth {
+class RateComparison;
+}
 
 namespace Ui {
 class RelationsWindow;
@@ -24,13 +44,10 @@ class RelationsWindow;
 class RelationsWindow : public QWidget {
     Q_OBJECT
 public:
-    // Runs a command of the window the way the main window runs its own, so
-    // that an error it raises reaches the standard error report.
-    using CommandRunner = std::function<void(const std::function<void()> &)>;
-
     // A window of its own, kept above mainWindow; closing it only hides it, so
-    // it keeps its size and place while the program runs.
-    RelationsWindow(QWidget *mainWindow, CommandRunner run);
+    // it keeps its size and place while the program runs. "End Varnoleth" in
+    // its error report closes mainWindow.
+    RelationsWindow(QWidget *mainWindow, EmpathyDocument &document);
     ~RelationsWindow() override;
 
     Ui::RelationsWindow *ui;
@@ -42,27 +59,54 @@ public:
     // orders by it, and while that order is shown it follows the selection,
     // but for one made by a click or a key in the matrix itself: the matrix
     // does not reorder under the cell just reached.
-    void SetSelectedGroup(std::uint32_t group, bool any = true);
+    void SetSelectedGroup(std::uint32_t group);
+    // Whether a rate typed here sets the opposite rate too.
+    void SetMirrorRates(bool mirror) { mirror_ = mirror; }
 
     // The choices of the order box.
     enum OrderChoice { FileOrder, ByName, ByRow };
 
+    // The file compared with, as the user chose it; empty while the rates show.
+    QString ComparedFile() const { return theirPath_; }
+
 signals:
     // A cell was clicked or reached by the keys: row is the group whose rate it is.
     void GroupActivated(std::uint32_t row);
-    // The user typed a rate into the cell of row towards col.
-    void RateEdited(std::uint32_t row, std::uint32_t col, float value);
-    // A CSV was read and checked against the table; applying it is the caller's.
-    void CsvRead(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void ApplyView();
+    using Rates = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    // Shows the groups the filter and the order choose. changed: the rates
+    // that changed since the view was drawn, all of them when none is given.
+    void ApplyView(const Rates *changed = nullptr);
+    void DocumentChanged(const ChangedPlace &place);
+    void EditRate(std::uint32_t row, std::uint32_t col, float value);
     void ExportPng();
     void ExportCsv();
     void ImportCsv();
+    // Reads the file to compare with; one that fails to load leaves the view
+    // as it was.
+    void CompareWithFile();
+    void ShowRates();
+    // The count of what differs, in the bar above the matrix.
+    void TellDifferences();
+    // "Take Theirs" for the pairs of rows x cols (groups), one step named what.
+    void TakeTheirs(const std::vector<std::uint32_t> &rows, const std::vector<std::uint32_t> &cols,
+                    const QString &what);
+    // The Take Theirs entries for a cell (row and col positions in the view),
+    // a row (col -1) or a column (row -1), then every difference shown.
+    void AddTakeActions(QMenu *menu, int row, int col);
+    void ShowMenu(int row, int col, QPoint global);
+    // The next changed pair shown after the current cell (row by row), or the
+    // one before it, becomes the current cell.
+    void GoToDifference(bool forward);
+    // A cell reached here selects its row's group in the main window.
+    void ActivateGroup(std::uint32_t group);
+    // "a → b", names as shown.
+    QString PairText(std::uint32_t group, std::uint32_t towards) const;
     // Runs a file dialog; every dialog of the window opens in the folder of
     // the file chosen last. The chosen file, or nothing when cancelled; a
     // name typed without an extension gets suffix.
@@ -73,8 +117,12 @@ private:
     // Opens inside the available area of the main window's screen, centred
     // on the main window where there is room.
     void FitToScreen();
+    EmpathyDocument &document_;
+    std::unique_ptr<varnoleth::RateComparison> comparison_;
+    QString theirPath_;
+    ErrorReports reports_;
     QString folder_;
-    CommandRunner run_;
+    bool mirror_ = false;
     std::uint32_t pivot_ = 0;
     bool anyPivot_ = false;
     bool activating_ = false; // a cell of the matrix is selecting its group

@@ -1,6 +1,7 @@
 #include "ScreenFit.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,6 +50,40 @@ int Grow(QWidget *window, int extra)
     const int added = std::max(grown.height() - window->height(), 0);
     window->setGeometry(grown);
     return added;
+}
+
+void Placement::PlaceAtStart()
+{
+    if (const QScreen *screen = window_->screen(); screen != nullptr && window_->isWindow()) {
+        window_->setGeometry(Centred(window_->size(), FrameMargins(window_), screen->availableGeometry()));
+        placedHeight_ = window_->height();
+    }
+}
+
+void Placement::Shown()
+{
+    if (framedOnce_)
+        return;
+    framedOnce_ = true;
+    QTimer::singleShot(0, window_, [this] { KeepOnScreen(); });
+    QTimer::singleShot(500, window_, [this] { KeepOnScreen(); });
+}
+
+void Placement::KeepOnScreen()
+{
+    if (window_->height() != placedHeight_)
+        return;
+    MoveInside(window_);
+    placedHeight_ = window_->height();
+}
+
+void Placement::Grow(int extra) { grown_ = ScreenFit::Grow(window_, extra); }
+
+void Placement::GiveBack()
+{
+    if (grown_ > 0)
+        window_->resize(window_->width(), std::max(window_->height() - grown_, 0));
+    grown_ = 0;
 }
 
 void MoveInside(QWidget *window)

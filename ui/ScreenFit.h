@@ -30,4 +30,33 @@ int Grow(QWidget *window, int extra);
 // frame lie inside its screen's available area.
 void MoveInside(QWidget *window);
 
+// Where a main window stands over its life: centred inside its screen's
+// available area at start (its height shrunk where the screen is short; the
+// frame is not known yet, so the client area is placed), moved inside once
+// the system has framed it, and made taller for a panel, the room given back
+// when the panel goes.
+class Placement {
+public:
+    explicit Placement(QWidget *window) : window_(window) {}
+
+    // Centres the window at the size it has now.
+    void PlaceAtStart();
+    // The window was shown: the first time, moved inside the screen once
+    // framed (some systems frame a little later), unless the user has sized
+    // it since it was placed.
+    void Shown();
+    // Taller by up to extra pixels, as far as the screen has room; GiveBack
+    // takes that height away again.
+    void Grow(int extra);
+    void GiveBack();
+
+private:
+    void KeepOnScreen();
+
+    QWidget *window_;
+    int placedHeight_ = 0; // the height placed at start
+    bool framedOnce_ = false;
+    int grown_ = 0;
+};
+
 } // namespace ScreenFit

@@ -1,6 +1,6 @@
 #include "StringGrid.h"
 
-#include "TableText.h"
+#include "PlainTextTip.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -42,6 +42,17 @@ void StringGridModel::SetDataRows(int rows)
         cells_.resize(Index(0, rows));
         endInsertRows();
     }
+}
+
+void StringGridModel::RemoveDataRow(int dataRow)
+{
+    if (dataRow < 0 || dataRow >= rows_)
+        return;
+    beginRemoveRows(QModelIndex(), dataRow, dataRow);
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, dataRow));
+    cells_.erase(first, first + cols_);
+    --rows_;
+    endRemoveRows();
 }
 
 void StringGridModel::SetText(int col, int dataRow, const QString &text)
@@ -178,6 +189,15 @@ void StringGrid::SetRowCount(int rows)
     // follows the user: no SelectCell while rows come and go.
     rebuilding_ = true;
     model_->SetDataRows(std::max(rows, 1) - 1);
+    rebuilding_ = false;
+}
+
+void StringGrid::RemoveRow(int row)
+{
+    if (row <= 0 || row >= RowCount())
+        return;
+    rebuilding_ = true; // as SetRowCount: no SelectCell while rows go
+    model_->RemoveDataRow(row - 1);
     rebuilding_ = false;
 }
 

@@ -38,6 +38,7 @@ public:
     int DataRows() const { return rows_; }
     int FixedCols() const { return fixedCols_; }
     void SetDataRows(int rows);
+    void RemoveDataRow(int dataRow);
     const QString &Text(int col, int dataRow) const { return cells_[Index(col, dataRow)]; }
     // Stores a text; while a batch is open the views hear of it when it closes.
     void SetText(int col, int dataRow, const QString &text);
@@ -91,6 +92,8 @@ public:
     // Rows counted with the header row, as the grid shows them: at least 1.
     int RowCount() const { return model_->DataRows() + 1; }
     void SetRowCount(int rows);
+    // Takes out one row below the header; the rows after it move up.
+    void RemoveRow(int row);
     int ColCount() const { return model_->columnCount(); }
 
     // Row 0 is the header row.

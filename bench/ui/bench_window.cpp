@@ -151,7 +151,7 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         bestRedo = std::min(bestRedo, timer.nsecsElapsed() / 1e6);
     }
-    const UndoHistory &history = form.History();
+    const UndoHistory &history = form.Document().History();
     std::printf("undo of \"Multiply All By\" with the refresh: %.0f ms, redo %.0f ms (best of 3); "
                 "the history keeps %.1f MiB for its %d steps, %.1f MiB a step (budget %.0f MiB)\n",
                 bestUndo, bestRedo, history.bytes() / 1048576.0, history.count(),

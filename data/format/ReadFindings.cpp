@@ -45,6 +45,8 @@ std::string_view KindTitle(FindingKind kind, bool plural)
     case FindingKind::DuplicateName: return plural ? "repeated group names" : "repeated group name";
     case FindingKind::UnnamedSection: return plural ? "sections without a name" : "section without a name";
     case FindingKind::CommaInName: return plural ? "group names with a comma" : "group name with a comma";
+    case FindingKind::FormulaName:
+        return plural ? "group names a spreadsheet takes for a formula" : "group name a spreadsheet takes for a formula";
     case FindingKind::Rounded: return plural ? "numbers a save rounds" : "number a save rounds";
     case FindingKind::Asymmetric: return plural ? "asymmetric pairs" : "asymmetric pair";
     }

@@ -2,6 +2,7 @@
 
 #include "numbers/NumberText.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -49,6 +50,12 @@ bool WrittenAlike(float a, float b)
 {
     if (std::memcmp(&a, &b, sizeof a) == 0)
         return true;
+    // A value is written rounded to six decimals, or where that is too
+    // coarse with the digits that read back to it: two values more than two
+    // millionths apart are written differently (one apart may round alike
+    // where both are ties), and need no text made.
+    if (std::abs(static_cast<double>(a) - static_cast<double>(b)) > 2e-6)
+        return false;
     char textA[MaxValueTextLength], textB[MaxValueTextLength];
     const char *endA = FormatValue(textA, a);
     const char *endB = FormatValue(textB, b);

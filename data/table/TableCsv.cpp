@@ -165,6 +165,18 @@ std::string CsvText(const GroupTable &table, const GroupLabels *labels)
     return std::move(sink.text);
 }
 
+TablePatch TablePatch::OfRates(std::vector<std::uint32_t> rows, std::vector<std::uint32_t> cols,
+                               std::vector<float> rates)
+{
+    TablePatch patch;
+    patch.events_.assign(rows.size() * EventKindCount, Unchanged);
+    patch.rows_ = std::move(rows);
+    patch.cols_ = std::move(cols);
+    patch.rates_ = std::move(rates);
+    patch.rates_.resize(patch.rows_.size() * patch.cols_.size(), Unchanged);
+    return patch;
+}
+
 void TablePatch::Swap(GroupTable &table)
 {
     const std::size_t cols = cols_.size();
@@ -191,6 +203,22 @@ std::size_t TablePatch::ValueCount() const
     for (float v : rates_)
         n += std::isnan(v) ? 0 : 1;
     return n;
+}
+
+std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> TablePatch::RatePlaces(std::size_t most) const
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+    const std::size_t cols = cols_.size();
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (std::isnan(rates_[r * cols + c]))
+                continue;
+            if (places.size() == most)
+                return std::nullopt;
+            places.emplace_back(rows_[r], cols_[c]);
+        }
+    }
+    return places;
 }
 
 std::size_t TablePatch::Bytes() const

@@ -33,8 +33,10 @@
 #include "files/SafeWrite.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace varnoleth {
@@ -57,6 +59,13 @@ void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &groups,
 // one pair of groups) of that table.
 class TablePatch {
 public:
+    // A patch of rates alone, bound to rows and cols of a table: rates holds
+    // rows.size() x cols.size() values row by row, the rate of rows[r] towards
+    // cols[c]; NaN leaves a rate as it is. (Another file's rates taken into
+    // the table: RateComparison.h.)
+    static TablePatch OfRates(std::vector<std::uint32_t> rows, std::vector<std::uint32_t> cols,
+                              std::vector<float> rates);
+
     // Exchanges the patch's values with those in the table: the first call
     // stores the CSV's values and keeps the old ones here, a second call puts
     // the old ones back, bit for bit. Only for the table the patch was read for.
@@ -64,6 +73,9 @@ public:
 
     // How many values it sets.
     std::size_t ValueCount() const;
+    // The rates it sets, each as the group whose rate it is and the group it
+    // is towards, row by row; nothing when there are more than most.
+    std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> RatePlaces(std::size_t most) const;
     // Memory it holds, in bytes.
     std::size_t Bytes() const;
 

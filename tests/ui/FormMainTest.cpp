@@ -2,6 +2,7 @@
 
 #include "FormAdditional.h"
 #include "FormMain.h"
+#include "HelpText.h"
 #include "ui_FormMain.h"
 
 #include "format/EmpathyFile.h"
@@ -55,17 +56,10 @@ public slots:
     void Open(const QUrl &url) { opened << url; }
 };
 
-class FormMainTest : public QObject {
+class FormMainTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    ScriptedPrompts *prompts = nullptr;
-    TForm1 *form = nullptr;
-    TForm2 *nameDialog = nullptr;
-    std::unique_ptr<QTemporaryDir> dir;
-
-    Ui::FormMain &ui() { return *form->ui; }
     StringGrid *single() { return ui().editor_single; }
     StringGrid *changes() { return ui().editor_changes; }
 
@@ -86,7 +80,7 @@ private:
     // Three groups A, B, C; A destroys at -1 and rates B at -0.1.
     QString WriteAbc()
     {
-        const QString path = dir->filePath(QStringLiteral("empathy.ini"));
+        const QString path = dir.filePath(QStringLiteral("empathy.ini"));
         WriteAll(path, "[RepChangeEffects]\ngroup = A\nevent = object_destruction, -1\nempathy_rate = B, -0.1\n"
                        "empathy_rate = C, 0.25\n"
                        "[RepChangeEffects]\ngroup = B\nempathy_rate = A, 0.3\n"
@@ -95,18 +89,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        prompts = &windows->prompts;
-        form = windows->form.get();
-        nameDialog = windows->nameDialog.get();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     void startsEmptyCentredWithTheLayoutsColumnWidths()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Varnoleth[*]"));
@@ -175,7 +157,7 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.opened.size(), 2);
         QCOMPARE(catcher.opened[0], QUrl(QStringLiteral("https://www.qt.io/")));
-        QCOMPARE(catcher.opened[1], QUrl(TForm1::DocumentationUrl()));
+        QCOMPARE(catcher.opened[1], QUrl(DocumentationUrl()));
 
         // The documentation of a program: the installed README when there is
         // one, else the copy beside the program in a build tree.
@@ -185,9 +167,9 @@ private slots:
         QVERIFY(QDir().mkpath(bin) && QDir().mkpath(doc));
         const auto create = [](const QString &path) { return QFile(path).open(QIODevice::WriteOnly); };
         QVERIFY(create(bin + QStringLiteral("/README.md")));
-        QCOMPARE(QUrl(TForm1::DocumentationUrl(bin)), QUrl::fromLocalFile(bin + QStringLiteral("/README.md")));
+        QCOMPARE(QUrl(DocumentationUrl(bin)), QUrl::fromLocalFile(bin + QStringLiteral("/README.md")));
         QVERIFY(create(doc + QStringLiteral("/README.md")));
-        QCOMPARE(QUrl(TForm1::DocumentationUrl(bin)), QUrl::fromLocalFile(doc + QStringLiteral("/README.md")));
+        QCOMPARE(QUrl(DocumentationUrl(bin)), QUrl::fromLocalFile(doc + QStringLiteral("/README.md")));
     }
 
     // Below the formula, a few lines tell what a modder looks for: the keys,
@@ -235,7 +217,7 @@ private slots:
         QCOMPARE(Column(changes(), 1), (QStringList{"Change", "-0.03", "-0.012", "0"}));
         QVERIFY(!form->isWindowModified());
 
-        const QString saved = dir->filePath(QStringLiteral("out.ini"));
+        const QString saved = dir.filePath(QStringLiteral("out.ini"));
         Save(saved);
         QCOMPARE(prompts->dialogFolders.last(), Fixtures); // opens where the loaded file is
         QCOMPARE(ReadAll(saved), ReadAll(Fixtures + QStringLiteral("/small-normalized.ini")));
@@ -247,21 +229,21 @@ private slots:
     {
         Load(WriteAbc());
         const QStringList shown = Column(single(), 1);
-        WriteAll(dir->filePath(QStringLiteral("empty.ini")), "");
-        WriteAll(dir->filePath(QStringLiteral("none.ini")), "; no section\n[Other]\n");
+        WriteAll(dir.filePath(QStringLiteral("empty.ini")), "");
+        WriteAll(dir.filePath(QStringLiteral("none.ini")), "; no section\n[Other]\n");
         prompts->files.push_back(std::nullopt); // cancelled
         QTest::mouseClick(ui().btn_load, Qt::LeftButton);
         QVERIFY(prompts->errors.isEmpty());
-        Load(dir->filePath(QStringLiteral("missing.ini")));
-        Load(dir->filePath(QStringLiteral("empty.ini")));
+        Load(dir.filePath(QStringLiteral("missing.ini")));
+        Load(dir.filePath(QStringLiteral("empty.ini")));
         QCOMPARE(Column(single(), 1), shown);
         QCOMPARE(GetGroupCount(), 3u);
-        Load(dir->filePath(QStringLiteral("none.ini")));
+        Load(dir.filePath(QStringLiteral("none.ini")));
         QCOMPARE(Column(single(), 1), shown);
         QCOMPARE(prompts->errors.size(), 3);
 
-        WriteAll(dir->filePath(QStringLiteral("unnamed.ini")), "[RepChangeEffects]\n[RepChangeEffects]\n");
-        Load(dir->filePath(QStringLiteral("unnamed.ini")));
+        WriteAll(dir.filePath(QStringLiteral("unnamed.ini")), "[RepChangeEffects]\n[RepChangeEffects]\n");
+        Load(dir.filePath(QStringLiteral("unnamed.ini")));
         QCOMPARE(ui().dd_group->count(), 0);
         QCOMPARE(single()->RowCount(), 1);
         QVERIFY(!ui().btn_delete->isEnabled() && !ui().page_mass->isEnabled());
@@ -288,11 +270,11 @@ private slots:
 
     void listSkipsUnnamedGroups()
     {
-        WriteAll(dir->filePath(QStringLiteral("empathy.ini")),
+        WriteAll(dir.filePath(QStringLiteral("empathy.ini")),
                  "[RepChangeEffects]\ngroup = Alpha\n[RepChangeEffects]\nevent = object_destruction, 7\n"
                  "[RepChangeEffects]\ngroup = beta\nevent = object_destruction, 2\n"
                  "[RepChangeEffects]\ngroup = beta\nevent = object_destruction, 3\n");
-        Load(dir->filePath(QStringLiteral("empathy.ini")));
+        Load(dir.filePath(QStringLiteral("empathy.ini")));
         QCOMPARE(ui().dd_group->count(), 3);
         QCOMPARE(Column(single(), 0).mid(5), (QStringList{"Alpha", "beta", "beta"}));
         // Two groups of one name are listed each at its place: the second shows group 3.
@@ -316,7 +298,7 @@ private slots:
     {
         QFETCH(QString, file);
         if (file.isEmpty()) {
-            file = dir->filePath(QStringLiteral("empathy.ini"));
+            file = dir.filePath(QStringLiteral("empathy.ini"));
             WriteAll(file, "[RepChangeEffects]\ngroup = li_n_grp\nempathy_rate = co_ni_grp, 0.3\n"
                            "[RepChangeEffects]\ngroup = co_shi_grp\n"
                            "[RepChangeEffects]\ngroup = co_ni_grp\nevent = object_destruction, -0.03\n"
@@ -436,10 +418,10 @@ private slots:
 
     void changesColumnRoundsTheProductToASingleFirst()
     {
-        WriteAll(dir->filePath(QStringLiteral("empathy.ini")),
+        WriteAll(dir.filePath(QStringLiteral("empathy.ini")),
                  "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 100\nempathy_rate = B, 0.06264\n"
                  "[RepChangeEffects]\ngroup = B\n");
-        Load(dir->filePath(QStringLiteral("empathy.ini")));
+        Load(dir.filePath(QStringLiteral("empathy.ini")));
         QCOMPARE(Column(changes(), 1), (QStringList{"Change", "100", "6.263999"}));
         Load(WriteAbc());
         QCOMPARE(Column(changes(), 0), (QStringList{"Group", "A", "B", "C"}));
@@ -465,7 +447,7 @@ private slots:
         QCOMPARE(GetObjectDestruction(0), 5.0f);
 
         // Loading another file asks too; Save goes through the save dialog first.
-        const QString saved = dir->filePath(QStringLiteral("kept.ini"));
+        const QString saved = dir.filePath(QStringLiteral("kept.ini"));
         prompts->saveChoices = {SaveChoice::Save};
         prompts->files = {saved, WriteAbc()};
         QTest::mouseClick(ui().btn_load, Qt::LeftButton);
@@ -503,7 +485,7 @@ private slots:
 
     void savingATableWithoutGroupsOverAFileAsksFirst()
     {
-        const QString existing = dir->filePath(QStringLiteral("empathy.ini"));
+        const QString existing = dir.filePath(QStringLiteral("empathy.ini"));
         WriteAll(existing, "[RepChangeEffects]\ngroup = kept\n");
         const std::string before = ReadAll(existing);
         // Nothing loaded: saving over the file asks, and "No" leaves it.
@@ -511,7 +493,7 @@ private slots:
         QCOMPARE(prompts->replaceQuestions, QStringList{existing});
         QCOMPARE(ReadAll(existing), before);
         // A new file is written (empty) without a question.
-        const QString fresh = dir->filePath(QStringLiteral("new.ini"));
+        const QString fresh = dir.filePath(QStringLiteral("new.ini"));
         Save(fresh);
         QCOMPARE(prompts->replaceQuestions.size(), 1);
         QVERIFY(QFile::exists(fresh));
@@ -542,7 +524,7 @@ private slots:
     void theSaveDialogStartsAtTheFileAndAsksBeforeReplacingAnother()
     {
         const QString loaded = WriteAbc();
-        const QString other = dir->filePath(QStringLiteral("other.ini"));
+        const QString other = dir.filePath(QStringLiteral("other.ini"));
         WriteAll(other, "[RepChangeEffects]\ngroup = other\n");
         const std::string otherBefore = ReadAll(other);
         // Before anything was loaded the dialog offers the file's usual name.
@@ -555,7 +537,7 @@ private slots:
         prompts->files = {QString()}; // Return on the name filled in
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(prompts->dialogNames.last(), loaded);
-        QCOMPARE(prompts->dialogFolders.last(), dir->path());
+        QCOMPARE(prompts->dialogFolders.last(), dir.path());
         QCOMPARE(prompts->dialogFilters.last(), prompts->dialogFilters.first()); // the open dialog's filters
         QVERIFY(prompts->replaceFileQuestions.isEmpty());
         QVERIFY(!form->isWindowModified());
@@ -571,18 +553,18 @@ private slots:
         QVERIFY(form->isWindowModified());
 
         // "No", then a new name typed without extension: it gets .ini, unasked.
-        prompts->files = {other, dir->filePath(QStringLiteral("fresh"))};
+        prompts->files = {other, dir.filePath(QStringLiteral("fresh"))};
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(prompts->replaceFileQuestions.size(), 2);
         QCOMPARE(ReadAll(other), otherBefore);
-        QVERIFY(QFile::exists(dir->filePath(QStringLiteral("fresh.ini"))));
-        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("fresh"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("fresh.ini"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fresh"))));
         QCOMPARE(form->windowTitle(), QStringLiteral("fresh.ini[*] \u2014 Varnoleth"));
 
         // The file last saved, also by another path to it, is saved unasked.
-        QVERIFY(QFile::link(dir->filePath(QStringLiteral("fresh.ini")), dir->filePath(QStringLiteral("link.ini"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("fresh.ini")), dir.filePath(QStringLiteral("link.ini"))));
         EditCell(single(), 1, QStringLiteral("7"));
-        prompts->files = {dir->filePath(QStringLiteral("link.ini"))};
+        prompts->files = {dir.filePath(QStringLiteral("link.ini"))};
         QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(prompts->replaceFileQuestions.size(), 2);
         QVERIFY(!form->isWindowModified());
@@ -602,7 +584,7 @@ private slots:
     // under its own name: nothing is added to a name that exists.
     void aFileWithoutExtensionIsSavedBackUnderItsName()
     {
-        const QString plain = dir->filePath(QStringLiteral("mymod"));
+        const QString plain = dir.filePath(QStringLiteral("mymod"));
         QVERIFY(QFile::copy(WriteAbc(), plain));
         Load(plain);
         EditCell(single(), 1, QStringLiteral("5"));
@@ -615,10 +597,10 @@ private slots:
 
     void errorInAHandlerReachesTheReportAndTheProgramGoesOn()
     {
-        WriteAll(dir->filePath(QStringLiteral("empathy.ini")),
+        WriteAll(dir.filePath(QStringLiteral("empathy.ini")),
                  "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1e20\nempathy_rate = B, 1e20\n"
                  "[RepChangeEffects]\ngroup = B\n");
-        Load(dir->filePath(QStringLiteral("empathy.ini"))); // the product does not fit a single
+        Load(dir.filePath(QStringLiteral("empathy.ini"))); // the product does not fit a single
         QCOMPARE(prompts->errors.size(), 1);
         QVERIFY(prompts->errors[0].startsWith(QStringLiteral("Floating point overflow: the change per destroyed object")));
         QVERIFY(form->isVisible());

@@ -41,16 +41,10 @@ float Single(const char *text)
 
 } // namespace
 
-class GridEditingTest : public QObject {
+class GridEditingTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    ScriptedPrompts *prompts = nullptr;
-    TForm1 *form = nullptr;
-    QTemporaryDir dir;
-
-    Ui::FormMain &ui() { return *form->ui; }
     StringGrid *single() { return ui().editor_single; }
 
     void Load(const std::string &text)
@@ -128,16 +122,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        prompts = &windows->prompts;
-        form = windows->form.get();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     void anErrorWhileAnEditEndsIsReportedOnce_data()
     {
         QTest::addColumn<QString>("end");

@@ -20,17 +20,10 @@
 
 using namespace varnoleth;
 
-class GroupsAndMassEditTest : public QObject {
+class GroupsAndMassEditTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    ScriptedPrompts *prompts = nullptr;
-    TForm1 *form = nullptr;
-    TForm2 *nameDialog = nullptr;
-    QTemporaryDir dir;
-
-    Ui::FormMain &ui() { return *form->ui; }
     Ui::FormAdditional &dialog() { return *nameDialog->ui; }
     StringGrid *single() { return ui().editor_single; }
     StringGrid *mass() { return ui().editor_mass; }
@@ -71,17 +64,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        prompts = &windows->prompts;
-        form = windows->form.get();
-        nameDialog = windows->nameDialog.get();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     void nameDialogDisablesTheMainWindowHoweverItCloses()
     {
         QCOMPARE(nameDialog->windowTitle(), QStringLiteral("Form2"));
@@ -350,7 +332,7 @@ private slots:
         }
         for (std::uint32_t i = 0; i < (isMass ? 3u : 1u); ++i)
             QCOMPARE(GetObjectDestruction(i), 0.5f);
-        QCOMPARE(form->History().undoText(), isMass ? QStringLiteral("set all object_destruction values to 0.5")
+        QCOMPARE(form->Document().History().undoText(), isMass ? QStringLiteral("set all object_destruction values to 0.5")
                                                     : QStringLiteral("set object_destruction of A to 0.5"));
     }
 
@@ -422,6 +404,60 @@ private slots:
         QCOMPARE(GetGroupCount(), 0u);
         QTest::qWait(50);
         QCOMPARE(prompts->errors.size(), 1);
+    }
+
+    // An added group joins the list and the grids at their end and a deleted
+    // one leaves them, without a rebuild; undone and redone too, down to an
+    // empty list and back: each time the window shows what a rebuild shows.
+    void theListFollowsAddedAndDeletedGroupsAsARebuildShowsIt()
+    {
+        LoadAbc();
+        auto shown = [this] {
+            QStringList all;
+            for (int i = 0; i < ui().dd_group->count(); ++i)
+                all << ui().dd_group->itemText(i);
+            all << QStringLiteral("|") << ui().dd_group->currentText() << QStringLiteral("|");
+            for (StringGrid *grid : {single(), ui().editor_changes})
+                all << Column(grid, 0) << Column(grid, 1);
+            all << QString::number(ui().btn_delete->isEnabled()) << QString::number(ui().page_mass->isEnabled());
+            return all;
+        };
+        auto asRebuilt = [&](const char *after) {
+            const QStringList now = shown();
+            form->dd_groupReload();
+            ui().dd_group->SetListPosition(ui().dd_group->findText(now[now.indexOf(QStringLiteral("|")) + 1]));
+            form->dd_groupChange();
+            QVERIFY2(shown() == now, after);
+        };
+        auto add = [&](const QString &name) {
+            Click(ui().btn_add);
+            TypeName(name);
+            Click(dialog().btn_ok);
+            QVERIFY(QTest::qWaitForWindowActive(form));
+        };
+        add(QStringLiteral("D"));
+        asRebuilt("D added");
+        PickGroup(QStringLiteral("B"));
+        DeleteShownGroup();
+        asRebuilt("B deleted");
+        form->btn_undoClick();
+        asRebuilt("the deletion undone");
+        form->btn_undoClick();
+        asRebuilt("the addition undone");
+        form->btn_redoClick();
+        asRebuilt("the addition redone");
+        form->btn_redoClick();
+        asRebuilt("the deletion redone");
+        for (const char *name : {"D", "C", "A"}) {
+            PickGroup(QString::fromLatin1(name));
+            DeleteShownGroup();
+            asRebuilt(name);
+        }
+        QCOMPARE(ui().dd_group->count(), 0);
+        add(QStringLiteral("E"));
+        asRebuilt("E added to an empty list");
+        QCOMPARE(Column(single(), 0).size(), 6); // the header, the four events, E
+        QVERIFY(prompts->errors.isEmpty());
     }
 
     void addingStartsWithTheFocusInTheName_data()

@@ -27,14 +27,10 @@ namespace {
 const QString Fixtures = QStringLiteral(VARNOLETH_FIXTURES);
 }
 
-class LoadFindingsTest : public QObject {
+class LoadFindingsTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    TForm1 *form = nullptr;
-
-    Ui::FormMain &ui() { return *form->ui; }
     FindingsPanel *Panel() { return form->findChild<FindingsPanel *>(QStringLiteral("findings")); }
     QTreeWidget *List() { return Panel()->List(); }
 
@@ -49,7 +45,7 @@ private:
         return rows;
     }
 
-    void Load(const QString &path) { LoadThroughDialog(form, windows->prompts, path); }
+    void Load(const QString &path) { LoadThroughDialog(form, *prompts, path); }
 
     // Where a row shows on the list's viewport.
     QPoint RowPoint(int row)
@@ -60,15 +56,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        form = windows->form.get();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     void findingsAreListedBesideTheGridsWithCountsThatAddUp()
     {
         QVERIFY(Panel()->isHidden());
@@ -107,7 +94,7 @@ private slots:
         QVERIFY(form->height() > before);
         QVERIFY(form->screen()->availableGeometry().contains(form->geometry()));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(windows->prompts.errors.isEmpty());
+        QVERIFY(prompts->errors.isEmpty());
 
         // The window takes typing beside it: picking beta_grp shows its rate
         // towards alpha_grp as the later of its two lines set it.
@@ -164,7 +151,7 @@ private slots:
             QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->IndexOf(1, cell))));
         }
         QCOMPARE(Focused(), List()); // the keyboard stays on the list, for the next finding
-        QVERIFY(windows->prompts.errors.isEmpty());
+        QVERIFY(prompts->errors.isEmpty());
     }
 
     void theListEmptiesOnTheNextLoadAndACleanFileShowsNone()
@@ -241,9 +228,9 @@ private slots:
         QCOMPARE(ui().dd_group->itemText(0), QStringLiteral("gamma_\u00C4"));
 
         Load(dir.filePath(QStringLiteral("bad.ini")));
-        QCOMPARE(windows->prompts.errors.size(), 1);
-        QVERIFY2(windows->prompts.errors.front().startsWith(QStringLiteral("\"1\\x1b[2J\\x00x\" is an invalid float (file")),
-                 qPrintable(windows->prompts.errors.front()));
+        QCOMPARE(prompts->errors.size(), 1);
+        QVERIFY2(prompts->errors.front().startsWith(QStringLiteral("\"1\\x1b[2J\\x00x\" is an invalid float (file")),
+                 qPrintable(prompts->errors.front()));
     }
 };
 

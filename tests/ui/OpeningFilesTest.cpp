@@ -29,16 +29,10 @@
 
 using namespace varnoleth;
 
-class OpeningFilesTest : public QObject {
+class OpeningFilesTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    ScriptedPrompts *prompts = nullptr;
-    TForm1 *form = nullptr;
-    QTemporaryDir dir;
-
-    Ui::FormMain &ui() { return *form->ui; }
 
     // A file of one group named name.
     QString WriteFile(const QString &fileName, const char *name)
@@ -72,16 +66,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        prompts = &windows->prompts;
-        form = windows->form.get();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     // "Varnoleth" until a file is loaded or saved, then the file's name, with
     // "*" while there are unsaved changes.
     void theTitleNamesTheFile()
@@ -204,7 +188,9 @@ private slots:
         const QString title = form->windowTitle();
         const QString undo = ui().btn_undo->toolTip();
         const QStringList values = Column(ui().editor_single, 1);
-        QSignalSpy tableChanged(form, &TForm1::TableChanged);
+        // What the relations window follows.
+        QSignalSpy reset(document, &EmpathyDocument::Reset);
+        QSignalSpy changed(document, &EmpathyDocument::Changed);
 
         const QTemporaryDir here;
         const QString path = here.filePath(QStringLiteral("nothing.ini"));
@@ -230,7 +216,7 @@ private slots:
         QCOMPARE(form->windowTitle(), title);
         QVERIFY(form->isWindowModified());
         QCOMPARE(ui().btn_undo->toolTip(), undo);
-        QCOMPARE(tableChanged.count(), 0); // what the relations window follows
+        QCOMPARE(reset.count() + changed.count(), 0);
         QVERIFY(findings->isVisible());
         QCOMPARE(findings->Summary(), foundBefore);
         QCOMPARE(findings->List()->topLevelItemCount(), 1);

@@ -37,16 +37,10 @@ std::uint32_t Bits(float value)
 
 } // namespace
 
-class RelationsInMainWindowTest : public QObject {
+class RelationsInMainWindowTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    ScriptedPrompts *prompts = nullptr;
-    TForm1 *form = nullptr;
-    QTemporaryDir dir;
-
-    Ui::FormMain &ui() { return *form->ui; }
     RelationsWindow *relations() { return form->findChild<RelationsWindow *>(); }
     HeatMapView *map() { return relations()->ui->heatMap; }
     QPoint Centre(int row, int col) { return map()->CellRect(row, col).center(); }
@@ -92,14 +86,9 @@ private:
 private slots:
     void init()
     {
-        windows = std::make_unique<Windows>();
-        prompts = &windows->prompts;
-        form = windows->form.get();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        WindowTest::init();
         LoadAbc();
     }
-
-    void cleanup() { windows.reset(); }
 
     void opensByButtonAndCtrlMAndKeepsItsSize()
     {

@@ -9,6 +9,7 @@
 #include "PictureSizeDialog.h"
 #include "RateColours.h"
 #include "ScriptedPrompts.h"
+#include "WindowTestSupport.h"
 #include "table/TableCsv.h"
 
 #include <QDir>
@@ -30,14 +31,15 @@
 
 using namespace varnoleth;
 
-class RelationsWindowTest : public QObject {
+class RelationsWindowTest : public WindowTest {
     Q_OBJECT
 
+public:
+    RelationsWindowTest() : WindowTest(Windows::None) {}
+
 private:
-    std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<QWidget> main;
     RelationsWindow *window = nullptr;
-    QTemporaryDir dir;
 
     HeatMapView *map() { return window->ui->heatMap; }
 
@@ -167,13 +169,9 @@ private:
 private slots:
     void init()
     {
-        prompts = std::make_unique<ScriptedPrompts>();
+        WindowTest::init();
         main = std::make_unique<QWidget>();
-        // Errors go to the report as the main window's commands send them.
-        window = new RelationsWindow(main.get(), [this](const std::function<void()> &command) {
-            if (const auto message = ErrorOf(command))
-                Prompts::Current().ReportError(window, *message);
-        });
+        window = new RelationsWindow(main.get(), *document);
         window->resize(700, 500);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -184,8 +182,7 @@ private slots:
     void cleanup()
     {
         main.reset();
-        prompts.reset();
-        ClearGroups();
+        WindowTest::cleanup();
     }
 
     void coloursFollowADivergingScaleClampedAtTheBound()
@@ -308,7 +305,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, end);
         QFETCH(bool, edited);
-        QSignalSpy spy(window, &RelationsWindow::RateEdited);
+        QSignalSpy spy(map(), &HeatMapView::RateEdited);
         if (open == QStringLiteral("dclick")) {
             QTest::mouseDClick(map()->viewport(), Qt::LeftButton, {}, Centre(2, 1));
         } else {
@@ -330,7 +327,9 @@ private slots:
             QVERIFY(TryTextToValue(typed.toStdString(), expected));
             QCOMPARE(spy[0][2].value<float>(), expected);
         }
-        QCOMPARE(GetEmpathy(3, 1), 0.0f); // the window itself changes nothing
+        // What was typed is one step of the document; nothing else is.
+        QCOMPARE(document->History().count(), edited ? 1 : 0);
+        QCOMPARE(GetEmpathy(3, 1), spy.isEmpty() ? 0.0f : spy[0][2].value<float>());
     }
 
     void aGroupsOwnCellIsNotEdited()
@@ -360,7 +359,7 @@ private slots:
 
     void theCurrentCellStaysOnItsPairThroughOrderAndFilter()
     {
-        QSignalSpy edited(window, &RelationsWindow::RateEdited);
+        QSignalSpy edited(map(), &HeatMapView::RateEdited);
         // li_n_grp towards co_be_grp: row 0, column 1 in file order.
         QTest::mouseClick(map()->viewport(), Qt::LeftButton, {}, Centre(0, 1));
         QTest::keyClick(window->ui->dd_order, Qt::Key_Down); // by name
@@ -489,8 +488,8 @@ private slots:
         const std::pair<int, int> pairs[] = {{3, 7}, {20, 21}, {0, 25}, {12, 5}};
         for (const auto &[row, col] : pairs) {
             painted.region = QRegion();
-            SetEmpathy(row, col, GetEmpathy(col, row)); // symmetric now: the mark goes
-            window->TableChanged();
+            // Symmetric now: the mark goes.
+            document->SetRate(row, col, GetEmpathy(col, row), false, QStringLiteral("x"));
             QTRY_VERIFY(!painted.region.isEmpty());
             QApplication::processEvents();
             std::int64_t area = 0;
@@ -669,13 +668,16 @@ private slots:
         file.write("group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion,"
                    "li_n_grp\nco_be_grp,,,,,0.125\n");
         file.close();
-        QSignalSpy read(window, &RelationsWindow::CsvRead);
+        QSignalSpy read(document, &EmpathyDocument::Changed);
         prompts->files.push_back(csv);
         QTest::mouseClick(window->ui->btn_importCsv, Qt::LeftButton);
         QCOMPARE(read.size(), 1);
-        auto patch = read[0][0].value<std::shared_ptr<TablePatch>>();
-        QCOMPARE(patch->ValueCount(), 1u);
-        QCOMPARE(GetEmpathy(1, 0), 0.25f); // applying it is the main window's
+        // One step of the document, which sets the one value the CSV has.
+        QCOMPARE(document->History().undoText(), QStringLiteral("import in.csv"));
+        QCOMPARE(GetEmpathy(1, 0), 0.125f);
+        document->Undo();
+        QCOMPARE(GetEmpathy(1, 0), 0.25f);
+        read.clear();
 
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion\n"
@@ -683,7 +685,8 @@ private slots:
         file.close();
         prompts->files.push_back(csv);
         QTest::mouseClick(window->ui->btn_importCsv, Qt::LeftButton);
-        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.size(), 0);
+        QCOMPARE(document->History().count(), 1); // the undone step only
         QCOMPARE(prompts->errors.size(), 1);
         QVERIFY(prompts->errors[0].startsWith(QStringLiteral("unknown group \"nobody\"")));
         QVERIFY(prompts->errors[0].endsWith(QStringLiteral("line 2, column 1)")));

@@ -23,15 +23,14 @@ namespace {
 const QString Fixtures = QStringLiteral(VARNOLETH_FIXTURES);
 }
 
-class SmallScreenTest : public QObject {
+class SmallScreenTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Windows> windows;
-    TForm1 *form = nullptr;
-    QTemporaryDir dir;
+public:
+    // The scaled screen does not always hand the window the keyboard at once.
+    SmallScreenTest() : WindowTest(Windows::Both, false) {}
 
-    Ui::FormMain &ui() { return *form->ui; }
+private:
 
     // The widget lies whole inside the window's client area.
     bool InWindow(const QWidget *widget)
@@ -48,15 +47,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        form = windows->form.get();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     void theWindowOpensInsideTheScreenWithEveryControlReachable()
     {
         const QRect available = form->screen()->availableGeometry();
@@ -71,7 +61,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             text += "[RepChangeEffects]\ngroup = g" + std::to_string(i) + "\nempathy_rate = g0, 0.5\n";
         WriteAll(dir.filePath(QStringLiteral("sixty.ini")), text);
-        LoadThroughDialog(form, windows->prompts, dir.filePath(QStringLiteral("sixty.ini")));
+        LoadThroughDialog(form, *prompts, dir.filePath(QStringLiteral("sixty.ini")));
         QCOMPARE(ui().dd_group->count(), 60);
 
         for (QWidget *top : {static_cast<QWidget *>(ui().btn_load), static_cast<QWidget *>(ui().btn_save),
@@ -95,7 +85,7 @@ private slots:
             QRect(ui().lbl_link1->mapTo(ui().helpScroll->viewport(), QPoint(0, 0)), ui().lbl_link1->size())));
 
         // The findings take room from the pages, not from the screen.
-        LoadThroughDialog(form, windows->prompts, Fixtures + QStringLiteral("/findings.ini"));
+        LoadThroughDialog(form, *prompts, Fixtures + QStringLiteral("/findings.ini"));
         auto *findings = form->findChild<FindingsPanel *>(QStringLiteral("findings"));
         QVERIFY(findings->isVisible());
         QVERIFY(available.contains(form->frameGeometry()));

@@ -8,6 +8,7 @@
 
 #include "format/EmpathyFile.h"
 #include "ScriptedPrompts.h"
+#include "TableSnapshot.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -23,24 +24,6 @@
 using namespace varnoleth;
 
 namespace {
-
-// The table bit for bit: every group's name, event values and rates.
-QByteArray Snapshot()
-{
-    const GroupTable &t = Table();
-    QByteArray bytes;
-    auto floats = [&bytes](const float *values, std::size_t n) {
-        bytes.append(reinterpret_cast<const char *>(values), static_cast<qsizetype>(n * sizeof(float)));
-    };
-    for (std::uint32_t i = 0; i < t.GroupCount; ++i) {
-        const TGroup &g = t.Groups[i];
-        bytes.append(g.Name.data(), static_cast<qsizetype>(g.Name.size())).append('\0');
-        const float events[] = {g.ObjectDestruction, g.MissionSuccess, g.MissionFailure, g.MissionAbortion};
-        floats(events, 4);
-        floats(g.Empathy.data(), t.GroupCount);
-    }
-    return bytes;
-}
 
 // What a tooltip shows (tooltips are rich text when they look like it).
 QString ShownTip(const QWidget *widget)
@@ -79,17 +62,10 @@ private:
 
 } // namespace
 
-class UndoTest : public QObject {
+class UndoTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Windows> windows;
-    ScriptedPrompts *prompts = nullptr;
-    TForm1 *form = nullptr;
-    TForm2 *nameDialog = nullptr;
-    QTemporaryDir dir;
-
-    Ui::FormMain &ui() { return *form->ui; }
     StringGrid *single() { return ui().editor_single; }
     StringGrid *mass() { return ui().editor_mass; }
     void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -121,17 +97,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        windows = std::make_unique<Windows>();
-        prompts = &windows->prompts;
-        form = windows->form.get();
-        nameDialog = windows->nameDialog.get();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-
-    void cleanup() { windows.reset(); }
-
     // Each kind of change is one step: undone, the table is bit for bit as
     // before it and the group it changed is selected; redone, as after it.
     void everyKindOfChangeIsOneStepUndoneBitForBit()
@@ -182,24 +147,24 @@ private slots:
              QStringLiteral("C")},
         };
         constexpr int count = static_cast<int>(std::size(steps));
-        QByteArray states[count + 1] = {Snapshot()};
+        QByteArray states[count + 1] = {TableSnapshot()};
         for (int i = 0; i < count; ++i) {
             steps[i].input();
-            states[i + 1] = Snapshot();
+            states[i + 1] = TableSnapshot();
             QVERIFY2(states[i + 1] != states[i], steps[i].what);
         }
         // The keys go to a grid: the group box would take them for its text.
         ClickCell(ui().editor_changes, 1, 1);
         for (int i = count - 1; i >= 0; --i) {
             CtrlZ();
-            QVERIFY2(Snapshot() == states[i], steps[i].what);
+            QVERIFY2(TableSnapshot() == states[i], steps[i].what);
             QCOMPARE(Selected(), steps[i].selectedAfterUndo);
         }
         QVERIFY(std::signbit(GetObjectDestruction(1)));
         QVERIFY(!ui().btn_undo->isEnabled());
         for (int i = 0; i < count; ++i) {
             CtrlY();
-            QVERIFY2(Snapshot() == states[i + 1], steps[i].what);
+            QVERIFY2(TableSnapshot() == states[i + 1], steps[i].what);
         }
         QVERIFY(!ui().btn_redo->isEnabled());
         // The grids show the table as it stands: the deleted B is not listed,
@@ -319,24 +284,28 @@ private slots:
     // change of the table is announced.
     void loadAndCloseClearTheHistory()
     {
-        QSignalSpy changed(form, &TForm1::TableChanged);
+        // Every change of the table is told: a load or the emptying as a
+        // reset, a step done, undone or redone as a change.
+        QSignalSpy reset(document, &EmpathyDocument::Reset);
+        QSignalSpy stepped(document, &EmpathyDocument::Changed);
+        auto changed = [&] { return reset.size() + stepped.size(); };
         LoadAbc();
-        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed(), 1);
         EditCell(single(), 1, QStringLiteral("7"));
-        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed(), 2);
         CtrlZ();
         CtrlY();
-        QCOMPARE(changed.size(), 4);
+        QCOMPARE(changed(), 4);
         prompts->saveChoices = {SaveChoice::Discard};
         LoadAbc();
-        QCOMPARE(changed.size(), 5);
+        QCOMPARE(changed(), 5);
         QVERIFY(!ui().btn_undo->isEnabled());
         CtrlZ();
         QCOMPARE(GetObjectDestruction(0), 0.1234567f); // as loaded, nothing undone
         EditCell(single(), 1, QStringLiteral("7"));
         prompts->saveChoices = {SaveChoice::Discard};
         QVERIFY(form->close());
-        QCOMPARE(changed.size(), 7);
+        QCOMPARE(changed(), 7);
         QCOMPARE(GetGroupCount(), 0u);
         QVERIFY(!ui().btn_undo->isEnabled() && !form->isWindowModified());
     }
@@ -365,29 +334,29 @@ private slots:
     void theBudgetDropsTheOldestSteps()
     {
         LoadAbc();
-        const QByteArray loaded = Snapshot();
+        const QByteArray loaded = TableSnapshot();
         MultiplyAllRates(QStringLiteral("2"));
-        const QByteArray doubled = Snapshot();
-        const std::size_t step = form->History().bytes();
+        const QByteArray doubled = TableSnapshot();
+        const std::size_t step = document->History().bytes();
         QVERIFY(step > 0);
-        form->SetHistoryBudget(step * 5 / 2); // two such steps fit, three do not
+        document->SetHistoryBudget(step * 5 / 2); // two such steps fit, three do not
         MultiplyAllRates(QStringLiteral("3"));
         MultiplyAllRates(QStringLiteral("5"));
-        QCOMPARE(form->History().count(), 2);
-        QVERIFY(form->History().bytes() <= form->History().byteBudget());
+        QCOMPARE(document->History().count(), 2);
+        QVERIFY(document->History().bytes() <= document->History().byteBudget());
         Click(ui().btn_undo);
         Click(ui().btn_undo);
-        QCOMPARE(Snapshot(), doubled);
+        QCOMPARE(TableSnapshot(), doubled);
         QVERIFY(!ui().btn_undo->isEnabled());
         QVERIFY(form->isWindowModified());
-        QVERIFY(Snapshot() != loaded);
+        QVERIFY(TableSnapshot() != loaded);
 
         // A budget smaller than one step keeps the newest.
         Click(ui().btn_redo);
-        form->SetHistoryBudget(1);
-        QCOMPARE(form->History().count(), 2); // the step to redo stays too
+        document->SetHistoryBudget(1);
+        QCOMPARE(document->History().count(), 2); // the step to redo stays too
         Click(ui().btn_undo);
-        QCOMPARE(Snapshot(), doubled);
+        QCOMPARE(TableSnapshot(), doubled);
         QVERIFY(!ui().btn_undo->isEnabled());
         Click(ui().btn_redo);
         Click(ui().btn_redo);
@@ -400,24 +369,26 @@ private slots:
     void otherWindowsChangeTheTableThroughTheHistory()
     {
         LoadAbc();
-        QSignalSpy changed(form, &TForm1::TableChanged);
+        QSignalSpy changed(document, &EmpathyDocument::Changed);
         QVERIFY(form->SelectGroup(2));
         QCOMPARE(Selected(), QStringLiteral("C"));
         QVERIFY(!form->SelectGroup(7));
         QCOMPARE(Selected(), QStringLiteral("C"));
 
+        // A rate edited in another window, mirrored as the option here says.
         Click(ui().cb_syncronize);
-        QVERIFY(form->EditRate(0, 1, 0.75f)); // A towards B, mirrored
+        document->SetRate(0, 1, 0.75f, ui().cb_syncronize->isChecked(), QStringLiteral("0.75")); // A towards B
         QCOMPARE(GetEmpathy(1, 0), 0.75f);
-        QVERIFY(!form->EditRate(1, 1, 0.5f)); // towards itself: no
-        QCOMPARE(changed.size(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, document->SetRate(1, 1, 0.5f, true, QStringLiteral("0.5")));
+        QCOMPARE(changed.size(), 1); // towards itself: no
+        QCOMPARE(Selected(), QStringLiteral("C")); // shown where it was made
         Click(ui().btn_undo);
         QCOMPARE(GetEmpathy(0, 1), -0.1f);
         QCOMPARE(GetEmpathy(1, 0), 0.3f);
         QCOMPARE(Selected(), QStringLiteral("A")); // the group whose rate it was
 
         QVERIFY(form->SelectGroup(2));
-        QVERIFY(form->PushCommand(std::make_unique<Rename>(2, "Z")));
+        document->Push(std::make_unique<Rename>(2, "Z"));
         QCOMPARE(ui().dd_group->itemText(2), QStringLiteral("Z"));
         QCOMPARE(Selected(), QStringLiteral("Z")); // the selection stays
         QVERIFY(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo rename (")));
@@ -425,11 +396,12 @@ private slots:
         QCOMPARE(ui().dd_group->itemText(2), QStringLiteral("C"));
         QCOMPARE(changed.size(), 4);
 
-        // A command that fails is reported once and leaves no step.
-        QVERIFY(!form->PushCommand(std::make_unique<Rename>(2, "Y", true)));
-        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("no such name")});
+        // A command that fails leaves no step; its error is the caller's to report.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, document->Push(std::make_unique<Rename>(2, "Y", true)));
         QCOMPARE(GetGroupName(2), "C");
+        QCOMPARE(changed.size(), 4);
         QVERIFY(ShownTip(ui().btn_redo).startsWith(QStringLiteral("Redo rename (")));
+        QVERIFY(prompts->errors.isEmpty());
     }
 
     // A Mass Edit that fails is no step: nothing changed.

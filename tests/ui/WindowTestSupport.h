@@ -1,7 +1,9 @@
 #pragma once
-// Helpers shared by the window tests: the two windows, files, and input as a
-// user gives it (clicks on cells, keys to whichever widget has the focus).
+// Helpers shared by the window tests: the fixture every test class derives
+// from (WindowTest), files, and input as a user gives it (clicks on cells,
+// keys to whichever widget has the focus).
 
+#include "EmpathyDocument.h"
 #include "format/EmpathyFile.h"
 #include "FormAdditional.h"
 #include "FormMain.h"
@@ -17,36 +19,93 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <string>
 
-// The two windows as the program makes them, over an empty table, with every
-// dialog answered by script; the main window shown. Gone with the object.
-struct Windows {
-    Windows()
+// A folder of its own for a test's files, made anew for each test function.
+class TestFolder {
+public:
+    void Renew() { dir_ = std::make_unique<QTemporaryDir>(); }
+    QString filePath(const QString &name) const { return dir_->filePath(name); }
+    QString path() const { return dir_->path(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// What every window test function starts with, made anew for it and gone
+// after it: the two windows as the program makes them over an empty table,
+// the main window shown (and active), every dialog answered by script, and
+// a folder of its own. A test class of one window alone (the relations
+// window) asks for no windows: it gets a document of its own instead.
+class WindowTest : public QObject {
+    Q_OBJECT
+public:
+    enum class Windows { Both, None };
+
+protected:
+    explicit WindowTest(Windows windows = Windows::Both, bool activeAtStart = true)
+        : windows_(windows), activeAtStart_(activeAtStart)
+    {
+    }
+
+    ScriptedPrompts *prompts = nullptr;
+    TForm1 *form = nullptr;
+    TForm2 *nameDialog = nullptr;
+    EmpathyDocument *document = nullptr; // the main window's, or one of its own
+    TestFolder dir;
+
+    Ui::FormMain &ui() { return *form->ui; }
+
+protected slots:
+    // A class with an init() or cleanup() of its own calls these first.
+    void init()
     {
         varnoleth::ClearGroups();
         varnoleth::SetDigitGroupingChar(',');
-        Form1 = form.get();
-        Form2 = nameDialog.get();
+        dir.Renew();
+        prompts_ = std::make_unique<ScriptedPrompts>();
+        prompts = prompts_.get();
+        if (windows_ == Windows::None) {
+            ownDocument_ = std::make_unique<EmpathyDocument>();
+            document = ownDocument_.get();
+            return;
+        }
+        form_ = std::make_unique<TForm1>();
+        nameDialog_ = std::make_unique<TForm2>();
+        Form1 = form = form_.get();
+        Form2 = nameDialog = nameDialog_.get();
+        document = &form->Document();
         form->show();
+        if (activeAtStart_)
+            QVERIFY(QTest::qWaitForWindowActive(form));
+        else
+            QVERIFY(QTest::qWaitForWindowExposed(form));
     }
-    ~Windows()
+
+    void cleanup()
     {
-        nameDialog.reset();
-        Form2 = nullptr;
-        form.reset();
-        Form1 = nullptr;
+        nameDialog_.reset();
+        Form2 = nameDialog = nullptr;
+        form_.reset();
+        Form1 = form = nullptr;
+        ownDocument_.reset();
+        document = nullptr;
+        prompts_.reset();
+        prompts = nullptr;
         varnoleth::ClearGroups();
     }
-    Windows(const Windows &) = delete;
-    Windows &operator=(const Windows &) = delete;
 
-    ScriptedPrompts prompts;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    std::unique_ptr<TForm2> nameDialog = std::make_unique<TForm2>();
+private:
+    Windows windows_;
+    bool activeAtStart_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TForm2> nameDialog_;
+    std::unique_ptr<EmpathyDocument> ownDocument_;
 };
 
 inline void WriteAll(const QString &path, const std::string &bytes)

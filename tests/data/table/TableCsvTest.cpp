@@ -129,7 +129,12 @@ TEST(TableCsv, PartialTablesQuotedCellsAndSharedNames)
                                "x,1\n"
                                "\n",
                                "t.csv");
+    // The rates it sets, for each group bearing a name; none beyond most.
+    using Places = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    EXPECT_EQ(patch.RatePlaces(2), (Places{{1, 0}, {1, 2}}));
+    EXPECT_EQ(patch.RatePlaces(1), std::nullopt);
     patch.Swap(t);
+    EXPECT_EQ(patch.RatePlaces(2), (Places{{1, 0}, {1, 2}})); // the same once applied
     EXPECT_EQ(t.GetObjectDestruction(1), 0.5f);
     EXPECT_EQ(t.GetEmpathy(1, 0), -0.25f);
     EXPECT_EQ(t.GetEmpathy(1, 2), -0.25f);

@@ -1,10 +1,16 @@
 // Comparing two tables by group name and pair, as a save writes them.
 
 #include "format/EmpathyFile.h"
+#include "numbers/NumberText.h"
+#include "table/GroupMatch.h"
 #include "table/TableDiff.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <random>
 
 using namespace varnoleth;
 using test::Loaded;
@@ -112,3 +118,21 @@ TEST(TableDiff, RealFilesAndTheirNormalizedFormsAreTheSame)
 }
 
 } // namespace
+
+// Whether two values count as the same is whether a save writes them alike,
+// near and far apart, small and large.
+TEST(TableDiff, WrittenAlikeIsWhetherTheTextsAreTheSame)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double scales[] = {1e-7, 1e-6, 1e-3, 1.0, 1e6, 1e11, 1e13, 1e20, 1e38};
+    const double steps[] = {0.0, 1e-7, 5e-7, 1e-6, 1.5e-6, 2e-6, 3e-6, 1e-5, 1e-3};
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = scales[rng() % std::size(scales)];
+        const auto a = static_cast<float>(unit(rng) * scale);
+        // A neighbour some millionths away, or some ulps away.
+        const float b = rng() % 2 == 0 ? static_cast<float>(a + steps[rng() % std::size(steps)] * (rng() % 2 ? 1 : -1))
+                                       : std::nextafter(a, rng() % 2 ? 1e39f : -1e39f);
+        ASSERT_EQ(WrittenAlike(a, b), ValueToText(a) == ValueToText(b)) << a << " and " << b;
+    }
+}

@@ -1,10 +1,11 @@
 #pragma once
-// What the reader noticed in a file the window loads: every line it did not
+// What the reader noticed in a file the document loads: every line it did not
 // take as written and what a save will not keep, counted by kind, and the
 // first of them kept in line order (FindingsPanel shows them). A file can
 // hold millions (every rate written with seven decimals): the count covers
 // them all, the list the first Kept.
 
+#include "TableCommand.h"
 #include "format/ReadFindings.h"
 
 #include <QString>
@@ -13,6 +14,10 @@
 #include <cstdint>
 #include <map>
 #include <vector>
+
+// Where a finding's line sets a value: its group, and the event or the rate
+// (towards which group) the line is about, as a window shows a changed value.
+ChangedPlace FindingPlace(const varnoleth::Finding &finding);
 
 class LoadFindings : public varnoleth::ReadListener {
 public:

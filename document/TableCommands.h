@@ -1,7 +1,8 @@
 #pragma once
-// The changes the main window makes to the process-wide group table, each one
+// The changes the document makes to the process-wide group table, each one
 // step of its history: single values set (a committed cell, with its mirrored
-// rate), a Mass Edit, a group added, a group deleted.
+// rate), a Mass Edit, a group added (or added like another), a group deleted,
+// a group renamed.
 
 #include "TableCommand.h"
 #include "table/ValueKinds.h"
@@ -25,7 +26,8 @@ public:
         float value;
     };
 
-    // The values are set in their order (and taken back in the reverse one).
+    // The values are set in their order (and taken back in the reverse one);
+    // place tells where to look, and the rates it changed are added to it.
     ValueEdit(const QString &text, std::vector<Value> values, const ChangedPlace &place);
 
     void redo() override;
@@ -53,6 +55,7 @@ public:
     void redo() override;
     void undo() override;
     std::size_t Bytes() const override;
+    ChangedPlace Place(bool undone) const override;
 
 private:
     varnoleth::ValueKind kind_;
@@ -62,11 +65,13 @@ private:
     std::vector<float> values_; // the values not in the table
 };
 
-// Appends a group; undone, the group goes again.
+// Appends a group, with all values 0 or like another group (AddGroupLike in
+// table/GroupEdits.h); undone, the group goes again.
 class AddGroupStep : public TableCommand {
 public:
-    // shownBefore: the group selected before, selected again by the undo.
-    AddGroupStep(const std::string &name, std::optional<std::uint32_t> shownBefore);
+    // returnTo: the group to show again when the step is undone.
+    AddGroupStep(const std::string &name, std::optional<std::uint32_t> returnTo,
+                 std::optional<std::uint32_t> like = std::nullopt);
 
     void redo() override;
     void undo() override;
@@ -75,7 +80,8 @@ public:
 
 private:
     std::string name_;
-    std::optional<std::uint32_t> shownBefore_;
+    std::optional<std::uint32_t> returnTo_;
+    std::optional<std::uint32_t> like_;
     std::uint32_t index_ = 0; // the new group's
 };
 
@@ -92,4 +98,22 @@ public:
 private:
     std::uint32_t group_;
     std::string name_;
+};
+
+// Gives a group another name; the group keeps its index, so its values and
+// every rate towards it stay with it. Undone, the old name comes back.
+class RenameGroupStep : public TableCommand {
+public:
+    RenameGroupStep(std::uint32_t group, const std::string &name);
+
+    void redo() override;
+    void undo() override;
+    std::size_t Bytes() const override;
+    ChangedPlace Place(bool undone) const override;
+
+private:
+    void Exchange();
+
+    std::uint32_t group_;
+    std::string name_; // the name not in the table
 };

@@ -1,11 +1,27 @@
 #include "LoadFindings.h"
 
+#include "TableText.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
 
 using namespace varnoleth;
+
+ChangedPlace FindingPlace(const Finding &finding)
+{
+    ChangedPlace place;
+    if (finding.group != NoFindingGroup)
+        place.group = finding.group;
+    if (finding.event >= 0 && static_cast<std::size_t>(finding.event) < EventKindCount) {
+        place.kind = ValueKinds[static_cast<std::size_t>(finding.event)].kind;
+    } else if (finding.towards != NoFindingGroup) {
+        place.kind = ValueKind::Empathy;
+        place.towards = finding.towards;
+    }
+    return place;
+}
 
 void LoadFindings::Noticed(const Finding &finding)
 {
@@ -21,8 +37,7 @@ QString LoadFindings::Summary(const QString &fileName) const
     std::stable_sort(kinds.begin(), kinds.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList parts;
     for (const auto &[kind, n] : kinds) {
-        const std::string_view title = KindTitle(kind, n != 1);
-        parts << QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
+        parts << QStringLiteral("%1 %2").arg(n).arg(FromAscii(KindTitle(kind, n != 1)));
     }
     QString summary = QStringLiteral("%1 in \"%2\": %3")
                           .arg(total_ == 1 ? QStringLiteral("1 finding") : QStringLiteral("%1 findings").arg(total_),

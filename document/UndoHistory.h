@@ -1,5 +1,5 @@
 #pragma once
-// The window's history of table changes: a QUndoStack of commands, bounded by
+// The document's history of table changes: a QUndoStack of commands, bounded by
 // a memory budget.
 //
 // QUndoStack bounds its history only by a number of steps (undoLimit), and

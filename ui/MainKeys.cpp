@@ -1,0 +1,40 @@
+#include "MainKeys.h"
+
+#include "ui_FormMain.h"
+
+#include "HelpPage.h"
+#include "Shortcuts.h"
+#include "UndoHistory.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+MainKeys::MainKeys(QWidget *window, Ui::FormMain &ui, const MainCommands &commands)
+    : ui_(ui), save_(AddShortcut(window, QKeySequence::keyBindings(QKeySequence::Save), commands.save)),
+      undo_(AddHistoryShortcut(window, QKeySequence::keyBindings(QKeySequence::Undo), commands.undo, &QLineEdit::undo)),
+      redo_(AddHistoryShortcut(window, RedoKeys(), commands.redo, &QLineEdit::redo))
+{
+    const QAction *load = AddShortcut(window, QKeySequence::keyBindings(QKeySequence::Open), commands.load);
+    const QAction *help = AddShortcut(window, {QKeySequence(Qt::Key_F1)}, commands.help);
+    const QAction *close = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, commands.close);
+    const QAction *relations = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_M)}, commands.relations);
+
+    ui.btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
+    ui.btn_save->setToolTip(QStringLiteral("Save Empathy.ini (%1)").arg(KeysText(save_->shortcuts())));
+    ui.btn_relations->setToolTip(
+        QStringLiteral("Every group against every group as a heat map (%1)").arg(KeysText(relations->shortcuts())));
+    ui.pageControl->setTabToolTip(ui.pageControl->indexOf(ui.page_help),
+                                  QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
+    // Below the formula, what to find where, with the keys as named here.
+    FillHelpPage(ui, {KeysText(load->shortcuts()), KeysText(save_->shortcuts()), KeysText(undo_->shortcuts()),
+                      KeysText(redo_->shortcuts()), KeysText(help->shortcuts()), KeysText(relations->shortcuts()),
+                      KeysText(close->shortcuts())});
+}
+
+void MainKeys::ShowHistory(const UndoHistory &history)
+{
+    ui_.btn_undo->setEnabled(history.canUndo());
+    ui_.btn_redo->setEnabled(history.canRedo());
+    ui_.btn_undo->setToolTip(HistoryTip(QStringLiteral("Undo"), history.undoText(), undo_));
+    ui_.btn_redo->setToolTip(HistoryTip(QStringLiteral("Redo"), history.redoText(), redo_));
+}
