@@ -79,6 +79,17 @@ TEST(CodePage, TheTableIsWindows1252WhereTheSystemHasNoCodePage)
 }
 #endif
 
+// The command line's arguments on Windows: UTF-16, pairs of surrogates included.
+TEST(CodePage, WideTextBecomesUtf8)
+{
+    EXPECT_EQ(WideToUtf8(L""), "");
+    EXPECT_EQ(WideToUtf8(L"C:\\\u0414\u043C\\\u6A21 x.ini"), "C:\\\xD0\x94\xD0\xBC\\\xE6\xA8\xA1 x.ini");
+    const wchar_t pair[] = {0xD83D, 0xDE00, L'!', 0};  // 😀 as UTF-16 has it
+    EXPECT_EQ(WideToUtf8(pair), "\xF0\x9F\x98\x80!");
+    const wchar_t alone[] = {L'a', 0xD83D, L'b', 0xDE00, 0}; // halves without their pair
+    EXPECT_EQ(WideToUtf8(alone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
 TEST(CodePage, Utf8IsCheckedWhole)
 {
     EXPECT_TRUE(IsUtf8(""));
