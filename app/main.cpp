@@ -13,6 +13,13 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 // Every handler of the window reports its own errors; this is the last guard
@@ -55,11 +62,40 @@ void NameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VARNOLETH_VERSION));
 }
 
+#ifdef Q_OS_WIN
+// The editor is a window program on Windows: started from a command prompt it
+// has no console of its own, so its answer goes to the prompt's console, as
+// characters (whatever the console's code page); redirected to a file or a
+// pipe, as UTF-8.
+void Print(const QString &text, bool error)
+{
+    HANDLE out = ::GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && ::AttachConsole(ATTACH_PARENT_PROCESS))
+        out = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE)
+        return;
+    DWORD mode = 0, written = 0;
+    if (::GetConsoleMode(out, &mode)) {
+        ::WriteConsoleW(out, reinterpret_cast<const wchar_t *>(text.utf16()), static_cast<DWORD>(text.size()), &written,
+                        nullptr);
+    } else {
+        const QByteArray utf8 = text.toUtf8();
+        ::WriteFile(out, utf8.constData(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    }
+}
+#else
+void Print(const QString &text, bool error)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fputs(bytes.constData(), error ? stderr : stdout);
+}
+#endif
+
 // Prints what the command line answered; its exit code.
 int Answer(const CommandLine &line)
 {
-    const QByteArray text = line.output.toLocal8Bit();
-    std::fputs(text.constData(), *line.exitCode == 0 ? stdout : stderr);
+    Print(line.output, *line.exitCode != 0);
     return *line.exitCode;
 }
 

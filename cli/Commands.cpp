@@ -121,7 +121,7 @@ void WriteJson(const GroupTable &table, TextSink &sink)
     std::vector<std::string> ratePrefix(table.GroupCount);
     for (std::uint32_t j : named) {
         ratePrefix[j] = "{\"group\": ";
-        AppendJsonString(ratePrefix[j], Cp1252ToUtf8(table.Groups[j].Name));
+        AppendJsonString(ratePrefix[j], TableTextToUtf8(table.Groups[j].Name));
         ratePrefix[j] += ", \"rate\": ";
     }
     JsonWriter json(sink);

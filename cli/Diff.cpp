@@ -148,7 +148,7 @@ private:
         std::string &part = made[group.index];
         if (part.empty()) {
             part = nameKey;
-            AppendJsonString(part, Cp1252ToUtf8(group.name));
+            AppendJsonString(part, TableTextToUtf8(group.name));
             part.append(", ").append(occurrenceKey).append(std::to_string(group.occurrence));
         }
         return part;

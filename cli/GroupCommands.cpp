@@ -60,7 +60,7 @@ std::optional<std::string> FreeName(const GroupTable &table, const std::string &
 std::optional<std::uint32_t> NamedGroup(const GroupTable &table, const std::string &typed, const char *argument,
                                         const std::string &in, const char *what)
 {
-    const GroupsNamed found = FindGroupsNamed(table, Utf8ToCp1252(typed));
+    const GroupsNamed found = FindGroupsNamed(table, Utf8ToTableText(typed));
     if (!found.first) {
         std::cerr << "varnoleth-cli: " << argument << ": no group of " << Shown(in) << " bears the name "
                   << Quoted(typed) << "; nothing was written\n";

@@ -1,9 +1,11 @@
 // varnoleth-cli: checks, lints, compares, merges, normalises, mass-edits and
 // exports empathy.ini files.
 
+#include "base/CodePage.h"
 #include "base/DataErrors.h"
 #include "base/ShownText.h"
 #include "Commands.h"
+#include "files/FileSystem.h"
 #include "Io.h"
 #include "numbers/NumberText.h"
 #include "numbers/TypedNumber.h"
@@ -113,14 +115,14 @@ std::vector<std::string> Arguments(int argc, char **argv)
 
 int Main(int argc, char **argv);
 
-} // namespace
-
 // Running out of memory anywhere, even while the arguments are read, is a
 // message and a failure, never an abort.
-int main(int argc, char **argv)
+template <typename Start>
+int Guarded(const Start &start)
 {
     try {
-        return Main(argc, argv);
+        fs::ShowMessagesOnConsole();
+        return start();
     } catch (const std::bad_alloc &) {
         std::cerr << "varnoleth-cli: out of memory\n";
     } catch (const std::length_error &) {
@@ -128,6 +130,32 @@ int main(int argc, char **argv)
     }
     return cli::Failed;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over in UTF-16, with any character whatever the
+// system's ANSI code page holds (a folder named in Cyrillic on a Western
+// system); inside the program they are UTF-8, as paths are.
+int wmain(int argc, wchar_t **argv)
+{
+    return Guarded([&] {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.push_back(WideToUtf8(argv[i]));
+        std::vector<char *> pointers;
+        for (std::string &argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        return Main(argc, pointers.data());
+    });
+}
+#else
+int main(int argc, char **argv)
+{
+    return Guarded([&] { return Main(argc, argv); });
+}
+#endif
 
 namespace {
 

@@ -3,8 +3,46 @@
 #                                         bash completion and documentation (GNU layout)
 #   cd build && cpack -G DEB              varnoleth_<version>_<arch>.deb
 # The layout itself (directories, desktop id) is set in InstallLayout.cmake.
+# On Windows the download is a ZIP of the command line instead: WindowsPackage.cmake.
 
 set(VARNOLETH_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(VARNOLETH_GENERATED_DIR ${CMAKE_BINARY_DIR}/packaging)
+
+# Man pages (VARNOLETH_MANPAGES, see InstallLayout.cmake). varnoleth-cli(1)
+# is generated from the program's own --help (commands and exit codes
+# included), so it follows every new command; varnoleth(1) is written by hand.
+# A cross build runs the program through the toolchain's emulator (Wine).
+if(VARNOLETH_MANPAGES)
+  find_program(VARNOLETH_HELP2MAN help2man REQUIRED)
+  set(man ${VARNOLETH_GENERATED_DIR}/man)
+  # Made here: without the window no configured page creates it.
+  file(MAKE_DIRECTORY ${man})
+  set(varnoleth_cli_run $<TARGET_FILE:varnoleth-cli>)
+  if(CMAKE_CROSSCOMPILING)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    set(varnoleth_cli_run ${VARNOLETH_GENERATED_DIR}/emulated/varnoleth-cli) # named as the program, for help2man
+    file(GENERATE OUTPUT ${varnoleth_cli_run}
+         CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:varnoleth-cli>' \"$@\"\n"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+  add_custom_command(
+    OUTPUT ${man}/varnoleth-cli.1
+    COMMAND sh ${VARNOLETH_PACKAGING_DIR}/man/cli-sections.sh ${varnoleth_cli_run}
+            ${man}/varnoleth-cli-sections.h2m
+    COMMAND ${VARNOLETH_HELP2MAN} --no-info --section=1 --manual "User Commands"
+            --name "check, normalise, mass-edit and export empathy.ini reputation files"
+            --include ${man}/varnoleth-cli-sections.h2m
+            --include ${VARNOLETH_PACKAGING_DIR}/man/varnoleth-cli.h2m
+            --output ${man}/varnoleth-cli.1 ${varnoleth_cli_run}
+    DEPENDS varnoleth-cli ${VARNOLETH_PACKAGING_DIR}/man/cli-sections.sh
+            ${VARNOLETH_PACKAGING_DIR}/man/varnoleth-cli.h2m
+    VERBATIM)
+endif()
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+  return()
+endif()
 # Directories the install creates are 0755 whatever the umask (Debian checks).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -51,7 +89,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png ${PROJECT_SOURCE_DIR}/do
         DESTINATION ${VARNOLETH_INSTALL_DOCDIR}/docs)
 
 find_program(VARNOLETH_GZIP gzip REQUIRED)
-set(VARNOLETH_GENERATED_DIR ${CMAKE_BINARY_DIR}/packaging)
 string(TIMESTAMP VARNOLETH_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${VARNOLETH_PACKAGING_DIR}/debian/changelog.in ${VARNOLETH_GENERATED_DIR}/changelog @ONLY)
 set(varnoleth_generated ${VARNOLETH_GENERATED_DIR}/changelog.gz)
@@ -60,27 +97,10 @@ add_custom_command(OUTPUT ${VARNOLETH_GENERATED_DIR}/changelog.gz
                    DEPENDS ${VARNOLETH_GENERATED_DIR}/changelog VERBATIM)
 install(FILES ${VARNOLETH_GENERATED_DIR}/changelog.gz DESTINATION ${VARNOLETH_INSTALL_DOCDIR})
 
-# Man pages (VARNOLETH_MANPAGES, see InstallLayout.cmake). varnoleth-cli(1)
-# is generated from the program's own --help (commands and exit codes
-# included), so it follows every new command; varnoleth(1) is written by hand.
 if(VARNOLETH_MANPAGES)
-  find_program(VARNOLETH_HELP2MAN help2man REQUIRED)
-  set(man ${VARNOLETH_GENERATED_DIR}/man)
-  # Made here: without the window no configured page creates it.
-  file(MAKE_DIRECTORY ${man})
-  add_custom_command(
-    OUTPUT ${man}/varnoleth-cli.1 ${man}/varnoleth-cli.1.gz
-    COMMAND sh ${VARNOLETH_PACKAGING_DIR}/man/cli-sections.sh $<TARGET_FILE:varnoleth-cli>
-            ${man}/varnoleth-cli-sections.h2m
-    COMMAND ${VARNOLETH_HELP2MAN} --no-info --section=1 --manual "User Commands"
-            --name "check, normalise, mass-edit and export empathy.ini reputation files"
-            --include ${man}/varnoleth-cli-sections.h2m
-            --include ${VARNOLETH_PACKAGING_DIR}/man/varnoleth-cli.h2m
-            --output ${man}/varnoleth-cli.1 $<TARGET_FILE:varnoleth-cli>
-    COMMAND ${VARNOLETH_GZIP} -9nkf ${man}/varnoleth-cli.1
-    DEPENDS varnoleth-cli ${VARNOLETH_PACKAGING_DIR}/man/cli-sections.sh
-            ${VARNOLETH_PACKAGING_DIR}/man/varnoleth-cli.h2m
-    VERBATIM)
+  add_custom_command(OUTPUT ${man}/varnoleth-cli.1.gz
+                     COMMAND ${VARNOLETH_GZIP} -9nkf ${man}/varnoleth-cli.1
+                     DEPENDS ${man}/varnoleth-cli.1 VERBATIM)
   list(APPEND varnoleth_generated ${man}/varnoleth-cli.1.gz)
   install(FILES ${man}/varnoleth-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

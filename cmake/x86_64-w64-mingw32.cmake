@@ -16,5 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Runs the target's programs here (tests, test discovery) through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
+# Runs the target's programs here (tests, test discovery, the man page)
+# through Wine, whose "wine" runs 64-bit programs too.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

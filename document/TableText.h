@@ -7,7 +7,8 @@
 //   base/CodePage.h both ways: FromTable, ToTable;
 // - and through them, a value as the grids and the steps write it
 //   (ValueText) and a group's name in the process-wide table (GroupText);
-// - a chosen file's path as the system's file functions take it: LocalPath.
+// - a chosen file's path as the core's file functions take it (UTF-8 on
+//   Windows, the local 8-bit encoding of file names elsewhere): LocalPath.
 
 #include <QString>
 

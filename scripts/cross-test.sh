@@ -10,6 +10,9 @@
 # (number_dump); and `check`, `normalize` and `export-json` (standard output,
 # standard error, exit code, and the file `normalize -o` writes) of every fixture:
 # tests/fixtures, examples and, when present, ../shared/fixtures/real.
+# For Windows also: paths in any language and the system's code pages for
+# names, beside the native build (tests/cli/windows_test.sh), and the
+# download, a ZIP that cpack makes, with what it must hold.
 # Prints how long each build and each run took, and how long Wine took to
 # prepare its prefix (a fresh one per run, in a temporary folder, made before
 # anything is timed).
@@ -18,6 +21,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 native=build
 samples=200000
+# One locale for every run, whatever the caller's: Wine takes the system's
+# code page from it (1252 here), and reads arguments and file names as UTF-8.
+export LC_ALL=C.UTF-8
 
 bash scripts/setup.sh cross
 
@@ -74,9 +80,12 @@ cross() {
   local dir=build-$target start
   echo "== $target: build"
   start=$(now)
+  # Windows' download holds the manual, made by running the program under Wine.
+  local windows=OFF extra=()
+  [ "$target" = windows ] && windows=ON && extra=(varnoleth_install_files)
   cmake -S . -B "$dir" --no-warn-unused-cli --toolchain "$toolchain" -DVARNOLETH_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-  cmake --build "$dir" -j"$jobs" --target data_tests varnoleth-cli number_dump
+        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DVARNOLETH_MANPAGES=$windows >/dev/null
+  cmake --build "$dir" -j"$jobs" --target data_tests varnoleth-cli number_dump "${extra[@]}"
   local built
   built=$(since "$start")
 
@@ -101,13 +110,46 @@ cross() {
   else
     ok=0
   fi
+  if [ "$target" = windows ]; then
+    bash tests/cli/windows_test.sh "$native/cli/varnoleth-cli" "$cli" examples/empathy.ini "$work/locales" || ok=0
+    windows_download "$dir" || ok=0
+  fi
   local ran
   ran=$(since "$start")
   summary+=("$(printf '%-8s build %6ss   run %6ss   %s' "$target" "$built" "$ran" "$([ $ok = 1 ] && echo same || echo DIFFERENT)")")
   [ $ok = 1 ] || failed=1
 }
 
-# A Wine prefix of our own, out of the home folder; Wine's first start sets it up.
+# windows_download DIR: cpack makes the ZIP a Windows user downloads, which
+# holds one folder with the program, the README, the licence and the manual as
+# text (lines ended by CR LF), and the program runs from there.
+windows_download() {
+  local dir=$1 zip unpacked=$work/download name good=1
+  rm -f "$dir"/varnoleth-cli-*.zip
+  (cd "$dir" && cpack -G ZIP >/dev/null) || return 1
+  zip=$(realpath "$dir"/varnoleth-cli-*-windows-x86_64.zip)
+  name=$(basename "$zip" .zip)
+  mkdir -p "$unpacked"
+  (cd "$unpacked" && cmake -E tar xf "$zip") || return 1
+  local listed
+  listed=$(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')
+  local want="./$name/LICENSE.txt ./$name/README.md ./$name/varnoleth-cli.exe ./$name/varnoleth-cli.txt "
+  [ "$listed" = "$want" ] || { echo "download: holds $listed, not $want"; good=0; }
+  cmp -s README.md "$unpacked/$name/README.md" || { echo "download: README.md differs"; good=0; }
+  cmp -s <(sed 's/$/\r/' LICENSE) "$unpacked/$name/LICENSE.txt" || { echo "download: LICENSE.txt is not LICENSE with CR LF"; good=0; }
+  local manual=$unpacked/$name/varnoleth-cli.txt
+  grep -q $'^EXIT STATUS\r$' "$manual" && grep -q $'^COMMANDS\r$' "$manual" && grep -qF 'varnoleth-cli normalize [OPTIONS] IN' "$manual" &&
+    ! grep -q $'[^\r]$' "$manual" || { echo "download: varnoleth-cli.txt is not the manual as Windows text"; good=0; }
+  [ "$(cd "$unpacked/$name" && wine ./varnoleth-cli.exe --version)" = "varnoleth-cli $(sed -n 's/^project(Varnoleth VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)" ] ||
+    { echo "download: its varnoleth-cli.exe does not run"; good=0; }
+  [ $good = 1 ] && echo "download: $name.zip holds the program, README.md, LICENSE.txt and varnoleth-cli.txt"
+  [ $good = 1 ]
+}
+
+# A Wine prefix of our own, out of the home folder; Wine's first start sets it
+# up. And the locales whose code pages tests/cli/windows_test.sh starts Wine
+# in, compiled into a folder of our own: Wine reads its arguments and file
+# names as UTF-8 only in a locale that is installed.
 wine_prefix() {
   export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d"
   local start
@@ -116,7 +158,12 @@ wine_prefix() {
   wineserver -w # the first server ends once wineboot is done
   # One server for all the runs below, ended by cleanup; it keeps no pipe of ours open.
   wineserver -p </dev/null >/dev/null 2>&1
-  summary+=("$(printf '%-8s Wine prefix set-up %ss (not in the times above or below)' windows "$(since "$start")")")
+  local locale
+  mkdir -p "$work/locales"
+  for locale in ru_RU zh_CN; do
+    localedef -i "$locale" -f UTF-8 "$work/locales/$locale.UTF-8"
+  done
+  summary+=("$(printf '%-8s Wine prefix and locales set-up %ss (not in the times above or below)' windows "$(since "$start")")")
 }
 
 targets=("$@")

@@ -22,10 +22,13 @@ xvfb_packages=(xvfb xauth)
 # Cross compilers for Windows x86-64 (MinGW-w64, POSIX threads) and arm64
 # Linux, Wine and qemu-user to run their programs here, and GoogleTest's
 # sources to build it for them; the core's tests check its JSON with nlohmann-json.
+# The Windows download's manual is made with help2man and groff; the locales'
+# sources let the Windows tests start Wine in other code pages (localedef).
 cross_packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   g++-aarch64-linux-gnu qemu-user
   googletest nlohmann-json3-dev
+  help2man groff-base locales
 )
 drive_packages=(xdotool imagemagick)
 test_packages=(

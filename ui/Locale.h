@@ -5,7 +5,7 @@
 
 class QLocale;
 
-// The locale's grouping character as the core takes it: its Windows-1252 byte,
+// The locale's grouping character as the core takes it: its byte in the table's code page,
 // or ',' when the locale's character has none.
 char DigitGroupingFor(const QLocale &locale);
 

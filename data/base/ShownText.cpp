@@ -15,54 +15,30 @@ void AppendEscape(std::string &out, unsigned char byte)
     out.append(escape, 4);
 }
 
-// Bytes of the files' code page that a person must not get raw: the C0
-// controls, DEL, and the five bytes Windows-1252 leaves undefined (read as the
-// C1 controls of the same value).
-bool IsControlInCodePage(unsigned char byte)
-{
-    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-}
-
-void AppendShownFileBytes(std::string &out, std::string_view text)
-{
-    std::size_t plain = 0; // start of a run of bytes that need no escape
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!IsControlInCodePage(byte))
-            continue;
-        AppendCp1252ToUtf8(out, text.substr(plain, i - plain));
-        AppendEscape(out, byte);
-        plain = i + 1;
-    }
-    AppendCp1252ToUtf8(out, text.substr(plain));
-}
-
-// The length of the UTF-8 sequence at text[i] and its code point; 0 for a
-// byte that begins none (malformed, overlong, a surrogate, beyond Unicode).
-std::size_t Utf8Sequence(std::string_view text, std::size_t i, char32_t &cp)
-{
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    const std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > text.size())
-        return 0;
-    cp = n == 1 ? b0 : b0 & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    constexpr char32_t Shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < Shortest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 // Code points that act on a terminal or reorder the text around them.
 bool IsControlCodePoint(char32_t cp)
 {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)
            || cp == 0x200E || cp == 0x200F || cp == 0x061C;
+}
+
+// Bytes of the table's code page that a person must not get raw: those that
+// stand for a control or a mark that reorders text (in Windows-1252 the C0
+// controls, DEL, and the five bytes it leaves undefined, read as the C1
+// controls of the same value; in 1255 and 1256 also the direction marks).
+void AppendShownFileBytes(std::string &out, std::string_view text)
+{
+    const ByteCodePage &page = ByteCodePage::OfTable();
+    std::size_t plain = 0; // start of a run of bytes that need no escape
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!IsControlCodePoint(page.CodePointOf(byte)))
+            continue;
+        page.AppendUtf8(out, text.substr(plain, i - plain));
+        AppendEscape(out, byte);
+        plain = i + 1;
+    }
+    page.AppendUtf8(out, text.substr(plain));
 }
 
 } // namespace
@@ -159,7 +135,7 @@ std::string WholeMessage(std::string_view message, const QuoteMarks &quotes)
         if (span.begin < at || span.begin + span.size > message.size())
             continue;
         out.append(message.substr(at, span.begin - at));
-        AppendCp1252ToUtf8(out, message.substr(span.begin, span.size));
+        AppendTableTextToUtf8(out, message.substr(span.begin, span.size));
         at = span.begin + span.size;
     }
     out.append(message.substr(at));

@@ -2,7 +2,7 @@
 // Text from a file, shown to a person: in a terminal (errors, lint, diff,
 // check) and in the editor window. A file may hold any byte, so nothing from
 // it reaches a terminal raw: control characters are shown as escapes (\x1b,
-// \x00), bytes of the files' code page are shown as their characters in UTF-8,
+// \x00), bytes of the table's code page are shown as their characters in UTF-8,
 // and a long text (a number a hundred megabytes long) is shortened.
 //
 // Tools get the text whole instead (JSON). So a message keeps the texts it
@@ -69,10 +69,10 @@ inline MessagePiece Quote(std::string_view fileText) noexcept
 // marks where those stand.
 std::string ComposeMessage(std::initializer_list<MessagePiece> pieces, QuoteMarks &quotes);
 
-// Appends a text from a file (8-bit text in the files' code page,
-// Windows-1252) in quotation marks, as a person sees it: in UTF-8, with control
-// characters (bytes below 32, DEL, and the five bytes the code page leaves
-// undefined, which stand for C1 controls) as \xNN. A text of more than
+// Appends a text from a file (8-bit text in the table's code page, CodePage.h)
+// in quotation marks, as a person sees it: in UTF-8, with the bytes that stand
+// for controls (below 32, DEL, C1 controls such as the five bytes Windows-1252
+// leaves undefined) or for marks that reorder text as \xNN. A text of more than
 // LongestShownText characters is cut there and ends in "…", and its length
 // follows the closing quotation mark: "12345…" (104857600 characters).
 void AppendShownQuote(std::string &out, std::string_view fileText);
@@ -90,7 +90,7 @@ std::string ShownSystemText(std::string_view text);
 std::string ShownMessage(std::string_view message, const QuoteMarks &quotes);
 
 // A message for tools (JSON): whole, its quoted texts converted from the
-// files' code page to UTF-8, the rest as it is.
+// table's code page to UTF-8, the rest as it is.
 std::string WholeMessage(std::string_view message, const QuoteMarks &quotes);
 
 } // namespace varnoleth

@@ -142,6 +142,15 @@ private:
 File StandardInput();
 File StandardOutput();
 
+// The program's messages are UTF-8 text. A Windows console shows bytes in its
+// own code page, mostly an old DOS one, so there std::cerr is made to write
+// characters (through the console's wide functions), and so is a File open on
+// a console (standard output, or "CON"); bytes that are no UTF-8 (an 8-bit
+// file written to the console) show as the table's code page has them.
+// Standard error redirected to a file or a pipe, and every other system, get
+// the bytes as they are.
+void ShowMessagesOnConsole();
+
 // Puts from in the place of to in one step, replacing what to named.
 bool Rename(const std::string &from, const std::string &to, std::string &reason);
 

@@ -328,6 +328,9 @@ File StandardInput() { return File(STDIN_FILENO, false); }
 
 File StandardOutput() { return File(STDOUT_FILENO, false); }
 
+// A terminal takes the UTF-8 bytes as they are.
+void ShowMessagesOnConsole() {}
+
 bool Rename(const std::string &from, const std::string &to, std::string &reason)
 {
     if (::rename(from.c_str(), to.c_str()) == 0)

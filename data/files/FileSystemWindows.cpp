@@ -1,18 +1,25 @@
-// The file functions on Windows. Paths are 8-bit texts in the system's ANSI
-// code page (what main's arguments and the window's file names arrive in),
-// widened for the system's wide functions. Failures are reported with the same
-// words the POSIX systems use where there is a match ("No such file or
-// directory", "Permission denied"), so that messages read alike everywhere.
+// The file functions on Windows. Paths are UTF-8 inside the program (the
+// command line's arguments come as UTF-16 and are converted, the window gives
+// its file names so) and UTF-16 for the system's wide functions, so a path may
+// hold any character, whatever the system's ANSI code page holds. Failures are
+// reported with the same words the POSIX systems use where there is a match
+// ("No such file or directory", "Permission denied"), so that messages read
+// alike everywhere.
 
 #include "FileSystem.h"
+
+#include "base/CodePage.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+#include <streambuf>
 #include <utility>
 
 namespace varnoleth::fs {
@@ -30,19 +37,19 @@ std::wstring Wide(const std::string &path)
 {
     if (path.empty())
         return {};
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
     return wide;
 }
 
-std::string Narrow(const std::wstring &wide)
+std::string Utf8(const wchar_t *wide, std::size_t size)
 {
-    if (wide.empty())
+    if (size == 0)
         return {};
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), n, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(size), narrow.data(), n, nullptr, nullptr);
     return narrow;
 }
 
@@ -79,10 +86,10 @@ std::string Reason(DWORD error)
     }
     if (posix != 0)
         return std::strerror(posix);
-    char *text = nullptr;
-    const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, error, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-    std::string reason = n != 0 ? std::string(text, n) : "System error " + std::to_string(error);
+    wchar_t *text = nullptr;
+    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string reason = n != 0 ? Utf8(text, n) : "System error " + std::to_string(error);
     ::LocalFree(text);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
         reason.pop_back();
@@ -97,6 +104,106 @@ bool IsMissing(DWORD error)
            error == ERROR_BAD_PATHNAME || error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH ||
            error == ERROR_BAD_NET_NAME;
 }
+
+bool IsConsole(HANDLE h)
+{
+    DWORD mode = 0;
+    return h != nullptr && h != INVALID_HANDLE_VALUE && ::GetFileType(h) == FILE_TYPE_CHAR && ::GetConsoleMode(h, &mode);
+}
+
+// A text for a console, in UTF-16: UTF-8 as it is, and each byte that is no
+// UTF-8 as the table's code page has it.
+std::wstring ConsoleText(std::string_view text)
+{
+    const ByteCodePage &page = ByteCodePage::OfTable();
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        std::size_t n = Utf8Sequence(text, i, cp);
+        if (n == 0) {
+            cp = page.CodePointOf(static_cast<unsigned char>(text[i]));
+            n = 1;
+        }
+        i += n;
+        if (cp < 0x10000) {
+            wide += static_cast<wchar_t>(cp);
+        } else {
+            wide += static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return wide;
+}
+
+// Writes text to a console as characters, whatever its code page.
+bool WriteConsoleText(HANDLE h, std::string_view text, std::string &reason)
+{
+    const std::wstring wide = ConsoleText(text);
+    std::size_t at = 0;
+    while (at < wide.size()) {
+        // A console takes a limited amount at once; a surrogate pair stays whole.
+        std::size_t n = std::min<std::size_t>(wide.size() - at, 8192);
+        if (at + n < wide.size() && wide[at + n - 1] >= 0xD800 && wide[at + n - 1] <= 0xDBFF)
+            --n;
+        DWORD written = 0;
+        if (!::WriteConsoleW(h, wide.data() + at, static_cast<DWORD>(n), &written, nullptr) || written == 0) {
+            reason = LastReason();
+            return false;
+        }
+        at += written;
+    }
+    return true;
+}
+
+// How much of text ends in whole UTF-8 characters: all of it, but for a
+// character whose first bytes have come and the rest not yet.
+std::size_t WholeCharacters(std::string_view text)
+{
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto b = static_cast<unsigned char>(text[text.size() - back]);
+        if ((b & 0xC0) == 0x80)
+            continue; // a following byte: look further back
+        const std::size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        return n > back ? text.size() - back : text.size();
+    }
+    return text.size();
+}
+
+// std::cerr's way to a console. Its text comes in pieces (each << is one),
+// and a character's bytes could be split between two: the start of one waits
+// for the rest.
+class ConsoleBuffer : public std::streambuf {
+public:
+    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return Put(std::string_view(&byte, 1)) ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char *text, std::streamsize n) override
+    {
+        return Put(std::string_view(text, static_cast<std::size_t>(n))) ? n : 0;
+    }
+
+private:
+    bool Put(std::string_view text)
+    {
+        pending_.append(text);
+        const std::size_t whole = WholeCharacters(pending_);
+        std::string reason;
+        const bool ok = WriteConsoleText(console_, std::string_view(pending_).substr(0, whole), reason);
+        pending_.erase(0, whole);
+        return ok;
+    }
+
+    HANDLE console_;
+    std::string pending_;
+};
 
 // POSIX-style permission bits from the attributes: Windows knows only whether
 // a file is read-only.
@@ -176,7 +283,7 @@ std::string ResolveLinks(const std::string &path)
         target = L"\\\\" + target.substr(8);
     else if (target.rfind(L"\\\\?\\", 0) == 0)
         target = target.substr(4);
-    return Narrow(target);
+    return Utf8(target.data(), target.size());
 }
 
 bool MayWrite(const std::string &path, std::string &reason)
@@ -266,6 +373,8 @@ bool File::Rewind()
 
 bool File::Write(std::string_view text, std::string &reason)
 {
+    if (IsConsole(Handle(handle_)))
+        return WriteConsoleText(Handle(handle_), text, reason);
     const char *p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -411,6 +520,16 @@ RemovedIfInterrupted::~RemovedIfInterrupted() {}
 File StandardInput() { return File(Value(::GetStdHandle(STD_INPUT_HANDLE)), false); }
 
 File StandardOutput() { return File(Value(::GetStdHandle(STD_OUTPUT_HANDLE)), false); }
+
+void ShowMessagesOnConsole()
+{
+    const HANDLE console = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (!IsConsole(console))
+        return;
+    std::cerr.flush();
+    static ConsoleBuffer *const buffer = new ConsoleBuffer(console); // as long as std::cerr, never destroyed
+    std::cerr.rdbuf(buffer);
+}
 
 bool Rename(const std::string &from, const std::string &to, std::string &reason)
 {

@@ -254,7 +254,7 @@ void JsonWriter::String(std::string_view utf8)
 
 void JsonWriter::CodePageString(std::string_view bytes)
 {
-    String(Cp1252ToUtf8(bytes));
+    String(TableTextToUtf8(bytes));
 }
 
 void JsonWriter::Value(float value)

@@ -123,7 +123,7 @@ LabelsFile ReadLabels(std::string_view text)
             continue;
         }
         const std::string_view name = Strip(record.name);
-        std::string tableName = Utf8ToCp1252(name);
+        std::string tableName = Utf8ToTableText(name);
         if (const GroupLabels::Entry *earlier = file.labels.FindEntry(tableName)) {
             file.problems.push_back(LabelProblem{record.line, "group " + Quoted(name) + " has a label already, at line "
                                                                   + std::to_string(earlier->line)

@@ -12,11 +12,22 @@ std::string CleanGroupName(std::string_view typed)
         typed.remove_prefix(1);
     while (!typed.empty() && static_cast<unsigned char>(typed.back()) <= 32)
         typed.remove_suffix(1);
-    std::string name = Utf8ToCp1252(typed);
-    for (char &c : name) {
-        const bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        if (!keep)
-            c = '_';
+    // A character beyond ASCII becomes one "_" for each byte it takes in the
+    // system's code page: none of its bytes is a letter of the name, not even
+    // a second byte that equals an ASCII letter (there are such in 932 and 936).
+    std::string name;
+    name.reserve(typed.size());
+    for (std::size_t i = 0; i < typed.size();) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8Sequence(typed, i, cp);
+        if (n == 1) {
+            const char c = typed[i];
+            const bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            name += keep ? c : '_';
+        } else {
+            name.append(n == 0 ? 1 : SystemBytesOf(cp), '_'); // a malformed byte counts as a character
+        }
+        i += n == 0 ? 1 : n;
     }
     return name;
 }

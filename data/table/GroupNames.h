@@ -13,9 +13,10 @@
 namespace varnoleth {
 
 // The cleaned form of a typed name (UTF-8): trimmed of characters up to 32 at
-// both ends, converted into the table's 8-bit code page, and every byte other
-// than an ASCII digit, an ASCII letter or '_' turned into '_' (so a character
-// the code page holds as two bytes becomes two, one it lacks becomes one).
+// both ends, converted into the system's code page, and every byte other than
+// an ASCII digit, an ASCII letter or '_' turned into '_': a character that page
+// holds as two bytes becomes two (Chinese in code page 936), one it lacks
+// becomes one, as does a byte that is no UTF-8.
 // Letters keep their case. Empty when the text held nothing but blanks.
 std::string CleanGroupName(std::string_view typed);
 

@@ -119,7 +119,7 @@ void WriteCsv(const GroupTable &table, const std::vector<std::uint32_t> &named, 
     PieceWriter out(sink);
     // With labels the text is UTF-8, names included.
     auto putName = [&out, labels](const std::string &name) {
-        PutName(out, labels != nullptr ? Cp1252ToUtf8(name) : name);
+        PutName(out, labels != nullptr ? TableTextToUtf8(name) : name);
     };
     if (labels != nullptr)
         out.Put(Utf8Bom);
@@ -236,7 +236,7 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     // The table's name of a cell: stripped, unguarded, and from UTF-8 when the text is.
     auto nameOf = [utf8](const Cell &cell) {
         const std::string_view name = Unguarded(Strip(cell.text));
-        return utf8 ? Utf8ToCp1252(name) : std::string(name);
+        return utf8 ? Utf8ToTableText(name) : std::string(name);
     };
 
     std::unordered_map<std::string, std::vector<std::uint32_t>> byName;

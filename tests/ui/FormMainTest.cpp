@@ -311,7 +311,7 @@ private slots:
         const int coNi = ui().dd_group->findText(QStringLiteral("co_ni_grp"));
         // The values the grid must show for co_ni_grp, read from the file apart.
         GroupTable apart;
-        QVERIFY(LoadEmpathyFile(QFile::encodeName(file).toStdString(), apart));
+        QVERIFY(LoadEmpathyFile(LocalPath(file), apart));
         QStringList coNiEvents;
         for (std::uint32_t i = 0; i < apart.GetGroupCount(); ++i) {
             if (apart.GetGroupName(i) == "co_ni_grp")

@@ -292,6 +292,9 @@ TEST(ReaderFiles, FilesThisUserMayNotReadGiveOpenErrorsWithTheReason)
 // between the reader's steps: after its size is taken, after its bytes are read.
 TEST(ReaderFiles, AFileThatChangesSizeWhileReadIsAnError)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the reader shares the file for reading only: no program can change it meanwhile";
+#endif
     test::TempDir dir;
     const std::string path = dir.File("changing.ini");
     const std::string text = "[RepChangeEffects]\ngroup = a\nevent = object_destruction, 1\n"
