@@ -32,13 +32,10 @@ QString GuideText(const HelpKeys &keys)
                  keys.close),
         QStringLiteral("Single Edit: type over a value (or open it with F2 or a double click) and press Enter; "
                        "Escape cancels. Numbers take the full stop: 0.5, -1e-3."),
-        QStringLiteral("Groups: \"Add Group\" can copy another group (\"Copy from:\"): its values, its rates towards "
-                       "every group and every group's rates towards it. \"Rename Group\" (%1 in the group box) keeps "
-                       "every rate.")
-            .arg(keys.rename),
-        QStringLiteral("Labels (%1): a CSV of group name and readable name shows each label beside its name; "
-                       "typing a word of a label in the group box finds the group. Labels never go into the file.")
-            .arg(keys.labels),
+        QStringLiteral("Groups: \"Add Group\" can copy another (\"Copy from:\"): its values and its rates both ways. "
+                       "%1 in the group box renames, keeping every rate. Labels (%2): a CSV of name and readable "
+                       "name, shown beside the names; a word of a label typed in the group box finds the group.")
+            .arg(keys.rename, keys.labels),
         QStringLiteral("\"change opposite group to same value\": an edited rate is also set as the other group's "
                        "rate towards this one."),
         QStringLiteral("Mass Edit: \"Set All To\" gives one kind of value of every group the number in its row, "
