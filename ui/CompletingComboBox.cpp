@@ -3,9 +3,50 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// The entry's label, as given, and the lowered label from each of its words
+// on, which typed text is matched against.
+constexpr int LabelRole = Qt::UserRole + 1;
+constexpr int LabelWordsRole = Qt::UserRole + 2;
+
+const QString LabelDash = QStringLiteral(" \u2014 ");
+
+// The list shows an entry's text with its label after it, as plain text.
+class LabelledEntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QString label = index.data(LabelRole).toString(); !label.isEmpty())
+            option->text += LabelDash + label;
+    }
+};
+
+QStringList LabelWords(const QString &label)
+{
+    QStringList words;
+    const QString lowered = label.toLower();
+    for (qsizetype i = 0; i < lowered.size(); ++i) {
+        if (lowered[i].isLetterOrNumber() && (i == 0 || !lowered[i - 1].isLetterOrNumber()))
+            words.append(lowered.mid(i));
+    }
+    if (!lowered.isEmpty() && (words.isEmpty() || words.front().size() != lowered.size()))
+        words.prepend(lowered); // the label itself, from a blank or a sign on
+    return words;
+}
+
+} // namespace
 
 CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -15,6 +56,7 @@ CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
     setMaxVisibleItems(32);
     connect(lineEdit(), &QLineEdit::textEdited, this, &CompletingComboBox::TextEdited);
     connect(this, &QComboBox::activated, this, &CompletingComboBox::Changed);
+    setItemDelegate(new LabelledEntryDelegate(this));
 }
 
 void CompletingComboBox::SetListPosition(int position)
@@ -28,6 +70,8 @@ void CompletingComboBox::ClearEntries()
     const QSignalBlocker quiet(this);
     clear();
     setEditText(QString());
+    labelledWidth_ = 0;
+    view()->setMinimumWidth(0);
 }
 
 void CompletingComboBox::AddEntry(const QString &text)
@@ -42,8 +86,50 @@ void CompletingComboBox::RemoveEntry(int position)
     removeItem(position);
 }
 
+void CompletingComboBox::SetEntryLabel(int position, const QString &label)
+{
+    if (position < 0 || position >= count())
+        return;
+    setItemData(position, label.isEmpty() ? QVariant() : QVariant(label), LabelRole);
+    setItemData(position, label.isEmpty() ? QVariant() : QVariant(LabelWords(label)), LabelWordsRole);
+    if (!label.isEmpty()) {
+        labelledWidth_ = std::max(labelledWidth_, fontMetrics().horizontalAdvance(itemText(position) + LabelDash + label));
+        FitListWidth();
+    }
+}
+
+QString CompletingComboBox::EntryLabel(int position) const { return itemData(position, LabelRole).toString(); }
+
+void CompletingComboBox::FitListWidth()
+{
+    // Room for the item's margins and the scroll bar besides the text.
+    view()->setMinimumWidth(labelledWidth_ > 0 ? labelledWidth_ + 48 : 0);
+}
+
+int CompletingComboBox::EntryByLabel(const QString &text) const
+{
+    const QString lowered = text.toLower();
+    const QAbstractItemModel *entries = model();
+    for (int i = 0; i < count(); ++i) {
+        const QVariant words = entries->index(i, modelColumn()).data(LabelWordsRole);
+        if (!words.isValid())
+            continue;
+        const QStringList list = words.toStringList();
+        if (std::any_of(list.begin(), list.end(), [&](const QString &word) { return word.startsWith(lowered); }))
+            return i;
+    }
+    return -1;
+}
+
 void CompletingComboBox::keyPressEvent(QKeyEvent *event)
 {
+    // Return after a label's word puts the found entry's own text in the box.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex() >= 0 &&
+        lineEdit()->text() != itemText(currentIndex())) {
+        const QSignalBlocker quiet(this);
+        lineEdit()->setText(itemText(currentIndex()));
+        lineEdit()->selectAll();
+    }
     const QString text = event->text();
     typedCharacter_ = !text.isEmpty() && text.front().isPrint();
     QComboBox::keyPressEvent(event);
@@ -92,6 +178,23 @@ void CompletingComboBox::TextEdited(const QString &text)
         if (changed)
             emit Changed();
         return;
+    }
+    // No entry begins so: one whose label has a word that does becomes
+    // current, the text staying as typed so that typing goes on.
+    if (typed && !text.isEmpty()) {
+        if (const int labelled = EntryByLabel(text); labelled >= 0) {
+            if (labelled == currentIndex())
+                return;
+            {
+                const QSignalBlocker quiet(this);
+                const int caret = edit->cursorPosition();
+                setCurrentIndex(labelled);
+                edit->setText(text);
+                edit->setCursorPosition(caret);
+            }
+            emit Changed();
+            return;
+        }
     }
     // No completion: the text stays as typed, and the current entry changes
     // only to an entry the text names exactly.

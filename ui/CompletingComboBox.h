@@ -11,6 +11,13 @@
 // had, so the current entry is always the one last picked or completed. When
 // the focus leaves the box, its text goes back to the current entry's.
 //
+// An entry can bear a label, a readable name shown beside its text in the
+// list ("vn_navy_grp — Vanir Navy"); the box's text stays the entry's own.
+// When no entry's text begins with the typed text, the first entry with a
+// word of its label (or the label itself) beginning so becomes the current
+// one, and the text stays as typed until Return or leaving the box puts the
+// entry's own text in its place.
+//
 // Changed() is raised when the user picks an entry, or when an edit of the text
 // makes another entry current; never when the program sets the list position.
 
@@ -30,6 +37,9 @@ public:
     // then the program's to set.
     void AddEntry(const QString &text);
     void RemoveEntry(int position);
+    // The readable name shown beside the entry at position; empty: none.
+    void SetEntryLabel(int position, const QString &label);
+    QString EntryLabel(int position) const;
 
 signals:
     void Changed();
@@ -43,6 +53,12 @@ protected:
 
 private:
     void TextEdited(const QString &text);
+    // The first entry whose label, or a word of it, begins with text (case
+    // ignored), or -1.
+    int EntryByLabel(const QString &text) const;
+    // The list as wide as its widest entry with its label.
+    void FitListWidth();
 
     bool typedCharacter_ = false; // the key being handled inserts a character
+    int labelledWidth_ = 0;       // of the widest entry shown with its label
 };

@@ -2,6 +2,7 @@
 
 #include "ui_FormAdditional.h"
 
+#include "CompletingComboBox.h"
 #include "table/GroupNames.h"
 #include "table/GroupTable.h"
 #include "FormMain.h"
@@ -22,7 +23,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(new Ui::FormAdditional)
     // A small tool window: title bar with system menu and minimise, no maximise.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(248, 86);
+    ShowLikeRow(false); // until asked for a new group
     ui->btn_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->btn_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
@@ -88,9 +89,15 @@ void TForm2::in_nameChange()
         ui->btn_ok->setEnabled(false); // the caption stays as it was
         return;
     }
+    // A group's own name is taken too: renaming it so changes nothing.
     const bool taken = NameTaken(Table(), name);
     ui->btn_ok->setEnabled(!taken);
-    ui->btn_ok->setText(taken ? QStringLiteral("Name Used") : QStringLiteral("Create"));
+    ui->btn_ok->setText(taken ? QStringLiteral("Name Used") : FreeCaption());
+}
+
+QString TForm2::FreeCaption() const
+{
+    return purpose_ == Purpose::Rename ? QStringLiteral("Rename") : QStringLiteral("Create");
 }
 
 void TForm2::in_nameEditingDone() {}
@@ -100,24 +107,36 @@ void TForm2::btn_okClick()
     // The dialog hides before the main window applies the answer: the
     // window's refresh can fail (a product beyond a single), and no second
     // OK may repeat the change meanwhile.
-    if (!ui->in_name->isHidden()) {
+    switch (purpose_) {
+    case Purpose::Add: {
+        const QString name = ui->in_name->text();
+        std::optional<std::uint32_t> like;
+        if (const int position = ui->dd_like->ListPosition(); position > 0)
+            like = ui->dd_like->itemData(position).value<std::uint32_t>();
+        ui->in_name->clear();
+        hide();
+        emit NameConfirmed(name, like);
+        return;
+    }
+    case Purpose::Rename: {
         const QString name = ui->in_name->text();
         ui->in_name->clear();
         hide();
-        emit NameConfirmed(name);
+        emit RenameConfirmed(name);
         return;
     }
-    hide();
-    emit DeleteConfirmed();
+    case Purpose::Delete:
+        hide();
+        emit DeleteConfirmed();
+        return;
+    }
 }
 
-void TForm2::AskNewName()
+void TForm2::ShowNameEdit(const QString &caption)
 {
-    ui->btn_ok->setEnabled(false);
-    ui->btn_ok->setText(QStringLiteral("Create"));
     ui->in_name->setVisible(true);
     ui->lbl_new->setWordWrap(false);
-    ui->lbl_new->setText(QStringLiteral("New Group Name:"));
+    ui->lbl_new->setText(caption);
     // The label ends left of the edit and stands level with it, however wide
     // the toolkit's font makes it.
     ui->lbl_new->adjustSize();
@@ -127,12 +146,73 @@ void TForm2::AskNewName()
     // Typing goes into the name, whichever button had the focus when the
     // dialog was last left.
     ui->in_name->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::ShowLikeRow(bool shown)
+{
+    constexpr int RowHeight = 32; // the row's edit and the room below it
+    ui->lbl_like->setVisible(shown);
+    ui->dd_like->setVisible(shown);
+    const int buttons = ui->in_name->y() + RowHeight * (shown ? 2 : 1);
+    ui->btn_ok->move(ui->btn_ok->x(), buttons);
+    ui->btn_cancel->move(ui->btn_cancel->x(), buttons);
+    setFixedSize(248, shown ? 118 : 86);
+}
+
+void TForm2::AskNewName(const std::function<QString(std::uint32_t group)> &labelOf)
+{
+    if (purpose_ == Purpose::Rename) {
+        const QSignalBlocker quiet(ui->in_name); // a name typed before and cancelled is kept
+        ui->in_name->setText(typedName_);
+    }
+    purpose_ = Purpose::Add;
+    ui->btn_ok->setEnabled(false);
+    ui->btn_ok->setText(QStringLiteral("Create"));
+    ShowLikeRow(true);
+    // "(none)" adds a group of zeros; any named group of the table now can
+    // be copied, typed or picked as in the group box.
+    CompletingComboBox *like = ui->dd_like;
+    like->ClearEntries();
+    like->AddEntry(QStringLiteral("(none)"));
+    for (const std::uint32_t group : NamedGroupIndexes(Table())) {
+        like->AddEntry(GroupText(group));
+        like->setItemData(like->count() - 1, QVariant::fromValue(group));
+        if (labelOf)
+            like->SetEntryLabel(like->count() - 1, labelOf(group));
+    }
+    like->SetListPosition(0);
+    // The label ends left of the box, as the name's does.
+    ui->lbl_like->adjustSize();
+    const QRect box = like->geometry();
+    ui->lbl_like->move(std::max(0, std::min(16, box.left() - 4 - ui->lbl_like->width())),
+                       box.center().y() - ui->lbl_like->height() / 2);
+    ShowNameEdit(QStringLiteral("New Group Name:"));
+    show();
+    activateWindow();
+}
+
+void TForm2::AskRename(const QString &name)
+{
+    if (purpose_ == Purpose::Add)
+        typedName_ = ui->in_name->text();
+    purpose_ = Purpose::Rename;
+    ShowLikeRow(false);
+    {
+        const QSignalBlocker quiet(ui->in_name); // the old name is no answer yet
+        ui->in_name->setText(name);
+    }
+    ui->btn_ok->setEnabled(false);
+    ui->btn_ok->setText(QStringLiteral("Rename"));
+    ShowNameEdit(QStringLiteral("New Name:"));
+    ui->in_name->selectAll(); // typing replaces it
     show();
     activateWindow();
 }
 
 void TForm2::AskDelete(const QString &name)
 {
+    purpose_ = Purpose::Delete;
+    ShowLikeRow(false);
     ui->in_name->setVisible(false);
     ui->btn_ok->setEnabled(true);
     ui->btn_ok->setText(QStringLiteral("Delete"));

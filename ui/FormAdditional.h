@@ -1,12 +1,16 @@
 #pragma once
-// The group name dialog: asks for the name of a new group, cleaning it while it
-// is typed, or asks whether the selected group is to be deleted. Which of the
-// two it does is told by the visibility of the name edit. It is shown and
-// hidden, never destroyed, and the main window takes no input while it shows.
-// It changes nothing itself: OK hides it and tells the answer, which the main
-// window applies.
+// The group name dialog: asks for the name of a new group and the group it is
+// to act like ("Copy from:", "(none)" by default), or for a group's new name,
+// cleaning the name while it is typed; or asks whether the selected group is
+// to be deleted. It is shown and hidden, never destroyed, and the main window
+// takes no input while it shows. It changes nothing itself: OK hides it and
+// tells the answer, which the main window applies.
 
 #include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace Ui {
 class FormAdditional;
@@ -27,14 +31,26 @@ public:
     void btn_okClick();
     void btn_cancelClick();
 
-    // Shows the dialog asking for the name of a new group.
-    void AskNewName();
+    // What the dialog asks for.
+    enum class Purpose { Add, Rename, Delete };
+    Purpose Asking() const { return purpose_; }
+
+    // Shows the dialog asking for the name of a new group, and offering the
+    // named groups of the table to copy from, each shown with labelOf's
+    // readable name when it gives one.
+    void AskNewName(const std::function<QString(std::uint32_t group)> &labelOf = {});
+    // Shows the dialog asking for a new name of the group named name, which
+    // stands in the edit, selected.
+    void AskRename(const QString &name);
     // Shows the dialog asking whether the group named name is to be deleted.
     void AskDelete(const QString &name);
 
 signals:
-    // OK was pressed: a new group is to bear name (already cleaned).
-    void NameConfirmed(const QString &name);
+    // OK was pressed: a new group is to bear name (already cleaned), acting
+    // like the group like when one was chosen.
+    void NameConfirmed(const QString &name, std::optional<std::uint32_t> like);
+    // OK was pressed: the group asked about is to bear name (already cleaned).
+    void RenameConfirmed(const QString &name);
     // OK was pressed: the group asked about is to be deleted.
     void DeleteConfirmed();
 
@@ -45,6 +61,16 @@ protected:
 private:
     template <typename Handler>
     void Guarded(Handler &&handler);
+    // The name edit and the label before it, for adding and renaming.
+    void ShowNameEdit(const QString &caption);
+    // The "Copy from:" row shows only for adding; the dialog is as tall as
+    // what it shows.
+    void ShowLikeRow(bool shown);
+    // The caption of OK while the name is free.
+    QString FreeCaption() const;
+
+    Purpose purpose_ = Purpose::Add;
+    QString typedName_; // what was typed for a new group, kept while a rename was asked
 };
 
 // The process-wide group name dialog.

@@ -8,9 +8,11 @@
 #include "FormAdditional.h"
 #include "HandlerGuard.h"
 #include "HelpPage.h"
+#include "LabelsInWindow.h"
 #include "Locale.h"
 #include "MainKeys.h"
 #include "NoticeLine.h"
+#include "PlainTextTip.h"
 #include "RelationsWindow.h"
 #include "ScreenFit.h"
 #include "StringGrid.h"
@@ -23,9 +25,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTimer>
@@ -81,6 +85,12 @@ TForm1::TForm1(QWidget *parent)
     Connect();
     FormCreate();
     FitLayout();
+    // The labels file of the last run, if any; one gone since is told, not reported.
+    try {
+        labels_.Restore();
+    } catch (const std::exception &error) {
+        singleNotice_->Tell(QStringLiteral("The labels file could not be read: ") + QString::fromStdString(error.what()));
+    }
 }
 
 TForm1::~TForm1()
@@ -128,6 +138,13 @@ void TForm1::Connect()
     on(ui->lbl_link1, &LinkLabel::Clicked, &TForm1::lbl_link1Click);
     on(ui->btn_add, &QPushButton::clicked, &TForm1::btn_addClick);
     on(ui->btn_delete, &QPushButton::clicked, &TForm1::btn_deleteClick);
+    on(ui->btn_rename, &QPushButton::clicked, &TForm1::btn_renameClick);
+    auto *labelsMenu = new QMenu(ui->btn_labels);
+    on(labelsMenu->addAction(QStringLiteral("Load Labels File…")), &QAction::triggered, &TForm1::btn_labelsClick);
+    on(labelsMenu->addAction(QStringLiteral("Clear Labels")), &QAction::triggered, &TForm1::ClearLabels);
+    ui->btn_labels->setMenu(labelsMenu);
+    connect(&labels_, &ShownLabels::Changed, this, [this] { reports_.RunHeld([this] { LabelsChanged(); }); });
+    TipGroupKeys(*ui, labels_, IndexTable);
     on(ui->btn_objDest_set, &QPushButton::clicked, &TForm1::btn_objDest_setClick);
     on(ui->btn_objDest_mult, &QPushButton::clicked, &TForm1::btn_objDest_multClick);
     on(ui->btn_success_set, &QPushButton::clicked, &TForm1::btn_success_setClick);
@@ -158,7 +175,8 @@ void TForm1::CreateShortcuts()
         this, *ui,
         MainCommands{command(&TForm1::btn_loadClick), command(&TForm1::btn_saveClick), command(&TForm1::btn_undoClick),
                      command(&TForm1::btn_redoClick), command(&TForm1::ShowHelpPage),
-                     command(&TForm1::btn_relationsClick), [this] { close(); }});
+                     command(&TForm1::btn_relationsClick), [this] { close(); }, command(&TForm1::btn_renameClick),
+                     command(&TForm1::btn_labelsClick)});
 }
 
 void TForm1::UpdateTitle()
@@ -348,6 +366,38 @@ void TForm1::DocumentReset()
     dd_groupReload();
     ui->dd_group->SetListPosition(0);
     dd_groupChange();
+    TellLabelProblems(); // names the new table may lack
+}
+
+void TForm1::btn_labelsClick()
+{
+    FileDialog dialog;
+    dialog.Title = QStringLiteral("Load Labels File");
+    dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+    dialog.InitialDir = labels_.FileName().isEmpty() ? open_empathy.InitialDir : QFileInfo(labels_.FileName()).path();
+    if (dialog.Execute(this))
+        labels_.Load(dialog.FileName);
+}
+
+void TForm1::ClearLabels() { labels_.Clear(); }
+
+void TForm1::LabelsChanged()
+{
+    LabelGroupList(*ui->dd_group, labels_, IndexTable);
+    ui->btn_labels->setToolTip(labels_.FileName().isEmpty()
+                                   ? QStringLiteral("Readable names for the groups from a CSV of name and label (Ctrl+L)")
+                                   : PlainTextTip(QStringLiteral("Labels from ") +
+                                                  QDir::toNativeSeparators(labels_.FileName())));
+    if (relations_ != nullptr)
+        relations_->SetLabels([this](std::uint32_t group) { return labels_.LabelOf(group); });
+    singleNotice_->Clear();
+    TellLabelProblems();
+}
+
+void TForm1::TellLabelProblems()
+{
+    if (const QString notice = LabelProblemsNotice(labels_.FileName(), labels_.Problems()); !notice.isEmpty())
+        singleNotice_->Tell(notice);
 }
 
 void TForm1::ShowChange(const ChangedPlace &place)
@@ -419,6 +469,7 @@ void TForm1::btn_relationsClick()
         connect(ui->cb_syncronize, &QCheckBox::toggled, relations_, &RelationsWindow::SetMirrorRates);
         relations_->SetMirrorRates(ui->cb_syncronize->isChecked());
         relations_->addAction(keys_->Save());
+        relations_->SetLabels([this](std::uint32_t group) { return labels_.LabelOf(group); });
     }
     if (std::uint32_t group = 0; SelectedGroup(group))
         relations_->SetSelectedGroup(group);
@@ -457,6 +508,7 @@ void TForm1::dd_groupReload()
     Editor_SingleKeysReload();
     Editor_ChangesKeysReload();
     EnableListCommands();
+    LabelGroupList(*ui->dd_group, labels_, IndexTable);
 }
 
 bool TForm1::SelectedGroup(std::uint32_t &group) const
@@ -500,6 +552,7 @@ void TForm1::AddToIndexTable()
             grid->SetCell(0, row, name);
         }
     }
+    ui->dd_group->SetEntryLabel(n, labels_.LabelOf(count - 1));
     EnableListCommands();
 }
 
@@ -528,6 +581,7 @@ void TForm1::EnableListCommands()
 {
     const bool any = ui->dd_group->count() > 0;
     ui->btn_delete->setEnabled(any);
+    ui->btn_rename->setEnabled(any);
     ui->page_mass->setEnabled(any);
 }
 
@@ -643,7 +697,16 @@ void TForm1::editor_singleEditingDone()
 void TForm1::btn_addClick()
 {
     ConnectNameDialog();
-    Form2->AskNewName();
+    Form2->AskNewName([this](std::uint32_t group) { return labels_.LabelOf(group); });
+}
+
+void TForm1::btn_renameClick()
+{
+    std::uint32_t group = 0;
+    if (!SelectedGroup(group))
+        return;
+    ConnectNameDialog();
+    Form2->AskRename(GroupText(group));
 }
 
 void TForm1::btn_deleteClick()
@@ -663,12 +726,18 @@ void TForm1::ConnectNameDialog()
     // The dialog's OK runs as a command of its own (errors reported). An
     // added group's undo shows again the group shown before; a deleted one
     // is the group shown now.
-    connect(Form2, &TForm2::NameConfirmed, this, [this](const QString &name) {
+    connect(Form2, &TForm2::NameConfirmed, this, [this](const QString &name, std::optional<std::uint32_t> like) {
         RunCommand([&] {
             std::optional<std::uint32_t> shown;
             if (std::uint32_t group = 0; SelectedGroup(group))
                 shown = group;
-            document_.AddGroup(ToTable(name), shown);
+            document_.AddGroup(ToTable(name), shown, like);
+        });
+    });
+    connect(Form2, &TForm2::RenameConfirmed, this, [this](const QString &name) {
+        RunCommand([&] {
+            if (std::uint32_t group = 0; SelectedGroup(group))
+                document_.RenameGroup(group, ToTable(name));
         });
     });
     connect(Form2, &TForm2::DeleteConfirmed, this, [this] {

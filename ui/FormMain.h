@@ -14,6 +14,7 @@
 #include "FileChoices.h"
 #include "Prompts.h"
 #include "ScreenFit.h"
+#include "ShownLabels.h"
 
 #include <QPointer>
 #include <QString>
@@ -96,6 +97,11 @@ public:
     void editor_singleEditingDone();
     void btn_addClick();
     void btn_deleteClick();
+    // "Rename Group" (F2 in the group box): the name dialog for the group shown.
+    void btn_renameClick();
+    // "Load Labels File…" (Ctrl+L) and "Clear Labels" of "Labels…".
+    void btn_labelsClick();
+    void ClearLabels();
     void editor_massSelectCell(int col, int row);
     void editor_massEditingDone();
     void btn_objDest_setClick();
@@ -172,8 +178,13 @@ private:
     void EnableListCommands();
     // The list position of a group, or -1 when it is not listed.
     int ListPositionOf(std::uint32_t group) const;
+    // The labels read anew, or gone: every view shows them, and the lines of
+    // the file not used are told under the grid.
+    void LabelsChanged();
+    void TellLabelProblems();
 
     EmpathyDocument document_;
+    ShownLabels labels_; // readable names beside the groups' names
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
     NoticeLine *singleNotice_ = nullptr; // why a number typed into a grid was refused
     NoticeLine *massNotice_ = nullptr;

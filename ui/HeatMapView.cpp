@@ -145,9 +145,21 @@ bool HeatMapView::ReadNames()
     names_.reserve(groups_.size());
     for (std::uint32_t g : groups_) {
         tableNames_.push_back(nameOf(g));
-        names_.push_back(FromTable(tableNames_.back()));
+        QString shown = FromTable(tableNames_.back());
+        if (labelOf_) {
+            if (const QString label = labelOf_(g); !label.isEmpty())
+                shown += QStringLiteral(" \u2014 ") + label;
+        }
+        names_.push_back(std::move(shown));
     }
     return true;
+}
+
+void HeatMapView::SetLabels(std::function<QString(std::uint32_t group)> labelOf)
+{
+    labelOf_ = std::move(labelOf);
+    tableNames_.clear(); // read anew with the labels
+    Refresh();
 }
 
 void HeatMapView::Refresh()

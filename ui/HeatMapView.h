@@ -36,6 +36,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     const std::vector<std::uint32_t> &Groups() const { return groups_; }
     // The table's values or names changed: draws everything anew.
     void Refresh();
+    // The readable name shown after a group's name in the headers and the
+    // tooltips ("vn_navy_grp — Vanir Navy"); an empty one shows the name
+    // alone. Read anew whenever the names are.
+    void SetLabels(std::function<QString(std::uint32_t group)> labelOf);
     // These rates changed (each the rate of a group towards a group), and no
     // name: draws their cells and their mirrors' anew.
     void RefreshRates(const std::vector<std::pair<std::uint32_t, std::uint32_t>> &rates);
@@ -179,7 +184,8 @@ private:
     // True when the names changed (they are then read anew).
     bool ReadNames();
     std::vector<std::string> tableNames_; // as the table held them when read
-    std::vector<QString> names_;
+    std::vector<QString> names_; // as shown, labels included
+    std::function<QString(std::uint32_t group)> labelOf_;
     QImage image_;       // one pixel a cell
     QImage scaled_;      // image_ at the current size, for sizes below one pixel
     bool showAsymmetry_ = false;

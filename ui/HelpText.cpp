@@ -32,6 +32,10 @@ QString GuideText(const HelpKeys &keys)
                  keys.close),
         QStringLiteral("Single Edit: type over a value (or open it with F2 or a double click) and press Enter; "
                        "Escape cancels. Numbers take the full stop: 0.5, -1e-3."),
+        QStringLiteral("Groups: \"Add Group\" can copy another (\"Copy from:\"): its values and its rates both ways. "
+                       "%1 in the group box renames, keeping every rate. Labels (%2): a CSV of name and readable "
+                       "name, shown beside the names; a word of a label typed in the group box finds the group.")
+            .arg(keys.rename, keys.labels),
         QStringLiteral("\"change opposite group to same value\": an edited rate is also set as the other group's "
                        "rate towards this one."),
         QStringLiteral("Mass Edit: \"Set All To\" gives one kind of value of every group the number in its row, "

@@ -10,7 +10,7 @@ QString FormulaText();
 
 // The keys as the window's shortcuts name them on this platform ("Ctrl+O").
 struct HelpKeys {
-    QString load, save, undo, redo, help, relations, close;
+    QString load, save, undo, redo, help, relations, close, rename, labels;
 };
 QString GuideText(const HelpKeys &keys);
 

@@ -18,17 +18,24 @@ MainKeys::MainKeys(QWidget *window, Ui::FormMain &ui, const MainCommands &comman
     const QAction *help = AddShortcut(window, {QKeySequence(Qt::Key_F1)}, commands.help);
     const QAction *close = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, commands.close);
     const QAction *relations = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_M)}, commands.relations);
+    const QAction *labels = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_L)}, commands.labels);
+    // F2 renames in the group box only: in a grid it opens a cell.
+    QAction *rename = AddShortcut(ui.dd_group, {QKeySequence(Qt::Key_F2)}, commands.rename);
+    rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     ui.btn_load->setToolTip(QStringLiteral("Load Empathy.ini (%1)").arg(KeysText(load->shortcuts())));
     ui.btn_save->setToolTip(QStringLiteral("Save Empathy.ini (%1)").arg(KeysText(save_->shortcuts())));
     ui.btn_relations->setToolTip(
         QStringLiteral("Every group against every group as a heat map (%1)").arg(KeysText(relations->shortcuts())));
+    ui.btn_rename->setToolTip(QStringLiteral("Give the group shown another name; its rates stay (F2 in the group box)"));
+    ui.btn_labels->setToolTip(
+        QStringLiteral("Readable names for the groups from a CSV of name and label (%1)").arg(KeysText(labels->shortcuts())));
     ui.pageControl->setTabToolTip(ui.pageControl->indexOf(ui.page_help),
                                   QStringLiteral("Help (%1)").arg(KeysText(help->shortcuts())));
     // Below the formula, what to find where, with the keys as named here.
     FillHelpPage(ui, {KeysText(load->shortcuts()), KeysText(save_->shortcuts()), KeysText(undo_->shortcuts()),
                       KeysText(redo_->shortcuts()), KeysText(help->shortcuts()), KeysText(relations->shortcuts()),
-                      KeysText(close->shortcuts())});
+                      KeysText(close->shortcuts()), QStringLiteral("F2"), KeysText(labels->shortcuts())});
 }
 
 void MainKeys::ShowHistory(const UndoHistory &history)

@@ -16,7 +16,7 @@ class FormMain;
 
 // What the keys run.
 struct MainCommands {
-    std::function<void()> load, save, undo, redo, help, relations, close;
+    std::function<void()> load, save, undo, redo, help, relations, close, rename, labels;
 };
 
 class MainKeys {

@@ -14,6 +14,7 @@
 #include "files/SafeWrite.h"
 #include "files/WholeFile.h"
 #include "numbers/NumberText.h"
+#include "table/AllianceOrder.h"
 #include "table/GroupTable.h"
 #include "table/MatrixOrder.h"
 #include "table/RateComparison.h"
@@ -64,6 +65,11 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, EmpathyDocument &document)
     ui->dd_order->addItem(QStringLiteral("File order"));
     ui->dd_order->addItem(QStringLiteral("By name"));
     ui->dd_order->addItem(QStringLiteral("By row of the selected group"));
+    ui->dd_order->addItem(QStringLiteral("By alliance"));
+    ui->dd_order->setItemData(ByAlliance,
+                              QStringLiteral("Groups that rate the others alike, and are rated alike, together: "
+                                             "a mod's blocs show as squares on the diagonal"),
+                              Qt::ToolTipRole);
     // A long group name in "By row of …" must not widen the whole window.
     ui->dd_order->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui->dd_order->setMinimumContentsLength(22);
@@ -73,7 +79,10 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, EmpathyDocument &document)
 
     // Another filter or order: the table is as it was.
     connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(&NoRates); });
-    connect(ui->dd_order, &QComboBox::activated, this, [this] { ApplyView(&NoRates); });
+    connect(ui->dd_order, &QComboBox::activated, this, [this] {
+        reorderAlliance_ = true; // chosen again: the rates as they are now
+        reports_.RunCommand([this] { ApplyView(&NoRates); });
+    });
     connect(ui->cb_asymmetry, &QCheckBox::toggled, ui->heatMap, &HeatMapView::SetShowAsymmetry);
     connect(ui->btn_zoomIn, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomIn);
     connect(ui->btn_zoomOut, &QToolButton::clicked, ui->heatMap, &HeatMapView::ZoomOut);
@@ -156,6 +165,7 @@ RelationsWindow::~RelationsWindow()
 
 void RelationsWindow::TableChanged()
 {
+    reorderAlliance_ = true;
     // A hidden window need not follow every edit of the main window.
     stale_ = !isVisible();
     if (!stale_)
@@ -195,6 +205,11 @@ void RelationsWindow::EditRate(std::uint32_t row, std::uint32_t col, float value
     document_.SetRate(row, col, value, mirror_, FromAscii(ValueToText(value)));
 }
 
+void RelationsWindow::SetLabels(std::function<QString(std::uint32_t group)> labelOf)
+{
+    ui->heatMap->SetLabels(std::move(labelOf));
+}
+
 void RelationsWindow::SetSelectedGroup(std::uint32_t group)
 {
     const bool byRow = ui->dd_order->currentIndex() == ByRow;
@@ -230,6 +245,8 @@ void RelationsWindow::ApplyView(const Rates *changed)
     // With no group selected, "By row of" keeps file order.
     const std::uint32_t pivot = anyPivot_ ? pivot_ : Table().GroupCount;
     std::vector<std::uint32_t> groups = MatrixGroups(Table(), ToTable(ui->in_filter->text()), order, pivot);
+    if (choice == ByAlliance)
+        groups = AllianceGroups(std::move(groups));
     const std::size_t shown = groups.size();
     // Compared, the comparison follows the table before the view shows it.
     if (comparison_ != nullptr) {
@@ -247,6 +264,29 @@ void RelationsWindow::ApplyView(const Rates *changed)
     ui->lbl_count->setText(QStringLiteral("%1 of %2 groups").arg(shown).arg(NamedGroupCount(Table())));
     if (comparison_ != nullptr)
         TellDifferences();
+}
+
+std::vector<std::uint32_t> RelationsWindow::AllianceGroups(std::vector<std::uint32_t> groups)
+{
+    if (reorderAlliance_ || groups != allianceOf_) {
+        // A few thousand groups take a second or so: the cursor says so.
+        constexpr std::size_t QuietGroups = 400;
+        const bool busy = groups.size() > QuietGroups;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            allianceOrder_ = AllianceOrder(Table(), groups);
+        } catch (...) {
+            if (busy)
+                QApplication::restoreOverrideCursor();
+            throw;
+        }
+        if (busy)
+            QApplication::restoreOverrideCursor();
+        allianceOf_ = std::move(groups);
+        reorderAlliance_ = false;
+    }
+    return allianceOrder_;
 }
 
 void RelationsWindow::FitToScreen()

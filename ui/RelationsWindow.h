@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,11 +61,14 @@ public:
     // but for one made by a click or a key in the matrix itself: the matrix
     // does not reorder under the cell just reached.
     void SetSelectedGroup(std::uint32_t group);
+    // The readable name shown beside a group's name in the headers and the
+    // tooltips; set again when the labels change.
+    void SetLabels(std::function<QString(std::uint32_t group)> labelOf);
     // Whether a rate typed here sets the opposite rate too.
     void SetMirrorRates(bool mirror) { mirror_ = mirror; }
 
     // The choices of the order box.
-    enum OrderChoice { FileOrder, ByName, ByRow };
+    enum OrderChoice { FileOrder, ByName, ByRow, ByAlliance };
 
     // The file compared with, as the user chose it; empty while the rates show.
     QString ComparedFile() const { return theirPath_; }
@@ -112,6 +116,11 @@ private:
     // name typed without an extension gets suffix.
     std::optional<QString> ChooseFile(FileDialog::Kind kind, const QString &title, const QString &filter,
                                       const QString &suffix = QString());
+    // The groups shown "By alliance": ordered when that order is chosen or
+    // other groups are to be shown (a filter, a group added, a load), kept
+    // while rates are edited so that the matrix does not reorder under the
+    // cell being edited.
+    std::vector<std::uint32_t> AllianceGroups(std::vector<std::uint32_t> groups);
     // The order box's entry for "By row of …", named after the pivot.
     void NameByRowEntry();
     // Opens inside the available area of the main window's screen, centred
@@ -128,4 +137,7 @@ private:
     bool activating_ = false; // a cell of the matrix is selecting its group
     bool stale_ = true; // the table changed while the window was hidden
     bool placed_ = false; // fitted to the screen when first shown
+    std::vector<std::uint32_t> allianceOf_;    // the groups ordered by alliance last
+    std::vector<std::uint32_t> allianceOrder_; // and their order
+    bool reorderAlliance_ = true;              // order them anew at the next view
 };

@@ -93,6 +93,10 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
         return Text(index.column(), index.row());
     if (role == Qt::ToolTipRole) {
         // The tip shows a text too long for its column, as plain text.
+        if (tipOf) {
+            if (const QString tip = tipOf(index.column(), index.row()); !tip.isEmpty())
+                return PlainTextTip(tip);
+        }
         const QString &text = Text(index.column(), index.row());
         if (text.isEmpty())
             return {};
@@ -221,6 +225,11 @@ void StringGrid::SetCell(int col, int row, const QString &text)
 {
     if (ValidCell(col, row) && row > 0)
         model_->SetText(col, row - 1, text);
+}
+
+void StringGrid::SetCellTips(std::function<QString(int col, int row)> tipOf)
+{
+    model_->tipOf = [tipOf = std::move(tipOf)](int col, int dataRow) { return tipOf(col, dataRow + 1); };
 }
 
 void StringGrid::CommitPendingEdit()

@@ -23,6 +23,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -58,6 +60,11 @@ private:
         return static_cast<std::size_t>(dataRow) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
     }
 
+public:
+    // The tooltip of a cell, when it gives one; else the cell's text.
+    std::function<QString(int col, int dataRow)> tipOf;
+
+private:
     QStringList header_;
     int cols_ = 0;
     int rows_ = 0;
@@ -99,6 +106,9 @@ public:
     // Row 0 is the header row.
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString &text);
+    // What a cell's tooltip shows in place of its text (a group's readable
+    // name beside it), as plain text; an empty tip: the text, as without.
+    void SetCellTips(std::function<QString(int col, int row)> tipOf);
     bool ValidCell(int col, int row) const { return col >= 0 && col < ColCount() && row >= 0 && row < RowCount(); }
 
     int ColWidth(int col) const { return columnWidth(col); }

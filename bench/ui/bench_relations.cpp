@@ -20,6 +20,8 @@
 #include "ui_RelationsWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -239,6 +241,24 @@ int main(int argc, char **argv)
         zooms.push_back(Repaint(view));
     }
     Print("zooming:", zooms);
+
+    // "By alliance" chosen in the order box, as the keyboard chooses it: the
+    // groups clustered and the reordered view painted.
+    {
+        QComboBox *order = window.ui->dd_order;
+        order->setCurrentIndex(RelationsWindow::FileOrder);
+        view->Fit();
+        const auto chosen = Clock::now();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(order, &end);
+        view->viewport()->repaint();
+        QApplication::processEvents();
+        std::printf("ordering by alliance (the clustering and the repaint): %.0f ms (goal at most 2000 ms at 2000 "
+                    "groups)\n",
+                    Ms(chosen));
+        order->setCurrentIndex(RelationsWindow::FileOrder);
+        window.TableChanged();
+    }
 
     // One rate changed, as an edit, an undo or a redo changes it: the time
     // from the change to the end of the view's repaint that shows it, at the

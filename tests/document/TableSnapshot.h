@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide table bit for bit, for tests that undo and redo: every
+// A table (the process-wide one unless told) bit for bit, for tests that undo and redo: every
 // group's name, event values and rates towards the groups in use, so that -0
 // and 0 differ.
 
@@ -7,9 +7,8 @@
 
 #include <QByteArray>
 
-inline QByteArray TableSnapshot()
+inline QByteArray TableSnapshot(const varnoleth::GroupTable &t = varnoleth::Table())
 {
-    const varnoleth::GroupTable &t = varnoleth::Table();
     QByteArray bytes;
     auto floats = [&bytes](const float *values, std::size_t n) {
         bytes.append(reinterpret_cast<const char *>(values), static_cast<qsizetype>(n * sizeof(float)));

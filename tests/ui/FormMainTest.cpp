@@ -184,7 +184,7 @@ private slots:
         const QString text = guide->text();
         QVERIFY(text.split(QLatin1Char('\n')).size() <= 8);
         for (const char *named : {"Ctrl+O", "Ctrl+S", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "F1", "Ctrl+M", "Ctrl+Q",
-                                  "\"change opposite group to same value\"", "Mass Edit", "\"Set All To\"",
+                                  "F2", "Ctrl+L", "\"Copy from:\"", "\"change opposite group to same value\"", "Mass Edit", "\"Set All To\"",
                                   "\"Multiply All By\"", "Undo and Redo", "Relations", "Findings"})
             QVERIFY2(text.contains(QLatin1String(named)), named);
         ShowPage(ui().pageControl, 2);

@@ -83,7 +83,7 @@ private:
         } else if (way == QLatin1String("Tab into the grid")) {
             ClickCell(single(), 1, row);
             QTest::mouseClick(ui().dd_group->lineEdit(), Qt::LeftButton);
-            for (int i = 0; i < 4; ++i) // Add Group, Delete Group, the check box, the grid
+            for (int i = 0; i < 6; ++i) // Add Group, Delete Group, Rename Group, Labels…, the check box, the grid
                 Press(Qt::Key_Tab);
             QCOMPARE(Focused(), single());
             Press(Qt::Key_F2);
@@ -288,7 +288,7 @@ private slots:
     {
         LoadAbc();
         QTest::mouseClick(ui().dd_group->lineEdit(), Qt::LeftButton);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 6; ++i) // Add, Delete, Rename, Labels…, the check box, the grid
             Press(Qt::Key_Tab);
         QCOMPARE(Focused(), single());
         Type(QStringLiteral("5"));

@@ -185,6 +185,50 @@ private slots:
         WindowTest::cleanup();
     }
 
+    void byAllianceBringsTwoInterleavedBlocsTogetherAndKeepsItsOrderWhileEditing()
+    {
+        // a0 b0 a1 b1 a2 b2: each bloc's members rate each other 0.8 and the
+        // other bloc -0.6, with a little noise so no two rows are alike.
+        ClearGroups();
+        for (const char *name : {"a0", "b0", "a1", "b1", "a2", "b2"})
+            AddGroup(name);
+        for (std::uint32_t i = 0; i < 6; ++i) {
+            for (std::uint32_t j = 0; j < 6; ++j) {
+                if (i != j)
+                    SetEmpathy(i, j, (i % 2 == j % 2 ? 0.8f : -0.6f) + 0.01f * static_cast<float>(i + 2 * j));
+            }
+        }
+        window->TableChanged();
+        QComboBox *order = window->ui->dd_order;
+        QCOMPARE(order->itemText(RelationsWindow::ByAlliance), QStringLiteral("By alliance"));
+        order->setFocus();
+        QTest::keyClick(order, Qt::Key_End); // the last choice, by the keyboard
+        QCOMPARE(order->currentIndex(), static_cast<int>(RelationsWindow::ByAlliance));
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{0, 2, 4, 1, 3, 5})); // ties: file order
+        // The blocs show as squares on the diagonal: friendly inside, hostile across.
+        QCOMPARE(Shown(0, 1), RateColour(GetEmpathy(0, 2)));
+        QCOMPARE(Shown(0, 3), RateColour(GetEmpathy(0, 1)));
+
+        // An edited rate keeps the order under the cell; choosing the order again orders anew.
+        document->SetRate(0, 1, 0.9f, true, QStringLiteral("0.9"));
+        document->SetRate(0, 3, 0.9f, true, QStringLiteral("0.9"));
+        document->SetRate(0, 5, 0.9f, true, QStringLiteral("0.9"));
+        document->SetRate(0, 2, -0.6f, true, QStringLiteral("-0.6"));
+        document->SetRate(0, 4, -0.6f, true, QStringLiteral("-0.6"));
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{0, 2, 4, 1, 3, 5}));
+        QTest::keyClick(order, Qt::Key_Up);
+        QTest::keyClick(order, Qt::Key_Down);
+        // a0 has gone over to the b bloc: it stands beside it, a1 and a2 apart.
+        const std::vector<std::uint32_t> again = map()->Groups();
+        auto at = [&again](std::uint32_t group) {
+            return static_cast<int>(std::find(again.begin(), again.end(), group) - again.begin());
+        };
+        QCOMPARE(std::abs(at(2) - at(4)), 1);
+        const int first = std::min({at(1), at(3), at(5)}), last = std::max({at(1), at(3), at(5)});
+        QCOMPARE(last - first, 2);
+        QVERIFY(at(0) == first - 1 || at(0) == last + 1);
+    }
+
     void coloursFollowADivergingScaleClampedAtTheBound()
     {
         QCOMPARE(RateColour(0.0f), qRgb(0xF7, 0xF7, 0xF7));

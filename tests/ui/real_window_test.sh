@@ -70,7 +70,7 @@ sleep 0.5
 # towards the second listed group: 1e38 * 10 overflows in the changes grid.
 xdotool mousemove --window "$main" 40 78 click 1
 sleep 0.2
-xdotool key Tab Tab Tab Tab
+xdotool key Tab Tab Tab Tab Tab Tab
 sleep 0.2
 xdotool type --delay 30 1e38
 xdotool key Return
