@@ -11,26 +11,6 @@ namespace varnoleth {
 
 namespace {
 
-// The length of a UTF-8 sequence at text[i], 0 for a byte that begins none.
-std::size_t Utf8Length(std::string_view text, std::size_t i)
-{
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    const std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > text.size())
-        return 0;
-    char32_t cp = n == 1 ? b0 : b0 & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    constexpr char32_t Shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < Shortest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 // Digits of a decimal number without leading or trailing zeros, and n, the
 // place of the decimal point: the number is 0.digits times ten to the n.
 struct Decimal {
@@ -162,7 +142,8 @@ void AppendJsonString(std::string &out, std::string_view utf8)
             ++i;
             continue;
         }
-        const std::size_t n = c >= 0x80 ? Utf8Length(utf8, i) : 1;
+        char32_t codePoint = 0;
+        const std::size_t n = c >= 0x80 ? Utf8Sequence(utf8, i, codePoint) : 1;
         if (c >= 0x80 && n != 0) {
             i += n;
             continue;
