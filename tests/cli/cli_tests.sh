@@ -599,7 +599,12 @@ fi
 # space limit far below what a document of the whole output takes, and any
 # command out of memory says so and fails, never aborts.
 if [ -n "$posix" ] && command -v prlimit >/dev/null; then
-  bounded() { prlimit --as=$((512 * 1024 * 1024)) "$cli" "$@"; }
+  # Under an emulator the limit holds the emulator's own mappings too, which
+  # at 512 MB leave the program too little to run at all: 1 GB there, still
+  # far below a document of the whole output (1.3 to 5.4 GB).
+  limit_mb=512
+  [ -n "$emulated" ] && limit_mb=1024
+  bounded() { prlimit --as=$((limit_mb * 1024 * 1024)) "$cli" "$@"; }
   { printf '[RepChangeEffects]\ngroup = a\n'; yes 'junk line' | head -c 15000000; } >"$work/junk.ini"
   {
     printf 'group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion'
