@@ -18,6 +18,17 @@ struct CsvCell {
 // header of fifty million commas costs nothing). A record ends at CR LF, LF or
 // a lone CR outside quotes; a quoted cell may hold commas, line breaks and ""
 // for a quotation mark.
+// A cell's text without the blanks and control bytes (up to 32) around it,
+// as the CSV tables and the labels files compare names.
+inline std::string_view StripBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
+        s.remove_suffix(1);
+    return s;
+}
+
 class CsvCells {
 public:
     // sourceName names the text in errors.

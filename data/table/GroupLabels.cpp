@@ -14,15 +14,6 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-std::string_view Strip(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
-        s.remove_suffix(1);
-    return s;
-}
-
 bool HasControl(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -49,7 +40,7 @@ std::string Fault(const Record &record)
         return "a line holds two cells, a group name and its label; this one holds " + std::to_string(record.cells);
     if (!IsUtf8(record.name) || !IsUtf8(record.label))
         return "the line is no UTF-8 text (save the labels file as UTF-8)";
-    const std::string_view name = Strip(record.name), label = Strip(record.label);
+    const std::string_view name = StripBlanks(record.name), label = StripBlanks(record.label);
     if (name.empty())
         return "the group name is empty";
     if (label.empty())
@@ -112,9 +103,9 @@ LabelsFile ReadLabels(std::string_view text)
             first = false;
             continue;
         }
-        if (record.cells == 1 && Strip(record.name).empty())
+        if (record.cells == 1 && StripBlanks(record.name).empty())
             continue; // a blank line
-        const bool header = first && record.cells == 2 && Strip(record.name) == "group" && Strip(record.label) == "label";
+        const bool header = first && record.cells == 2 && StripBlanks(record.name) == "group" && StripBlanks(record.label) == "label";
         first = false;
         if (header)
             continue;
@@ -122,7 +113,7 @@ LabelsFile ReadLabels(std::string_view text)
             file.problems.push_back(LabelProblem{record.line, std::move(fault)});
             continue;
         }
-        const std::string_view name = Strip(record.name);
+        const std::string_view name = StripBlanks(record.name);
         std::string tableName = Utf8ToTableText(name);
         if (const GroupLabels::Entry *earlier = file.labels.FindEntry(tableName)) {
             file.problems.push_back(LabelProblem{record.line, "group " + Quoted(name) + " has a label already, at line "
@@ -130,7 +121,7 @@ LabelsFile ReadLabels(std::string_view text)
                                                                   + ": this one is left out"});
             continue;
         }
-        file.labels.Add(std::move(tableName), std::string(Strip(record.label)), record.line);
+        file.labels.Add(std::move(tableName), std::string(StripBlanks(record.label)), record.line);
     }
     return file;
 }

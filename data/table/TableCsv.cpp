@@ -47,15 +47,6 @@ public:
     std::string text;
 };
 
-std::string_view Strip(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
-        s.remove_suffix(1);
-    return s;
-}
-
 using Cell = CsvCell;
 
 [[noreturn]] void Fail(const std::string &sourceName, std::initializer_list<MessagePiece> pieces, const Cell &cell)
@@ -235,7 +226,7 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
 
     // The table's name of a cell: stripped, unguarded, and from UTF-8 when the text is.
     auto nameOf = [utf8](const Cell &cell) {
-        const std::string_view name = Unguarded(Strip(cell.text));
+        const std::string_view name = Unguarded(StripBlanks(cell.text));
         return utf8 ? Utf8ToTableText(name) : std::string(name);
     };
 
@@ -270,14 +261,14 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     bool labelled = false;
     for (;;) {
         const std::uint64_t at = headerCells++; // from 0
-        if (at == 1 && Strip(cell.text) == "label")
+        if (at == 1 && StripBlanks(cell.text) == "label")
             labelled = true;
         const std::uint64_t k = labelled && at >= 1 ? at - 1 : at;
         if (labelled && at == 1) {
             // the label column
         } else if (k < LeadingCells) {
             const std::string_view expected = k == 0 ? std::string_view("group") : ValueKinds[k - 1].name;
-            if (Strip(cell.text) != expected)
+            if (StripBlanks(cell.text) != expected)
                 Fail(sourceName, {"the header must begin with ", ExpectedHeader}, cell);
         } else if (const std::string name = nameOf(cell); !name.empty()) {
             const std::vector<std::uint32_t> &groups = groupsOf(cell, name);
@@ -296,7 +287,7 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     const std::size_t cols = patch.cols_.size();
     seen.clear();
     while (cells.Next(cell, last)) {
-        if (last && Strip(cell.text).empty())
+        if (last && StripBlanks(cell.text).empty())
             continue; // a blank line
         const std::string name = nameOf(cell);
         if (name.empty())
@@ -313,7 +304,7 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
         auto column = columns.begin();
         while (!last) {
             cells.Next(cell, last);
-            if (Strip(cell.text).empty() || (labelled && cell.column == 2))
+            if (StripBlanks(cell.text).empty() || (labelled && cell.column == 2))
                 continue;
             if (cell.column > headerCells)
                 Fail(sourceName, {"a value stands beyond the last column of the header"}, cell);
