@@ -6,7 +6,9 @@
 #include "StringGrid.h"
 #include "TableText.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 
@@ -23,6 +25,53 @@ void SetUpEditPages(Ui::FormMain &ui)
         ui.editor_mass->SetCell(0, row, FromAscii(info.name));
         ui.editor_mass->SetCell(1, row, QStringLiteral("0"));
     }
+}
+
+namespace {
+
+// Lays out the Single Edit page whenever the page is resized. It keeps its
+// own copy of the controls' addresses, which outlives the window's.
+class SingleEditLayout : public QObject {
+public:
+    SingleEditLayout(Ui::FormMain &ui, NoticeLine &notice) : QObject(ui.page_single), ui_(ui), notice_(notice)
+    {
+        ui.page_single->installEventFilter(this);
+    }
+
+    void LayOut() { LayOutSingleEditPage(ui_, notice_); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            LayOut();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Ui::FormMain ui_;
+    NoticeLine &notice_;
+};
+
+} // namespace
+
+EditNotices AddEditNotices(Ui::FormMain &ui)
+{
+    EditNotices notices{new NoticeLine(ui.page_single), new NoticeLine(ui.page_mass)};
+    notices.single->setObjectName(QStringLiteral("notice_single"));
+    notices.mass->setObjectName(QStringLiteral("notice_mass"));
+    auto *layout = new SingleEditLayout(ui, *notices.single);
+    QObject::connect(notices.single, &NoticeLine::Toggled, layout, [layout] { layout->LayOut(); });
+    return notices;
+}
+
+void ShowValueCell(StringGrid &grid, int row)
+{
+    if (row <= 0 || !grid.ValidCell(1, row))
+        return;
+    const QModelIndex cell = grid.IndexOf(1, row);
+    grid.selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    grid.scrollTo(cell);
 }
 
 void FitEditColumns(Ui::FormMain &ui)

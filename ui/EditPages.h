@@ -12,6 +12,7 @@
 #include "table/ValueKinds.h"
 
 class NoticeLine;
+class StringGrid;
 namespace Ui {
 class FormMain;
 }
@@ -38,6 +39,18 @@ constexpr int MassRows = static_cast<int>(varnoleth::ValueKinds.size());
 
 // The grids' headers and columns, and the Mass Edit grid's keys, each value 0.
 void SetUpEditPages(Ui::FormMain &ui);
+// The lines under the Single Edit and Mass Edit grids that say why a number
+// was refused ("notice_single", "notice_mass"). The Single Edit page lays out
+// anew whenever it is resized or its notice shows or hides.
+struct EditNotices {
+    NoticeLine *single;
+    NoticeLine *mass;
+};
+EditNotices AddEditNotices(Ui::FormMain &ui);
+// The value cell of row in grid alone current and selected, whatever keys
+// are held (Ctrl, held for Ctrl+Z, would add it to the cells selected
+// before), and scrolled into view; nothing when there is no such row.
+void ShowValueCell(StringGrid &grid, int row);
 // The key columns 160 wide, or as wide as the longest key needs at the
 // toolkit's font; the Mass Edit grid grows by as much, so that its Value
 // column keeps its width.

@@ -6,9 +6,6 @@
 #include "table/GroupTable.h"
 
 #include <QFileInfo>
-#include <QList>
-#include <QMimeData>
-#include <QUrl>
 
 FileDialog EmpathyOpenDialog()
 {
@@ -28,11 +25,14 @@ FileDialog EmpathySaveDialog()
     return dialog;
 }
 
-QString DraggedFile(const QMimeData *data)
+void CaptionFile(QWidget *window, const QString &file, bool modified)
 {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
-        return {};
-    return data->urls().constFirst().toLocalFile();
+    // "[*]" shows "*" while modified; one in the file's name stays as it is.
+    QString name = QFileInfo(file).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    window->setWindowTitle(file.isEmpty() ? QStringLiteral("Varnoleth[*]") : name + QStringLiteral("[*] \u2014 Varnoleth"));
+    window->setWindowFilePath(file);
+    window->setWindowModified(modified);
 }
 
 FileChoices::FileChoices(QWidget *window, EmpathyDocument &document, FileDialog &open, FileDialog &save,

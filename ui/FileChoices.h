@@ -10,7 +10,6 @@
 
 class EmpathyDocument;
 class ErrorReports;
-class QMimeData;
 class QWidget;
 
 // "Open Empathy.ini", listing empathy.ini, then any .ini (mods keep copies
@@ -19,8 +18,9 @@ FileDialog EmpathyOpenDialog();
 // The same filters; a name typed without an extension gets ".ini".
 FileDialog EmpathySaveDialog();
 
-// The one local file a drag carries, or an empty text.
-QString DraggedFile(const QMimeData *data);
+// The window's caption: "Varnoleth", or the file's name, with "*" while
+// modified.
+void CaptionFile(QWidget *window, const QString &file, bool modified);
 
 class FileChoices {
 public:

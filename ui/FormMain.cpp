@@ -4,15 +4,16 @@
 
 #include "EditPages.h"
 #include "FileChoices.h"
+#include "FileDrops.h"
 #include "FindingsPanel.h"
 #include "FormAdditional.h"
+#include "GroupNameAnswers.h"
 #include "HandlerGuard.h"
 #include "HelpPage.h"
 #include "LabelsInWindow.h"
 #include "Locale.h"
 #include "MainKeys.h"
 #include "NoticeLine.h"
-#include "PlainTextTip.h"
 #include "RelationsWindow.h"
 #include "ScreenFit.h"
 #include "StringGrid.h"
@@ -25,14 +26,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QLineEdit>
 #include <QShowEvent>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -57,13 +53,10 @@ TForm1::TForm1(QWidget *parent)
     ui->setupUi(this);
     SetUpEditPages(*ui);
     ui->page_mass->setEnabled(false);
-
     // What a refused number was, told under its grid.
-    singleNotice_ = new NoticeLine(ui->page_single);
-    singleNotice_->setObjectName(QStringLiteral("notice_single"));
-    massNotice_ = new NoticeLine(ui->page_mass);
-    massNotice_->setObjectName(QStringLiteral("notice_mass"));
-    connect(singleNotice_, &NoticeLine::Toggled, this, [this] { LayOutSingleEditPage(*ui, *singleNotice_); });
+    const EditNotices notices = AddEditNotices(*ui);
+    singleNotice_ = notices.single;
+    massNotice_ = notices.mass;
 
     // What the reader noticed in the file last loaded, under the pages.
     findings_ = new FindingsPanel(this);
@@ -74,23 +67,23 @@ TForm1::TForm1(QWidget *parent)
     setTabOrder(ui->btn_empathy_mult, findings_->List());
 
     setFixedWidth(FixedWidth); // the height stays free
-    ui->page_single->installEventFilter(this);
     // A file dropped anywhere on the window is opened, also over the group
     // box, whose text would otherwise take the file's address.
-    setAcceptDrops(true);
+    new FileDrops(this, [this](const QString &path) { OpenFile(path); });
     ui->dd_group->lineEdit()->setAcceptDrops(false);
     CreateShortcuts();
+    nameAnswers_ = new GroupNameAnswers(
+        this, document_, [this](const std::function<void()> &command) { RunCommand(command); },
+        [this]() -> std::optional<std::uint32_t> {
+            std::uint32_t group = 0;
+            return SelectedGroup(group) ? std::optional(group) : std::nullopt;
+        });
     UpdateTitle();
     UpdateHistoryButtons();
     Connect();
     FormCreate();
     FitLayout();
-    // The labels file of the last run, if any; one gone since is told, not reported.
-    try {
-        labels_.Restore();
-    } catch (const std::exception &error) {
-        singleNotice_->Tell(QStringLiteral("The labels file could not be read: ") + QString::fromStdString(error.what()));
-    }
+    RestoreLabels(labels_, *singleNotice_);
 }
 
 TForm1::~TForm1()
@@ -179,16 +172,7 @@ void TForm1::CreateShortcuts()
                      command(&TForm1::btn_labelsClick)});
 }
 
-void TForm1::UpdateTitle()
-{
-    // "[*]" shows "*" while modified; one in the file's name stays as it is.
-    const QString file = document_.FileName();
-    QString name = QFileInfo(file).fileName();
-    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(file.isEmpty() ? QStringLiteral("Varnoleth[*]") : name + QStringLiteral("[*] \u2014 Varnoleth"));
-    setWindowFilePath(file);
-    setWindowModified(document_.IsModified());
-}
+void TForm1::UpdateTitle() { CaptionFile(this, document_.FileName(), document_.IsModified()); }
 
 void TForm1::UpdateHistoryButtons()
 {
@@ -246,13 +230,6 @@ void TForm1::ShowFinding(const Finding &finding)
     ShowChange(FindingPlace(finding));
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->page_single && event->type() == QEvent::Resize)
-        LayOutSingleEditPage(*ui, *singleNotice_);
-    return QWidget::eventFilter(watched, event);
-}
-
 void TForm1::FormClose()
 {
     // The table, its history and its name go; the window shows the empty table.
@@ -304,23 +281,6 @@ void TForm1::changeEvent(QEvent *event)
         ApplySystemDigitGrouping();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!DraggedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent *event)
-{
-    const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // The question about unsaved changes and the load's reports are modal:
-    // they wait until the drop is over, so the dragging program is not held.
-    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
-}
-
 void TForm1::CommitPendingEdits()
 {
     ui->editor_single->CommitPendingEdit();
@@ -366,17 +326,13 @@ void TForm1::DocumentReset()
     dd_groupReload();
     ui->dd_group->SetListPosition(0);
     dd_groupChange();
-    TellLabelProblems(); // names the new table may lack
+    TellLabelProblems(labels_, *singleNotice_); // names the new table may lack
 }
 
 void TForm1::btn_labelsClick()
 {
-    FileDialog dialog;
-    dialog.Title = QStringLiteral("Load Labels File");
-    dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
-    dialog.InitialDir = labels_.FileName().isEmpty() ? open_empathy.InitialDir : QFileInfo(labels_.FileName()).path();
-    if (dialog.Execute(this))
-        labels_.Load(dialog.FileName);
+    if (const QString file = ChooseLabelsFile(this, labels_, open_empathy.InitialDir); !file.isEmpty())
+        labels_.Load(file);
 }
 
 void TForm1::ClearLabels() { labels_.Clear(); }
@@ -384,20 +340,11 @@ void TForm1::ClearLabels() { labels_.Clear(); }
 void TForm1::LabelsChanged()
 {
     LabelGroupList(*ui->dd_group, labels_, IndexTable);
-    ui->btn_labels->setToolTip(labels_.FileName().isEmpty()
-                                   ? QStringLiteral("Readable names for the groups from a CSV of name and label (Ctrl+L)")
-                                   : PlainTextTip(QStringLiteral("Labels from ") +
-                                                  QDir::toNativeSeparators(labels_.FileName())));
+    ui->btn_labels->setToolTip(LabelsButtonTip(labels_));
     if (relations_ != nullptr)
         relations_->SetLabels([this](std::uint32_t group) { return labels_.LabelOf(group); });
     singleNotice_->Clear();
-    TellLabelProblems();
-}
-
-void TForm1::TellLabelProblems()
-{
-    if (const QString notice = LabelProblemsNotice(labels_.FileName(), labels_.Problems()); !notice.isEmpty())
-        singleNotice_->Tell(notice);
+    TellLabelProblems(labels_, *singleNotice_);
 }
 
 void TForm1::ShowChange(const ChangedPlace &place)
@@ -425,14 +372,7 @@ void TForm1::ShowChange(const ChangedPlace &place)
         row = EditRows::OfKind(*place.kind);
     else if (const int position = ListPositionOf(place.towards); position >= 0)
         row = EditRows::OfRate(position);
-    StringGrid *grid = ui->editor_single;
-    if (row > 0 && grid->ValidCell(1, row)) {
-        // That cell alone is current and selected, whatever keys are held:
-        // Ctrl, held for Ctrl+Z, would add it to the cells selected before.
-        const QModelIndex cell = grid->IndexOf(1, row);
-        grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
-        grid->scrollTo(cell);
-    }
+    ShowValueCell(*ui->editor_single, row);
 }
 
 void TForm1::ListGroups(const ChangedPlace &place)
@@ -696,7 +636,7 @@ void TForm1::editor_singleEditingDone()
 
 void TForm1::btn_addClick()
 {
-    ConnectNameDialog();
+    nameAnswers_->Listen(Form2);
     Form2->AskNewName([this](std::uint32_t group) { return labels_.LabelOf(group); });
 }
 
@@ -705,7 +645,7 @@ void TForm1::btn_renameClick()
     std::uint32_t group = 0;
     if (!SelectedGroup(group))
         return;
-    ConnectNameDialog();
+    nameAnswers_->Listen(Form2);
     Form2->AskRename(GroupText(group));
 }
 
@@ -714,38 +654,8 @@ void TForm1::btn_deleteClick()
     std::uint32_t group = 0;
     if (!SelectedGroup(group))
         return;
-    ConnectNameDialog();
+    nameAnswers_->Listen(Form2);
     Form2->AskDelete(GroupText(group));
-}
-
-void TForm1::ConnectNameDialog()
-{
-    if (nameDialog_ == Form2)
-        return;
-    nameDialog_ = Form2;
-    // The dialog's OK runs as a command of its own (errors reported). An
-    // added group's undo shows again the group shown before; a deleted one
-    // is the group shown now.
-    connect(Form2, &TForm2::NameConfirmed, this, [this](const QString &name, std::optional<std::uint32_t> like) {
-        RunCommand([&] {
-            std::optional<std::uint32_t> shown;
-            if (std::uint32_t group = 0; SelectedGroup(group))
-                shown = group;
-            document_.AddGroup(ToTable(name), shown, like);
-        });
-    });
-    connect(Form2, &TForm2::RenameConfirmed, this, [this](const QString &name) {
-        RunCommand([&] {
-            if (std::uint32_t group = 0; SelectedGroup(group))
-                document_.RenameGroup(group, ToTable(name));
-        });
-    });
-    connect(Form2, &TForm2::DeleteConfirmed, this, [this] {
-        RunCommand([&] {
-            if (std::uint32_t group = 0; SelectedGroup(group))
-                document_.DeleteGroup(group);
-        });
-    });
 }
 
 void TForm1::editor_massSelectCell(int col, int row)

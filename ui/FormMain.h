@@ -29,6 +29,7 @@ namespace Ui {
 class FormMain;
 }
 class FindingsPanel;
+class GroupNameAnswers;
 class MainKeys;
 class NoticeLine;
 class StringGrid;
@@ -130,11 +131,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // A single local file dragged over the window can be dropped; it is
-    // opened as by OpenFile.
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void Connect();
@@ -160,8 +156,6 @@ private:
     // "Set All To" (multiply false) or "Multiply All By" with the text of the
     // Mass Edit row of that kind of value.
     void MassEdit(varnoleth::ValueKind kind, bool multiply);
-    // The name dialog's answers, applied by the document.
-    void ConnectNameDialog();
 
     // The document changed: a new step shows where it was made (the list
     // following added and deleted groups), a step undone or redone where it
@@ -181,7 +175,6 @@ private:
     // The labels read anew, or gone: every view shows them, and the lines of
     // the file not used are told under the grid.
     void LabelsChanged();
-    void TellLabelProblems();
 
     EmpathyDocument document_;
     ShownLabels labels_; // readable names beside the groups' names
@@ -190,7 +183,7 @@ private:
     NoticeLine *massNotice_ = nullptr;
     FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
     ScreenFit::Placement placement_{this}; // on the screen at start, taller for the findings
-    QPointer<TForm2> nameDialog_;        // the dialog whose answers are connected
+    GroupNameAnswers *nameAnswers_ = nullptr; // the name dialog's answers, carried out
     std::unique_ptr<MainKeys> keys_; // the keys, and the tooltips and texts that name them
     // One relations window while the program runs, so that it keeps its size.
     QPointer<RelationsWindow> relations_;

@@ -4,11 +4,17 @@
 
 #include "CompletingComboBox.h"
 #include "EditPages.h"
+#include "NoticeLine.h"
+#include "PlainTextTip.h"
+#include "Prompts.h"
 #include "ShownLabels.h"
 #include "StringGrid.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <exception>
 
 void LabelGroupList(CompletingComboBox &box, const ShownLabels &labels, const std::vector<std::uint32_t> &indexTable)
 {
@@ -36,11 +42,37 @@ void TipGroupKeys(Ui::FormMain &ui, const ShownLabels &labels, const std::vector
     });
 }
 
-QString LabelProblemsNotice(const QString &fileName, const QStringList &problems)
+void TellLabelProblems(const ShownLabels &labels, NoticeLine &notice)
 {
+    const QStringList problems = labels.Problems();
     if (problems.isEmpty())
-        return QString();
-    const QString name = QFileInfo(fileName).fileName();
+        return;
+    const QString name = QFileInfo(labels.FileName()).fileName();
     const QString count = problems.size() == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(problems.size());
-    return QStringLiteral("%1 of %2 not used: %3").arg(count, name, problems.join(QStringLiteral("; ")));
+    notice.Tell(QStringLiteral("%1 of %2 not used: %3").arg(count, name, problems.join(QStringLiteral("; "))));
+}
+
+void RestoreLabels(ShownLabels &labels, NoticeLine &notice)
+{
+    try {
+        labels.Restore();
+    } catch (const std::exception &error) {
+        notice.Tell(QStringLiteral("The labels file could not be read: ") + QString::fromStdString(error.what()));
+    }
+}
+
+QString ChooseLabelsFile(QWidget *parent, const ShownLabels &labels, const QString &folder)
+{
+    FileDialog dialog;
+    dialog.Title = QStringLiteral("Load Labels File");
+    dialog.Filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+    dialog.InitialDir = labels.FileName().isEmpty() ? folder : QFileInfo(labels.FileName()).path();
+    return dialog.Execute(parent) ? dialog.FileName : QString();
+}
+
+QString LabelsButtonTip(const ShownLabels &labels)
+{
+    if (labels.FileName().isEmpty())
+        return QStringLiteral("Readable names for the groups from a CSV of name and label (Ctrl+L)");
+    return PlainTextTip(QStringLiteral("Labels from ") + QDir::toNativeSeparators(labels.FileName()));
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 class CompletingComboBox;
+class NoticeLine;
+class QWidget;
 class ShownLabels;
 namespace Ui {
 class FormMain;
@@ -23,6 +25,17 @@ void LabelGroupList(CompletingComboBox &box, const ShownLabels &labels, const st
 // when shown, from the list as it is then. indexTable must outlive the grids.
 void TipGroupKeys(Ui::FormMain &ui, const ShownLabels &labels, const std::vector<std::uint32_t> &indexTable);
 
-// One line telling the lines of the labels file that were not used, or an
-// empty text.
-QString LabelProblemsNotice(const QString &fileName, const QStringList &problems);
+// Tells under the grid, in one line, the lines of the labels file that were
+// not used; nothing when all were.
+void TellLabelProblems(const ShownLabels &labels, NoticeLine &notice);
+
+// The labels file of the last run, if any; one that cannot be read any more
+// is told under the grid, not reported.
+void RestoreLabels(ShownLabels &labels, NoticeLine &notice);
+
+// The "Load Labels File" dialog, starting in the folder of the labels file
+// in use, else in folder. The file chosen, or an empty text.
+QString ChooseLabelsFile(QWidget *parent, const ShownLabels &labels, const QString &folder);
+
+// The tooltip of "Labels…": what it is for, or the file the labels come from.
+QString LabelsButtonTip(const ShownLabels &labels);
