@@ -23,6 +23,7 @@
 #include "table/GroupTable.h"
 #include "table/ReputationChange.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -33,6 +34,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 using namespace varnoleth;
 
@@ -121,33 +123,29 @@ void TForm1::Connect()
     };
     inGrid(ui->editor_single, &TForm1::editor_singleSelectCell, &TForm1::editor_singleEditingDone);
     inGrid(ui->editor_mass, &TForm1::editor_massSelectCell, &TForm1::editor_massEditingDone);
-    on(ui->btn_load, &QPushButton::clicked, &TForm1::btn_loadClick);
-    on(ui->btn_save, &QPushButton::clicked, &TForm1::btn_saveClick);
-    on(ui->btn_undo, &QPushButton::clicked, &TForm1::btn_undoClick);
-    on(ui->btn_redo, &QPushButton::clicked, &TForm1::btn_redoClick);
-    on(ui->btn_relations, &QPushButton::clicked, &TForm1::btn_relationsClick);
+    // The buttons, each a command.
+    const std::pair<QAbstractButton *, void (TForm1::*)()> clicks[] = {
+        {ui->btn_load, &TForm1::btn_loadClick},           {ui->btn_save, &TForm1::btn_saveClick},
+        {ui->btn_undo, &TForm1::btn_undoClick},           {ui->btn_redo, &TForm1::btn_redoClick},
+        {ui->btn_relations, &TForm1::btn_relationsClick}, {ui->btn_add, &TForm1::btn_addClick},
+        {ui->btn_delete, &TForm1::btn_deleteClick},       {ui->btn_rename, &TForm1::btn_renameClick},
+        {ui->btn_objDest_set, &TForm1::btn_objDest_setClick}, {ui->btn_objDest_mult, &TForm1::btn_objDest_multClick},
+        {ui->btn_success_set, &TForm1::btn_success_setClick}, {ui->btn_success_mult, &TForm1::btn_success_multClick},
+        {ui->btn_failure_set, &TForm1::btn_failure_setClick}, {ui->btn_failure_mult, &TForm1::btn_failure_multClick},
+        {ui->btn_abort_set, &TForm1::btn_abort_setClick},     {ui->btn_abort_mult, &TForm1::btn_abort_multClick},
+        {ui->btn_empathy_set, &TForm1::btn_empathy_setClick}, {ui->btn_empathy_mult, &TForm1::btn_empathy_multClick},
+    };
+    for (const auto &[button, handler] : clicks)
+        on(button, &QAbstractButton::clicked, handler);
     on(ui->dd_group, &CompletingComboBox::Changed, &TForm1::dd_groupChange);
     on(ui->lbl_link, &LinkLabel::Clicked, &TForm1::lbl_linkClick);
     on(ui->lbl_link1, &LinkLabel::Clicked, &TForm1::lbl_link1Click);
-    on(ui->btn_add, &QPushButton::clicked, &TForm1::btn_addClick);
-    on(ui->btn_delete, &QPushButton::clicked, &TForm1::btn_deleteClick);
-    on(ui->btn_rename, &QPushButton::clicked, &TForm1::btn_renameClick);
     auto *labelsMenu = new QMenu(ui->btn_labels);
     on(labelsMenu->addAction(QStringLiteral("Load Labels File…")), &QAction::triggered, &TForm1::btn_labelsClick);
     on(labelsMenu->addAction(QStringLiteral("Clear Labels")), &QAction::triggered, &TForm1::ClearLabels);
     ui->btn_labels->setMenu(labelsMenu);
     connect(&labels_, &ShownLabels::Changed, this, [this] { reports_.RunHeld([this] { LabelsChanged(); }); });
     TipGroupKeys(*ui, labels_, IndexTable);
-    on(ui->btn_objDest_set, &QPushButton::clicked, &TForm1::btn_objDest_setClick);
-    on(ui->btn_objDest_mult, &QPushButton::clicked, &TForm1::btn_objDest_multClick);
-    on(ui->btn_success_set, &QPushButton::clicked, &TForm1::btn_success_setClick);
-    on(ui->btn_success_mult, &QPushButton::clicked, &TForm1::btn_success_multClick);
-    on(ui->btn_failure_set, &QPushButton::clicked, &TForm1::btn_failure_setClick);
-    on(ui->btn_failure_mult, &QPushButton::clicked, &TForm1::btn_failure_multClick);
-    on(ui->btn_abort_set, &QPushButton::clicked, &TForm1::btn_abort_setClick);
-    on(ui->btn_abort_mult, &QPushButton::clicked, &TForm1::btn_abort_multClick);
-    on(ui->btn_empathy_set, &QPushButton::clicked, &TForm1::btn_empathy_setClick);
-    on(ui->btn_empathy_mult, &QPushButton::clicked, &TForm1::btn_empathy_multClick);
     // The document tells what changed, whoever changed it; the window's
     // refresh may fail (a product beyond a single), and is reported then.
     connect(&document_, &EmpathyDocument::Changed, this,
