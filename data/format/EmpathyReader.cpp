@@ -262,21 +262,23 @@ private:
                 notes_.Rate(line, parts, j);
             if (j == NameIndex::None)
                 return;
-            const float rate = Number(parts.number);
+            bool plain = false;
+            const float rate = Number(parts.number, plain);
             for (; j != NameIndex::None; j = names_.Next(j)) {
                 group_->Empathy[j] = rate;
                 if constexpr (Notes::active)
                     notes_.RateStored(line, j);
             }
             if constexpr (Notes::active)
-                notes_.Stored(line, parts.number, rate);
+                notes_.Stored(line, parts.number, rate, plain);
         } else if (Is(parts.key, "event")) {
             if (const std::optional<ValueKind> kind = EventKindByName(parts.name)) {
                 float &value = EventOf(*group_, *kind);
-                value = Number(parts.number);
+                bool plain = false;
+                value = Number(parts.number, plain);
                 if constexpr (Notes::active) {
                     notes_.Event(line, parts.name);
-                    notes_.Stored(line, parts.number, value);
+                    notes_.Stored(line, parts.number, value, plain);
                 }
             } else if constexpr (Notes::active) {
                 notes_.NoEvent(line, parts);
@@ -299,10 +301,14 @@ private:
         return first;
     }
 
-    float Number(std::string_view text)
+    // With notes, also tells whether the text is a plain decimal that a
+    // save writes back as it is, where the conversion sees that in passing.
+    float Number(std::string_view text, bool &plain)
     {
         if (text.size() > MaxNumberTextLength)
             throw LongNumber{text};
+        if constexpr (Notes::active)
+            return TextToSingle(text, plain);
         return TextToSingle(text);
     }
 
