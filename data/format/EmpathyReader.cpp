@@ -550,7 +550,7 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
 // Reading and writing at once: the text is cut at section headers into runs
 // of about this many bytes. A run's sections are written as soon as it and
 // every run before it are read, while the threads read on.
-constexpr std::size_t BytesPerRun = std::size_t{2} << 20;
+constexpr std::size_t BytesPerRun = std::size_t{1} << 20;
 constexpr std::size_t MostRuns = 512;
 
 // The second walk of a load that writes what it reads: runs of sections are
@@ -580,6 +580,11 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
     EarlierFailure failure;
 
     auto work = [&] {
+        // Kept from run to run, so that their memory is touched once.
+        std::string piece;
+        StringSink into(piece);
+        PieceWriter out(into);
+        ValueTexts values;
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stop || nextText == n || (read[nextText] != 0) || nextRead < n; });
@@ -595,13 +600,8 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
                     return;
                 }
                 lock.unlock();
-                std::string piece;
                 try {
-                    StringSink into(piece);
-                    PieceWriter out(into);
-                    ValueTexts values;
-                    const std::size_t bytes = parts[k].to - parts[k].from;
-                    piece.reserve(bytes + bytes / 8 + 4096);
+                    piece.clear();
                     const std::uint32_t end = k + 1 < n ? parts[k + 1].firstSection : walk.groups;
                     for (std::uint32_t i = parts[k].firstSection; i < end; ++i) {
                         if (!walk.names[i].empty())
