@@ -22,13 +22,17 @@ constexpr std::size_t PieceSize = 1 << 20;
 class PieceWriter {
 public:
     explicit PieceWriter(TextSink &sink) : sink_(sink) {}
+    // Hands text on only when Flush is called, however long it grows: for a
+    // text that may go to the sink only once its turn comes.
+    struct WhenFlushed {};
+    PieceWriter(TextSink &sink, WhenFlushed) : sink_(sink), flushAt_(static_cast<std::size_t>(-1)) {}
 
     // Room for at least n more bytes at Cursor().
     void Reserve(std::size_t n)
     {
         if (used_ + n <= capacity_)
             return;
-        if (capacity_ >= PieceSize) {
+        if (capacity_ >= flushAt_) {
             Flush();
             if (n <= capacity_)
                 return;
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
+    std::size_t flushAt_ = PieceSize;
 };
 
 } // namespace varnoleth

@@ -202,16 +202,6 @@ struct LongNumber {
     std::string_view text;
 };
 
-// Appends every piece to a string.
-class StringSink : public TextSink {
-public:
-    explicit StringSink(std::string &text) : text_(text) {}
-    void Write(std::string_view piece) override { text_.append(piece); }
-
-private:
-    std::string &text_;
-};
-
 // Loading without a listener: every notice compiles away.
 struct NoNotes {
     static constexpr bool active = false;
@@ -580,12 +570,19 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
     EarlierFailure failure;
 
     auto work = [&] {
-        // Kept from run to run, so that their memory is touched once.
-        std::string piece;
-        StringSink into(piece);
-        PieceWriter out(into);
+        // Kept from run to run, so that its memory is touched once; a run's
+        // text goes from it to the sink when its turn comes.
+        PieceWriter out(sink, PieceWriter::WhenFlushed{});
         ValueTexts values;
         std::unique_lock lock(mutex);
+        // Within a handler, with the lock: making or writing a text failed.
+        auto WritingFailed = [&] {
+            if (!writeFailure)
+                writeFailure = std::current_exception();
+            stop = true;
+            failure.Failed(0); // the reading stops too
+            changed.notify_all();
+        };
         for (;;) {
             changed.wait(lock, [&] { return stop || nextText == n || (read[nextText] != 0) || nextRead < n; });
             if (stop || nextText == n)
@@ -601,20 +598,14 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
                 }
                 lock.unlock();
                 try {
-                    piece.clear();
                     const std::uint32_t end = k + 1 < n ? parts[k + 1].firstSection : walk.groups;
                     for (std::uint32_t i = parts[k].firstSection; i < end; ++i) {
                         if (!walk.names[i].empty())
                             WriteSection(fresh.Groups[i], i, sections, out, values);
                     }
-                    out.Flush();
                 } catch (...) {
                     lock.lock();
-                    if (!writeFailure)
-                        writeFailure = std::current_exception();
-                    stop = true;
-                    failure.Failed(0);
-                    changed.notify_all();
+                    WritingFailed();
                     return;
                 }
                 lock.lock();
@@ -623,14 +614,10 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
                     return;
                 lock.unlock();
                 try {
-                    sink.Write(piece); // one run at a time, in file order
+                    out.Flush(); // one run at a time, in file order
                 } catch (...) {
                     lock.lock();
-                    if (!writeFailure)
-                        writeFailure = std::current_exception();
-                    stop = true;
-                    failure.Failed(0);
-                    changed.notify_all();
+                    WritingFailed();
                     return;
                 }
                 lock.lock();
