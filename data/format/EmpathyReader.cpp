@@ -297,7 +297,7 @@ private:
     // before the hash table.
     std::uint32_t FirstNamed(std::string_view name)
     {
-        if (guess_ < table_.GroupCount && names_.Name(guess_) == name)
+        if (guess_ < table_.GroupCount && SameName(names_.Name(guess_), name))
             return names_.FirstOfName(guess_++);
         const std::uint32_t first = names_.First(name);
         if (first != NameIndex::None)

@@ -16,16 +16,23 @@
 namespace varnoleth {
 
 SectionParts::SectionParts(std::vector<std::string_view> groupNames)
-    : names(std::move(groupNames)), ratePrefix(names.size())
+    : names(std::move(groupNames)), prefixStart(names.size(), 0), prefixSize(names.size(), 0)
 {
+    constexpr std::string_view Key = "empathy_rate = ", Comma = ", ";
+    std::size_t size = PrefixCopy;
+    for (std::string_view name : names)
+        size += name.empty() ? 0 : Key.size() + name.size() + Comma.size();
+    prefixes.reserve(size);
     for (std::uint32_t j = 0; j < names.size(); ++j) {
         if (names[j].empty())
             continue;
         named.push_back(j);
-        ratePrefix[j].reserve(names[j].size() + 17);
-        ratePrefix[j].append("empathy_rate = ").append(names[j]).append(", ");
-        lineBytes += ratePrefix[j].size() + 10;
+        prefixStart[j] = prefixes.size();
+        prefixes.append(Key).append(names[j]).append(Comma);
+        prefixSize[j] = prefixes.size() - prefixStart[j];
+        lineBytes += prefixSize[j] + 10;
     }
+    prefixes.append(PrefixCopy, ' ');
 }
 
 namespace {
@@ -58,10 +65,13 @@ void WriteSection(const TGroup &group, std::uint32_t i, const SectionParts &part
     for (std::uint32_t j : parts.named) {
         if (j == i)
             continue;
-        const std::string &prefix = parts.ratePrefix[j];
-        out.Reserve(prefix.size() + MaxValueTextLength + 2);
+        const std::string_view prefix = parts.RatePrefix(j);
+        out.Reserve(std::max(prefix.size(), SectionParts::PrefixCopy) + MaxValueTextLength + 2);
         char *p = out.Cursor();
-        std::memcpy(p, prefix.data(), prefix.size());
+        if (prefix.size() <= SectionParts::PrefixCopy)
+            std::memcpy(p, prefix.data(), SectionParts::PrefixCopy); // a fixed size: no call
+        else
+            std::memcpy(p, prefix.data(), prefix.size());
         p = values.Put(p + prefix.size(), group.Empathy[j]);
         p[0] = '\r';
         p[1] = '\n';

@@ -22,9 +22,19 @@ struct SectionParts {
     explicit SectionParts(std::vector<std::string_view> groupNames);
     explicit SectionParts(const GroupTable &table);
 
+    // The start of a rate line towards named group j: "empathy_rate = NAME, ".
+    std::string_view RatePrefix(std::uint32_t j) const
+    {
+        return std::string_view(prefixes.data() + prefixStart[j], prefixSize[j]);
+    }
+    // Bytes that may be copied from a prefix's start whatever its length:
+    // the prefixes stand side by side, followed by this many spare bytes.
+    static constexpr std::size_t PrefixCopy = 32;
+
     std::vector<std::string_view> names;
     std::vector<std::uint32_t> named;
-    std::vector<std::string> ratePrefix;
+    std::string prefixes;
+    std::vector<std::size_t> prefixStart, prefixSize;
     std::uint64_t lineBytes = 0; // about the bytes of one section's rate lines
 };
 
