@@ -25,7 +25,10 @@ public:
     // Hands text on only when Flush is called, however long it grows: for a
     // text that may go to the sink only once its turn comes.
     struct WhenFlushed {};
-    PieceWriter(TextSink &sink, WhenFlushed) : sink_(sink), flushAt_(static_cast<std::size_t>(-1)) {}
+    PieceWriter(TextSink &sink, WhenFlushed) : sink_(sink), flushAt_(WhenFlushedOnly) {}
+    // From now on hands text on in pieces as it grows (true), or only when
+    // Flush is called (false).
+    void HandOnInPieces(bool pieces) { flushAt_ = pieces ? PieceSize : WhenFlushedOnly; }
 
     // Room for at least n more bytes at Cursor().
     void Reserve(std::size_t n)
@@ -62,6 +65,7 @@ public:
 
 private:
     static constexpr std::size_t FirstCapacity = 4096;
+    static constexpr std::size_t WhenFlushedOnly = static_cast<std::size_t>(-1);
 
     void Grow(std::size_t capacity)
     {

@@ -596,6 +596,10 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
                     changed.notify_all();
                     return;
                 }
+                // Where every run before this one is written, the sink is this
+                // thread's until the run is: its text goes out as it is made,
+                // so that a run of one huge section is never held whole.
+                out.HandOnInPieces(turn == k);
                 lock.unlock();
                 try {
                     const std::uint32_t end = k + 1 < n ? parts[k + 1].firstSection : walk.groups;
