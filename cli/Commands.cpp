@@ -71,11 +71,9 @@ int Check(const std::string &in)
 int Normalize(const std::string &in, const std::string &out)
 {
     return Run(Failed, [&] {
-        GroupTable table;
         std::string why;
-        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+        if (NormalizeInput(in, out, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
-        WriteTable(table, out);
         return static_cast<int>(Success);
     });
 }

@@ -11,8 +11,14 @@ namespace varnoleth::cli {
 
 std::string InputName(const std::string &in) { return in == "-" ? StdinName : in; }
 
-LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
-                      std::string *streamBytes)
+namespace {
+
+// Reads in by fromBytes (standard input, or a stream whose bytes are wanted
+// back in streamBytes) or fromFile (a path), and says why where there was
+// nothing to read.
+template <typename FromBytes, typename FromFile>
+LoadOutcome ReadInput(const std::string &in, std::string &why, std::string *streamBytes, FromBytes &&fromBytes,
+                      FromFile &&fromFile)
 {
     LoadOutcome outcome;
     const bool stdinStream = in == "-";
@@ -20,7 +26,7 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
         // Read here, so that the bytes of a stream, which cannot be read
         // twice, are kept for whoever asked for them.
         FileBytes bytes = ReadInputText(in);
-        outcome = ReadEmpathyText(bytes, table, InputName(in), listener);
+        outcome = fromBytes(bytes.View());
         if (outcome != LoadOutcome::Replaced)
             why = stdinStream ? WhyNothingOnStandardInput(bytes, outcome)
                   : outcome == LoadOutcome::NoSection ? WhyNoSection(bytes)
@@ -28,11 +34,36 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
         if (streamBytes != nullptr)
             streamBytes->assign(bytes.View());
     } else {
-        outcome = ReadEmpathyFile(in, table, listener);
+        outcome = fromFile();
         if (outcome != LoadOutcome::Replaced)
             why = WhyNothingToRead(in, outcome);
     }
     return outcome == LoadOutcome::NoSection ? LoadOutcome::NothingToRead : outcome;
+}
+
+} // namespace
+
+LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
+                      std::string *streamBytes)
+{
+    return ReadInput(
+        in, why, streamBytes,
+        [&](std::string_view bytes) { return ReadEmpathyText(bytes, table, InputName(in), listener); },
+        [&] { return ReadEmpathyFile(in, table, listener); });
+}
+
+LoadOutcome NormalizeInput(const std::string &in, const std::string &out, std::string &why)
+{
+    if (out.empty() || out == "-") {
+        GroupTable table;
+        const LoadOutcome outcome = LoadInput(in, table, nullptr, why);
+        if (outcome == LoadOutcome::Replaced)
+            WriteTable(table, out);
+        return outcome;
+    }
+    return ReadInput(
+        in, why, nullptr, [&](std::string_view bytes) { return NormalizeEmpathyText(bytes, InputName(in), out); },
+        [&] { return NormalizeEmpathyFile(in, out); });
 }
 
 void WriteOutput(const std::string &out, const TextProducer &produce)

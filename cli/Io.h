@@ -28,6 +28,11 @@ std::string InputName(const std::string &in);
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
                       std::string *streamBytes = nullptr);
 
+// Loads in and writes its table to out, as LoadInput and WriteTable do one
+// after the other, reading and writing at once where out is a file; an
+// error leaves out as it was, and nothing is written unless Replaced.
+LoadOutcome NormalizeInput(const std::string &in, const std::string &out, std::string &why);
+
 // Writes a text to out: "-" or "" is standard output; a path as
 // WriteFileSafely writes it (through a descriptor it names, such as
 // /dev/stdout, at its place; a file safely or in place).

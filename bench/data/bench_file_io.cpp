@@ -19,15 +19,17 @@
 //  - the same file loaded with a listener that keeps every finding (lint,
 //    the window) against the plain load, and loaded as `varnoleth-cli check`
 //    does (with a listener that counts the findings) against `wc -l`;
-//  - saving a 1000-group file as `varnoleth-cli normalize` does (load, then
-//    a safe save) against the floor of any safe save: reading the file once
-//    and writing the same bytes to a new file, flushed to disk;
+//  - normalizing a 1000-group file as `varnoleth-cli normalize` does (reading
+//    and writing at once, NormalizeEmpathyFile) against the floor of any safe
+//    save: reading the file once and writing the same bytes to a new file,
+//    flushed to disk;
 //  - the peak memory of loading 200 MB files of one line each, and of a
 //    listened load of 15 MB of junk lines (a finding each), against the
 //    budget of file size + rate table + 32 MB.
 //
 //   bench_file_io [folder]      (default: the system's temporary folder)
 //   bench_file_io --numbers     (the number path only)
+//   bench_file_io --goals [folder]  (the goals' load, listened load, check and normalize only)
 
 #include "BenchSupport.h"
 #include "format/EmpathyFile.h"
@@ -189,8 +191,10 @@ void GoalLoad(const std::filesystem::path &folder)
     std::filesystem::remove(file);
 }
 
-// Goal: normalize (load and safe save) at most 1.5 times reading the file once
-// and writing its bytes flushed to disk.
+// Goal: normalize (NormalizeEmpathyFile, as `varnoleth-cli normalize IN -o
+// OUT` runs it: reading and writing at once) at most 1.5 times reading the
+// file once and writing its bytes flushed to disk. A load and a safe save one
+// after the other are timed apart too, so the figures stay comparable.
 void GoalSave(const std::filesystem::path &folder)
 {
     for (bool distinct : {false, true}) {
@@ -199,7 +203,6 @@ void GoalSave(const std::filesystem::path &folder)
         SaveEmpathyFile(file, distinct ? Generated(1000, Values::Distinct) : Generated(1000));
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         double load = 1e300, save = 1e300, normalize = 1e300, floor = 1e300;
-        const double cpuBefore = CpuSeconds();
         for (int i = 0; i < 5; ++i) {
             std::filesystem::remove(saved);
             const auto start = Clock::now();
@@ -207,10 +210,16 @@ void GoalSave(const std::filesystem::path &folder)
             LoadEmpathyFile(file, t);
             const double loaded = Seconds(start);
             SaveEmpathyFile(saved, t);
-            const double total = Seconds(start);
             load = std::min(load, loaded);
-            save = std::min(save, total - loaded);
-            normalize = std::min(normalize, total);
+            save = std::min(save, Seconds(start) - loaded);
+            std::filesystem::remove(saved);
+        }
+        const double cpuBefore = CpuSeconds();
+        for (int i = 0; i < 5; ++i) {
+            std::filesystem::remove(saved);
+            const auto start = Clock::now();
+            NormalizeEmpathyFile(file, saved);
+            normalize = std::min(normalize, Seconds(start));
             std::filesystem::remove(saved);
         }
         const double cpu = (CpuSeconds() - cpuBefore) / 5;
@@ -221,9 +230,10 @@ void GoalSave(const std::filesystem::path &folder)
             floor = std::min(floor, Seconds(copyStart));
         }
         const double read = BestOf(5, [&] { ReadOnly(file); });
-        std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (load %.3f + save %.3f; processor %.3f s), "
-                    "read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most 1.5)\n",
-                    distinct ? "distinct" : "typical", mb, normalize, load, save, cpu, floor, read, normalize / floor);
+        std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (processor %.3f s; apart: load %.3f + save "
+                    "%.3f), read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most "
+                    "1.5)\n",
+                    distinct ? "distinct" : "typical", mb, normalize, cpu, load, save, floor, read, normalize / floor);
         std::filesystem::remove(file);
         std::filesystem::remove(saved);
     }
@@ -343,6 +353,12 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::string(argv[1]).starts_with("--load-once"))
         return LoadOnce(argv[2], std::string(argv[1]) == "--load-once-listened");
+    if (argc >= 2 && std::string(argv[1]) == "--goals") {
+        const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+        GoalLoad(folder);
+        GoalSave(folder);
+        return 0;
+    }
     PrintNumberPaths();
     if (argc == 2 && std::string(argv[1]) == "--numbers")
         return 0;

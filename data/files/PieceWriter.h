@@ -22,13 +22,20 @@ constexpr std::size_t PieceSize = 1 << 20;
 class PieceWriter {
 public:
     explicit PieceWriter(TextSink &sink) : sink_(sink) {}
+    // Hands text on only when Flush is called, however long it grows: for a
+    // text that may go to the sink only once its turn comes.
+    struct WhenFlushed {};
+    PieceWriter(TextSink &sink, WhenFlushed) : sink_(sink), flushAt_(WhenFlushedOnly) {}
+    // From now on hands text on in pieces as it grows (true), or only when
+    // Flush is called (false).
+    void HandOnInPieces(bool pieces) { flushAt_ = pieces ? PieceSize : WhenFlushedOnly; }
 
     // Room for at least n more bytes at Cursor().
     void Reserve(std::size_t n)
     {
         if (used_ + n <= capacity_)
             return;
-        if (capacity_ >= PieceSize) {
+        if (capacity_ >= flushAt_) {
             Flush();
             if (n <= capacity_)
                 return;
@@ -58,6 +65,7 @@ public:
 
 private:
     static constexpr std::size_t FirstCapacity = 4096;
+    static constexpr std::size_t WhenFlushedOnly = static_cast<std::size_t>(-1);
 
     void Grow(std::size_t capacity)
     {
@@ -72,6 +80,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
+    std::size_t flushAt_ = PieceSize;
 };
 
 } // namespace varnoleth

@@ -184,8 +184,11 @@ void WriteInPlace(const std::string &path, const std::string &target, const Text
 // over target. False, with nothing written, when that would change what the
 // file is: its owner, group or permissions cannot be given to the temporary
 // file, or the folder takes no temporary file.
+// With quiet, also false (and nothing written) where the temporary file
+// cannot be made for any other reason: the caller then writes the way
+// WriteFileSafely does, which tells why.
 bool ReplaceSafely(const std::string &path, const std::string &target, const fs::PathInfo &existing,
-                   const TextProducer &produce)
+                   const TextProducer &produce, bool quiet = false)
 {
     std::string reason, temporary;
     fs::File file;
@@ -202,7 +205,7 @@ bool ReplaceSafely(const std::string &path, const std::string &target, const fs:
     }
     if (!file.IsOpen()) {
         removedIfInterrupted.reset();
-        if (existing.kind == fs::PathKind::Regular && failure == fs::CreateFailure::NotAllowed)
+        if (quiet || (existing.kind == fs::PathKind::Regular && failure == fs::CreateFailure::NotAllowed))
             return false;
         throw CreateError(path, reason);
     }
@@ -272,6 +275,22 @@ void WriteFileSafely(const std::string &path, const TextProducer &produce)
     }
     if (!ReplaceSafely(path, target, existing, produce))
         WriteInPlace(path, target, produce);
+}
+
+bool WriteFileThroughTemporary(const std::string &path, const TextProducer &produce)
+{
+    std::string reason;
+    bool named = false;
+    const fs::File descriptor = fs::DescriptorNamedBy(path, named, reason);
+    if (named)
+        return false;
+    const fs::PathInfo existing = fs::Examine(path);
+    if (existing.kind != fs::PathKind::Missing && existing.kind != fs::PathKind::Regular)
+        return false;
+    const std::string target = fs::ResolveLinks(path);
+    if (existing.kind == fs::PathKind::Regular && (existing.links > 1 || !fs::MayWrite(target, reason)))
+        return false;
+    return ReplaceSafely(path, target, existing, produce, true);
 }
 
 void WriteStandardOutput(const TextProducer &produce)

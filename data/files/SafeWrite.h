@@ -45,6 +45,13 @@ using TextProducer = std::function<void(TextSink &)>;
 // fails; both with the system's reason.
 void WriteFileSafely(const std::string &path, const TextProducer &produce);
 
+// Writes the text to path as WriteFileSafely does where that goes through a
+// temporary file renamed over the file, so that an error thrown by produce,
+// however much it wrote, leaves path as it was. False, with nothing written
+// and produce not called, where WriteFileSafely would take another way (or
+// would fail before writing): the caller then calls WriteFileSafely.
+bool WriteFileThroughTemporary(const std::string &path, const TextProducer &produce);
+
 // Writes the text to standard output, as bytes. Throws WriteError (naming
 // "<stdout>") when that fails.
 void WriteStandardOutput(const TextProducer &produce);

@@ -56,6 +56,16 @@ bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::strin
 LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName = "",
                             ReadListener *listener = nullptr);
 
+// Loads the empathy.ini at path (or bytes in memory, which errors name
+// sourceName) and writes its table to out as SaveEmpathyFile does: the same
+// outcome, errors and file at out as ReadEmpathyFile followed by
+// SaveEmpathyFile where Replaced, and nothing written otherwise. An error,
+// in the reading too, leaves out as it was. Where out is replaced through a
+// temporary file, each run of sections is written as soon as it is read,
+// while the rest of the file is still being read.
+LoadOutcome NormalizeEmpathyFile(const std::string &path, const std::string &out);
+LoadOutcome NormalizeEmpathyText(std::string_view bytes, const std::string &sourceName, const std::string &out);
+
 // The file text of a table in the program's layout: one section per named group,
 // values rounded to six decimals, CR LF after every line.
 std::string EmpathyText(const GroupTable &table);

@@ -19,14 +19,18 @@
 #include "LineReader.h"
 #include "NameIndex.h"
 #include "ReadTuning.h"
+#include "SectionText.h"
+#include "files/SafeWrite.h"
 #include "table/ValueKinds.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -262,21 +266,23 @@ private:
                 notes_.Rate(line, parts, j);
             if (j == NameIndex::None)
                 return;
-            const float rate = Number(parts.number);
+            bool plain = false;
+            const float rate = Number(parts.number, plain);
             for (; j != NameIndex::None; j = names_.Next(j)) {
                 group_->Empathy[j] = rate;
                 if constexpr (Notes::active)
                     notes_.RateStored(line, j);
             }
             if constexpr (Notes::active)
-                notes_.Stored(line, parts.number, rate);
+                notes_.Stored(line, parts.number, rate, plain);
         } else if (Is(parts.key, "event")) {
             if (const std::optional<ValueKind> kind = EventKindByName(parts.name)) {
                 float &value = EventOf(*group_, *kind);
-                value = Number(parts.number);
+                bool plain = false;
+                value = Number(parts.number, plain);
                 if constexpr (Notes::active) {
                     notes_.Event(line, parts.name);
-                    notes_.Stored(line, parts.number, value);
+                    notes_.Stored(line, parts.number, value, plain);
                 }
             } else if constexpr (Notes::active) {
                 notes_.NoEvent(line, parts);
@@ -291,7 +297,7 @@ private:
     // before the hash table.
     std::uint32_t FirstNamed(std::string_view name)
     {
-        if (guess_ < table_.GroupCount && names_.Name(guess_) == name)
+        if (guess_ < table_.GroupCount && SameName(names_.Name(guess_), name))
             return names_.FirstOfName(guess_++);
         const std::uint32_t first = names_.First(name);
         if (first != NameIndex::None)
@@ -299,10 +305,14 @@ private:
         return first;
     }
 
-    float Number(std::string_view text)
+    // With notes, also tells whether the text is a plain decimal that a
+    // save writes back as it is, where the conversion sees that in passing.
+    float Number(std::string_view text, bool &plain)
     {
         if (text.size() > MaxNumberTextLength)
             throw LongNumber{text};
+        if constexpr (Notes::active)
+            return TextToSingle(text, plain);
         return TextToSingle(text);
     }
 
@@ -425,16 +435,30 @@ std::vector<std::string_view> PackNames(std::vector<std::string_view> names, std
     return names;
 }
 
-// Reads text into table; owned, when given, holds the text and may give up
-// its memory once a text is taken out of it.
-LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &sourceName, ReadListener *listener,
-                 const ReadTuning &tuning, FileBytes *owned)
+// What the first walk leaves for the second: the sections' names (packed
+// where short), every group by name, and the headers where parts may begin.
+// Not to be moved: the index refers to the names.
+struct FirstWalk {
+    FirstWalk() = default;
+    FirstWalk(const FirstWalk &) = delete;
+    FirstWalk &operator=(const FirstWalk &) = delete;
+
+    std::uint32_t groups = 0;
+    std::vector<std::size_t> starts;
+    std::string packed;
+    std::vector<std::string_view> names;
+    std::optional<NameIndex> index;
+};
+
+// The first walk over text: NothingToRead (no line) or NoSection (no
+// section), with nothing prepared, or Replaced, with walk ready for the
+// values. Throws TooManyGroupsError.
+LoadOutcome WalkFirst(std::string_view text, const std::string &sourceName, const ReadTuning &tuning, FirstWalk &walk)
 {
     const LineReader start(text);
     if (start.Empty())
         return LoadOutcome::NothingToRead; // zero bytes: no line at all
-    const unsigned wanted = PartsWanted(tuning, text.size());
-    const Sections sections = FindSections(text, wanted, tuning.threads);
+    Sections sections = FindSections(text, PartsWanted(tuning, text.size()), tuning.threads);
     if (sections.count == 0)
         return LoadOutcome::NoSection;
     if (sections.count > MaxGroups) {
@@ -442,44 +466,229 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
         error.SetLocation(sourceName, 0);
         throw error;
     }
+    walk.groups = static_cast<std::uint32_t>(sections.count);
+    walk.starts = std::move(sections.starts);
+    walk.names = PackNames(std::move(sections.names), walk.packed);
+    walk.index.emplace(walk.names);
+    return LoadOutcome::Replaced;
+}
 
-    const auto groups = static_cast<std::uint32_t>(sections.count);
-    // The groups' rate rows are made by the parts, each its own sections'
-    // (PartReader): the system's cost of touching fresh memory is then shared
-    // by the threads, as the first touch of a row is.
+// A table of as many groups as the file has, without rows or names yet. The
+// groups' rate rows are made by the parts, each its own sections'
+// (PartReader): the system's cost of touching fresh memory is then shared by
+// the threads, as the first touch of a row is.
+GroupTable EmptyTable(std::uint32_t groups)
+{
     GroupTable fresh;
     fresh.Groups.resize(groups);
     fresh.GroupCount = groups;
-    std::string packed;
-    const std::vector<std::string_view> packedNames = PackNames(sections.names, packed);
-    const NameIndex names(packedNames);
-    const std::vector<Part> parts = SplitIntoParts(sections.starts, text.size(), wanted);
+    return fresh;
+}
+
+// The second walk: reads every value of text into fresh, telling listener.
+void ReadAll(std::string_view text, const FirstWalk &walk, GroupTable &fresh, const std::string &sourceName,
+             ReadListener *listener, const ReadTuning &tuning, FileBytes *owned)
+{
+    const std::vector<Part> parts = SplitIntoParts(walk.starts, text.size(), PartsWanted(tuning, text.size()));
+    const NameIndex &names = *walk.index;
+    const std::uint32_t groups = walk.groups;
     std::vector<std::uint64_t> linesBefore;
     if (listener == nullptr) {
         ReadValues<NoNotes>(text, parts, fresh, names, nullptr, linesBefore, sourceName, owned, tuning.threads);
-    } else {
-        listener->Reading(groups);
-        NotesShared shared(names, groups);
-        if (listener->WantsRateLines())
-            shared.rateLines.assign(std::size_t{groups} * groups, 0);
-        std::vector<std::uint32_t> firstSections;
-        for (const Part &part : parts)
-            firstSections.push_back(part.firstSection);
-        NoteTeller teller(*listener, shared, firstSections, linesBefore);
-        constexpr std::size_t NotesBytes = std::size_t{8} << 20;
-        std::size_t held = tuning.notesHeld != 0 ? tuning.notesHeld : NotesBytes / sizeof(Note) / parts.size();
-        ReadValues<PartNotes>(text, parts, fresh, names, &teller, linesBefore, sourceName, owned, tuning.threads,
-                              shared, held);
-        teller.Finish(shared);
+        return;
     }
+    listener->Reading(groups);
+    NotesShared shared(names, groups);
+    if (listener->WantsRateLines())
+        shared.rateLines.assign(std::size_t{groups} * groups, 0);
+    std::vector<std::uint32_t> firstSections;
+    for (const Part &part : parts)
+        firstSections.push_back(part.firstSection);
+    NoteTeller teller(*listener, shared, firstSections, linesBefore);
+    constexpr std::size_t NotesBytes = std::size_t{8} << 20;
+    std::size_t held = tuning.notesHeld != 0 ? tuning.notesHeld : NotesBytes / sizeof(Note) / parts.size();
+    ReadValues<PartNotes>(text, parts, fresh, names, &teller, linesBefore, sourceName, owned, tuning.threads, shared,
+                          held);
+    teller.Finish(shared);
+}
 
-    // The names were views while the text was read; now they are the table's own.
-    for (std::uint32_t i = 0; i < groups; ++i) {
-        const std::string_view name = packedNames[i];
+// The names were views while the text was read; now they are the table's own.
+void GiveNames(const FirstWalk &walk, GroupTable &fresh, FileBytes *owned)
+{
+    for (std::uint32_t i = 0; i < walk.groups; ++i) {
+        const std::string_view name = walk.names[i];
         fresh.Groups[i].Name = owned != nullptr && name.size() > LongName ? owned->MoveOut(name) : std::string(name);
     }
+}
+
+// Reads text into table; owned, when given, holds the text and may give up
+// its memory once a text is taken out of it.
+LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &sourceName, ReadListener *listener,
+                 const ReadTuning &tuning, FileBytes *owned)
+{
+    FirstWalk walk;
+    const LoadOutcome outcome = WalkFirst(text, sourceName, tuning, walk);
+    if (outcome != LoadOutcome::Replaced)
+        return outcome;
+    GroupTable fresh = EmptyTable(walk.groups);
+    ReadAll(text, walk, fresh, sourceName, listener, tuning, owned);
+    GiveNames(walk, fresh, owned);
     std::swap(table, fresh);
     return LoadOutcome::Replaced;
+}
+
+// Reading and writing at once: the text is cut at section headers into runs
+// of about this many bytes. A run's sections are written as soon as it and
+// every run before it are read, while the threads read on.
+constexpr std::size_t BytesPerRun = std::size_t{1} << 20;
+constexpr std::size_t MostRuns = 512;
+
+// The second walk of a load that writes what it reads: runs of sections are
+// read on every processor; the lowest run read and not yet written is made
+// into text before another is read; texts go to sink in file order. The
+// first error in file order is thrown, as a load throws it, once every
+// thread has stopped; a run that fails is never written, nor any run after it.
+void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fresh, const std::string &sourceName,
+                  const ReadTuning &tuning, FileBytes *owned, TextSink &sink)
+{
+    const std::size_t wanted =
+        tuning.parts != 0 ? tuning.parts : std::clamp<std::size_t>(text.size() / BytesPerRun, 1, MostRuns);
+    const std::vector<Part> parts = SplitIntoParts(walk.starts, text.size(), static_cast<unsigned>(wanted));
+    const std::size_t n = parts.size();
+    const SectionParts sections(walk.names);
+    std::deque<PartRun<NoNotes>> runs;
+    for (const Part &part : parts)
+        runs.emplace_back(text, part, fresh, *walk.index);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> read(n, 0); // written under the mutex
+    std::size_t nextRead = 0, nextText = 0, turn = 0;
+    bool stop = false;
+    std::size_t failedRun = n;   // the run whose reading failed, if any
+    std::exception_ptr writeFailure; // making or writing a text failed
+    EarlierFailure failure;
+
+    auto work = [&] {
+        // Kept from run to run, so that its memory is touched once; a run's
+        // text goes from it to the sink when its turn comes.
+        PieceWriter out(sink, PieceWriter::WhenFlushed{});
+        ValueTexts values;
+        std::unique_lock lock(mutex);
+        // Within a handler, with the lock: making or writing a text failed.
+        auto WritingFailed = [&] {
+            if (!writeFailure)
+                writeFailure = std::current_exception();
+            stop = true;
+            failure.Failed(0); // the reading stops too
+            changed.notify_all();
+        };
+        for (;;) {
+            changed.wait(lock, [&] { return stop || nextText == n || (read[nextText] != 0) || nextRead < n; });
+            if (stop || nextText == n)
+                return;
+            if (read[nextText] != 0) {
+                const std::size_t k = nextText++;
+                if (runs[k].error) {
+                    failedRun = k;
+                    stop = true;
+                    failure.Failed(k);
+                    changed.notify_all();
+                    return;
+                }
+                // Where every run before this one is written, the sink is this
+                // thread's until the run is: its text goes out as it is made,
+                // so that a run of one huge section is never held whole.
+                out.HandOnInPieces(turn == k);
+                lock.unlock();
+                try {
+                    const std::uint32_t end = k + 1 < n ? parts[k + 1].firstSection : walk.groups;
+                    for (std::uint32_t i = parts[k].firstSection; i < end; ++i) {
+                        if (!walk.names[i].empty())
+                            WriteSection(fresh.Groups[i], i, sections, out, values);
+                    }
+                } catch (...) {
+                    lock.lock();
+                    WritingFailed();
+                    return;
+                }
+                lock.lock();
+                changed.wait(lock, [&] { return stop || turn == k; });
+                if (stop)
+                    return;
+                lock.unlock();
+                try {
+                    out.Flush(); // one run at a time, in file order
+                } catch (...) {
+                    lock.lock();
+                    WritingFailed();
+                    return;
+                }
+                lock.lock();
+                ++turn;
+                changed.notify_all();
+            } else {
+                const std::size_t k = nextRead++;
+                lock.unlock();
+                PartRun<NoNotes> &run = runs[k];
+                try {
+                    run.done = run.reader.Run(failure, k);
+                } catch (...) {
+                    run.error = std::current_exception();
+                    run.errorLine = run.reader.Lines();
+                    run.done = true;
+                    failure.Failed(k);
+                }
+                lock.lock();
+                read[k] = 1;
+                changed.notify_all();
+            }
+        }
+    };
+
+    static const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = tuning.threads ? std::min<std::size_t>(processors, n) : 1;
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break; // fewer threads: the work is the same
+        }
+    }
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+
+    if (failedRun < n) {
+        std::uint64_t linesBefore = 0;
+        for (std::size_t k = 0; k < failedRun; ++k)
+            linesBefore += runs[k].reader.Lines();
+        ThrowAt(runs[failedRun].error, linesBefore + runs[failedRun].errorLine, sourceName, owned);
+    }
+    if (writeFailure)
+        std::rethrow_exception(writeFailure);
+}
+
+// Loads text and writes its table to out, as Load and SaveEmpathyFile would.
+LoadOutcome Normalize(std::string_view text, const std::string &sourceName, const std::string &out,
+                      const ReadTuning &tuning, FileBytes *owned)
+{
+    FirstWalk walk;
+    const LoadOutcome outcome = WalkFirst(text, sourceName, tuning, walk);
+    if (outcome != LoadOutcome::Replaced)
+        return outcome;
+    GroupTable fresh = EmptyTable(walk.groups);
+    if (WriteFileThroughTemporary(out, [&](TextSink &sink) {
+            ReadAndWrite(text, walk, fresh, sourceName, tuning, owned, sink);
+        }))
+        return outcome;
+    // Written otherwise (in place, through a descriptor): all is read before
+    // a byte goes out, so that an error leaves out as it was.
+    ReadAll(text, walk, fresh, sourceName, nullptr, tuning, owned);
+    GiveNames(walk, fresh, owned);
+    SaveEmpathyFile(out, fresh);
+    return outcome;
 }
 
 } // namespace
@@ -511,6 +720,33 @@ LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadList
         return LoadOutcome::NothingToRead;
     FileBytes bytes = ReadWholeFile(path); // a FIFO or device is read as the stream it is
     return Load(bytes.View(), table, path, listener, tuning, &bytes);
+}
+
+LoadOutcome NormalizeEmpathyText(std::string_view bytes, const std::string &sourceName, const std::string &out,
+                                 const ReadTuning &tuning)
+{
+    return Normalize(bytes, sourceName, out, tuning, nullptr);
+}
+
+LoadOutcome NormalizeEmpathyFile(const std::string &path, const std::string &out, const ReadTuning &tuning)
+{
+    const fs::PathInfo info = fs::Examine(path);
+    if (info.kind == fs::PathKind::Unknown)
+        throw OpenError(path, info.error);
+    if (info.kind == fs::PathKind::Missing || info.kind == fs::PathKind::Directory)
+        return LoadOutcome::NothingToRead;
+    FileBytes bytes = ReadWholeFile(path);
+    return Normalize(bytes.View(), path, out, tuning, &bytes);
+}
+
+LoadOutcome NormalizeEmpathyText(std::string_view bytes, const std::string &sourceName, const std::string &out)
+{
+    return NormalizeEmpathyText(bytes, sourceName, out, ReadTuning());
+}
+
+LoadOutcome NormalizeEmpathyFile(const std::string &path, const std::string &out)
+{
+    return NormalizeEmpathyFile(path, out, ReadTuning());
 }
 
 LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener)

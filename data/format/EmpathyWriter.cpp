@@ -1,6 +1,7 @@
 #include "EmpathyFile.h"
 #include "files/PieceWriter.h"
 #include "files/SafeWrite.h"
+#include "SectionText.h"
 #include "table/ValueKinds.h"
 
 #include <algorithm>
@@ -14,82 +15,45 @@
 
 namespace varnoleth {
 
+SectionParts::SectionParts(std::vector<std::string_view> groupNames)
+    : names(std::move(groupNames)), prefixStart(names.size(), 0), prefixSize(names.size(), 0)
+{
+    constexpr std::string_view Key = "empathy_rate = ", Comma = ", ";
+    std::size_t size = PrefixCopy;
+    for (std::string_view name : names)
+        size += name.empty() ? 0 : Key.size() + name.size() + Comma.size();
+    prefixes.reserve(size);
+    for (std::uint32_t j = 0; j < names.size(); ++j) {
+        if (names[j].empty())
+            continue;
+        named.push_back(j);
+        prefixStart[j] = prefixes.size();
+        prefixes.append(Key).append(names[j]).append(Comma);
+        prefixSize[j] = prefixes.size() - prefixStart[j];
+        lineBytes += prefixSize[j] + 10;
+    }
+    prefixes.append(PrefixCopy, ' ');
+}
+
 namespace {
 
-// Collects the text of a run of sections.
-class StringSink : public TextSink {
-public:
-    void Write(std::string_view piece) override { text.append(piece); }
-    std::string text;
-};
+std::vector<std::string_view> NamesOf(const GroupTable &table)
+{
+    std::vector<std::string_view> names(table.GroupCount);
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i)
+        names[i] = table.Groups[i].Name;
+    return names;
+}
 
-// What the sections are made from: the named groups in index order, and the
-// start of each rate line towards one of them, built once per group.
-struct SectionParts {
-    explicit SectionParts(const GroupTable &table) : named(NamedGroupIndexes(table)), ratePrefix(table.GroupCount)
-    {
-        for (std::uint32_t j : named) {
-            ratePrefix[j] = "empathy_rate = " + table.Groups[j].Name + ", ";
-            lineBytes += ratePrefix[j].size() + 10;
-        }
-    }
+} // namespace
 
-    std::vector<std::uint32_t> named;
-    std::vector<std::string> ratePrefix;
-    std::uint64_t lineBytes = 0; // about the bytes of one section's rate lines
-};
+SectionParts::SectionParts(const GroupTable &table) : SectionParts(NamesOf(table)) {}
 
-// Files repeat a handful of values millions of times (0, 0.05, -0.4…): the
-// texts of recent values are kept by their bits, so that each is made once.
-// Where values rarely repeat, the look-up costs more than it saves: after a
-// first sample, it steps aside.
-class ValueTexts {
-public:
-    // Writes the text of value at out, which has room for MaxValueTextLength
-    // bytes; returns the end.
-    char *Put(char *out, float value)
-    {
-        if (bypass_)
-            return FormatValue(out, value);
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        Entry &slot = slots_[(bits * 0x9E3779B1u) >> (32 - SlotBits)];
-        if (slot.length != 0 && slot.bits == bits) {
-            ++hits_;
-            std::memcpy(out, slot.text, sizeof slot.text);
-            return out + slot.length;
-        }
-        char *end = FormatValue(out, value);
-        slot.bits = bits;
-        slot.length = static_cast<std::uint8_t>(end - out);
-        std::memcpy(slot.text, out, slot.length);
-        if (++misses_ == Sample)
-            bypass_ = hits_ < Sample;
-        return end;
-    }
-
-private:
-    static constexpr int SlotBits = 8;
-    static constexpr std::uint32_t Sample = 4096;
-    struct Entry {
-        std::uint32_t bits = 0;
-        std::uint8_t length = 0; // 0: empty
-        char text[MaxValueTextLength];
-    };
-    Entry slots_[std::size_t{1} << SlotBits];
-    std::uint32_t hits_ = 0;
-    std::uint32_t misses_ = 0;
-    bool bypass_ = false;
-};
-
-// The section of group i: the header, the name, the four event values and a
-// rate towards every other named group. CR LF ends every line.
-void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint32_t i, PieceWriter &out,
+void WriteSection(const TGroup &group, std::uint32_t i, const SectionParts &parts, PieceWriter &out,
                   ValueTexts &values)
 {
-    const TGroup &group = table.Groups[i];
     out.Put("[RepChangeEffects]\r\ngroup = ");
-    out.Put(group.Name);
+    out.Put(parts.names[i]);
     out.Put("\r\n");
     for (std::size_t k = 0; k < EventKindCount; ++k) {
         out.Put("event = ");
@@ -101,10 +65,13 @@ void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint3
     for (std::uint32_t j : parts.named) {
         if (j == i)
             continue;
-        const std::string &prefix = parts.ratePrefix[j];
-        out.Reserve(prefix.size() + MaxValueTextLength + 2);
+        const std::string_view prefix = parts.RatePrefix(j);
+        out.Reserve(std::max(prefix.size(), SectionParts::PrefixCopy) + MaxValueTextLength + 2);
         char *p = out.Cursor();
-        std::memcpy(p, prefix.data(), prefix.size());
+        if (prefix.size() <= SectionParts::PrefixCopy)
+            std::memcpy(p, prefix.data(), SectionParts::PrefixCopy); // a fixed size: no call
+        else
+            std::memcpy(p, prefix.data(), prefix.size());
         p = values.Put(p + prefix.size(), group.Empathy[j]);
         p[0] = '\r';
         p[1] = '\n';
@@ -112,13 +79,22 @@ void WriteSection(const GroupTable &table, const SectionParts &parts, std::uint3
     }
 }
 
+namespace {
+
+// Collects the text of a run of sections.
+class StringSink : public TextSink {
+public:
+    void Write(std::string_view piece) override { text.append(piece); }
+    std::string text;
+};
+
 // Every section, one after another.
 void WriteInOrder(const GroupTable &table, const SectionParts &parts, TextSink &sink)
 {
     PieceWriter out(sink);
     ValueTexts values;
     for (std::uint32_t i : parts.named)
-        WriteSection(table, parts, i, out, values);
+        WriteSection(table.Groups[i], i, parts, out, values);
     out.Flush();
 }
 
@@ -147,7 +123,7 @@ void WriteSectionsOnTwoThreads(const GroupTable &table, const SectionParts &part
             try {
                 text.text.clear();
                 for (std::size_t k = run * perRun; k < std::min(count, (run + 1) * perRun); ++k)
-                    WriteSection(table, parts, parts.named[k], out, values);
+                    WriteSection(table.Groups[parts.named[k]], parts.named[k], parts, out, values);
                 out.Flush();
                 std::unique_lock lock(mutex);
                 turnChanged.wait(lock, [&] { return turn == run || failed; });

@@ -84,6 +84,7 @@ void PartNotes::Start(bool markSkipped)
 void PartNotes::Section(std::uint64_t line, std::uint32_t section)
 {
     section_ = section;
+    ownFirst_ = shared_.names.FirstOfName(section);
     shared_.headerLine[section] = line;
     eventLine_.fill(0);
     groupLine_ = 0;
@@ -93,9 +94,8 @@ void PartNotes::Section(std::uint64_t line, std::uint32_t section)
         Add(line, Say::UnnamedSection);
         return;
     }
-    const std::uint32_t first = shared_.names.FirstOfName(section);
-    if (first != section)
-        Add(line, Say::DuplicateName, name, first);
+    if (ownFirst_ != section)
+        Add(line, Say::DuplicateName, name, ownFirst_);
 }
 
 void PartNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSection)
@@ -129,7 +129,7 @@ void PartNotes::Rate(std::uint64_t line, const LineParts &parts, std::uint32_t t
         Add(line, Say::UnnamedTarget);
         return;
     }
-    if (target == shared_.names.FirstOfName(section_)) // the section's own name
+    if (target == ownFirst_) // the section's own name
         Add(line, Say::SelfRate, parts.name);
     if (rateSection_[target] == section_)
         Add(line, Say::RateAgain, parts.name, rateLine_[target]);

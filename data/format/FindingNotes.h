@@ -99,10 +99,11 @@ public:
     void OtherKey(std::uint64_t line, const LineParts &parts);
     // A number stored from its text; noted when a save writes it otherwise.
     // Called for every number of a file: what nearly all of them are is told
-    // here, by their text.
-    void Stored(std::uint64_t line, std::string_view text, float value)
+    // here, by their text. plain: the conversion found the text a decimal of
+    // at most six decimals whose whole part is below 4 (false: not known).
+    void Stored(std::uint64_t line, std::string_view text, float value, bool plain)
     {
-        if (!SurvivesSaveByItsText(text))
+        if (!plain && !SurvivesSaveByItsText(text))
             StoredOtherwise(line, text, value);
     }
 
@@ -146,6 +147,7 @@ private:
     std::size_t limit_;
     std::vector<Note> notes_;
     std::uint32_t section_ = NoTarget;
+    std::uint32_t ownFirst_ = NoTarget; // the first group of the section's name
     // In the current section: the line that set each event, the group line
     // and its value, and per rate target (the first group of its name) its line.
     std::array<std::uint64_t, EventKindCount> eventLine_{};

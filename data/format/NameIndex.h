@@ -6,12 +6,39 @@
 // ascending order. Read-only once built: the parts of a load share it.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
 #include <vector>
 
 namespace varnoleth {
+
+// Whether two names are the same bytes. Names are short: from 4 to 16 bytes
+// two overlapping words each are compared in place of a call.
+inline bool SameName(std::string_view a, std::string_view b) noexcept
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a1, b1, a2, b2;
+        std::memcpy(&a1, a.data(), 8);
+        std::memcpy(&b1, b.data(), 8);
+        std::memcpy(&a2, a.data() + n - 8, 8);
+        std::memcpy(&b2, b.data() + n - 8, 8);
+        return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+        std::uint32_t a1, b1, a2, b2;
+        std::memcpy(&a1, a.data(), 4);
+        std::memcpy(&b1, b.data(), 4);
+        std::memcpy(&a2, a.data() + n - 4, 4);
+        std::memcpy(&b2, b.data() + n - 4, 4);
+        return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+    }
+    return a == b;
+}
 
 class NameIndex {
 public:
@@ -53,7 +80,7 @@ private:
     {
         for (std::size_t i = std::hash<std::string_view>()(name) & mask_;; i = (i + 1) & mask_) {
             const std::uint32_t slot = slots_[i];
-            if (slot == None || names_[slot] == name)
+            if (slot == None || SameName(names_[slot], name))
                 return i;
         }
     }

@@ -92,6 +92,11 @@ bool NarrowingOverflows(Extended value) noexcept;
 // and by one correctly rounded double division for plain texts such as -0.05.
 float TextToSingle(std::string_view text);
 
+// The same; sixDecimalsBelowFour is set where the conversion could tell it in
+// passing (true: the text is a plain decimal of at most six decimals whose
+// whole part is below 4), left alone elsewhere.
+float TextToSingle(std::string_view text, bool &sixDecimalsBelowFour);
+
 // The text of a stored value: rounded to six decimals, in the general number
 // form (0.05, -1, 1E-6, 123456.789062). Values too large for six decimals
 // (magnitude above 9223372013568) are written rounded to 15 significant digits,

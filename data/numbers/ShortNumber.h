@@ -175,7 +175,9 @@ inline ShortOutcome ShortNumberToSingle(const ScannedNumber &n, float &out) noex
 // rounding and the double's lie on the same side of every midpoint between
 // singles), unless the double is itself such a midpoint. False for any other
 // text, and for that midpoint: the callers then go the longer way.
-inline bool PlainNumberToSingle(std::string_view s, float &out) noexcept
+// sixDecimalsBelowFour, when given, is set where true is returned: whether the
+// text has at most six decimals and a whole part below 4.
+inline bool PlainNumberToSingle(std::string_view s, float &out, bool *sixDecimalsBelowFour = nullptr) noexcept
 {
 #if FLT_EVAL_METHOD == 0 // doubles are computed as doubles (SSE2, arm64), not in x87 registers
     static constexpr double powersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -199,17 +201,21 @@ inline bool PlainNumberToSingle(std::string_view s, float &out) noexcept
     const auto digits = (end - start) - (point != nullptr ? 1 : 0);
     if (digits == 0 || digits > 15)
         return false;
-    const double quotient = static_cast<double>(v) / powersOfTen[point != nullptr ? end - point - 1 : 0];
+    const auto decimals = point != nullptr ? end - point - 1 : 0;
+    const double quotient = static_cast<double>(v) / powersOfTen[decimals];
     std::uint64_t bits;
     std::memcpy(&bits, &quotient, sizeof bits);
     if ((bits & 0x1FFFFFFFu) == 0x10000000u) // halfway between two singles
         return false;
     const auto single = static_cast<float>(quotient);
     out = negative ? -single : single;
+    if (sixDecimalsBelowFour != nullptr)
+        *sixDecimalsBelowFour = decimals <= 6 && v < 4 * static_cast<std::uint64_t>(powersOfTen[decimals]);
     return true;
 #else
     (void)s;
     (void)out;
+    (void)sixDecimalsBelowFour;
     return false;
 #endif
 }

@@ -239,11 +239,12 @@ bool TryTextToValue(std::string_view text, float &value) noexcept
     return true;
 }
 
-float TextToSingle(std::string_view text)
+namespace {
+
+// TextToSingle past its plainest texts.
+float LongerTextToSingle(std::string_view text)
 {
     float single;
-    if (!HoldsGroupingChar(text) && PlainNumberToSingle(text, single))
-        return single;
     const ScannedNumber n = ScanOrThrow(text);
     switch (ShortNumberToSingle(n, single)) {
     case ShortOutcome::Single: return single;
@@ -251,6 +252,24 @@ float TextToSingle(std::string_view text)
     case ShortOutcome::NotShort: break;
     }
     return GeneralSingle(n);
+}
+
+} // namespace
+
+float TextToSingle(std::string_view text)
+{
+    float single;
+    if (!HoldsGroupingChar(text) && PlainNumberToSingle(text, single))
+        return single;
+    return LongerTextToSingle(text);
+}
+
+float TextToSingle(std::string_view text, bool &sixDecimalsBelowFour)
+{
+    float single;
+    if (!HoldsGroupingChar(text) && PlainNumberToSingle(text, single, &sixDecimalsBelowFour))
+        return single;
+    return LongerTextToSingle(text);
 }
 
 } // namespace varnoleth

@@ -95,6 +95,11 @@ std::int64_t RoundHalfEven(double product)
     return whole;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
 // Writes the six-decimal text of scaled / 10^6 at out; returns the end.
 char *FormatScaled(char *out, std::int64_t scaled)
 {
@@ -111,20 +116,23 @@ char *FormatScaled(char *out, std::int64_t scaled)
         return out + 3;
     }
     const std::uint64_t whole = magnitude / 1000000;
-    auto fraction = static_cast<std::uint32_t>(magnitude % 1000000);
+    const auto fraction = static_cast<std::uint32_t>(magnitude % 1000000);
 
-    out = WriteDigits(out, whole);
+    if (whole <= 9) // the commonest case by far: files hold rates between -1 and 1
+        *out++ = static_cast<char>('0' + whole);
+    else
+        out = WriteDigits(out, whole);
     if (fraction != 0) {
+        // All six decimals two at a time, then the trailing zeros dropped
+        // (there is a digit other than zero among them).
+        const std::uint32_t low = fraction % 10000;
+        out[0] = '.';
+        std::memcpy(out + 1, DigitPairs + 2 * (fraction / 10000), 2);
+        std::memcpy(out + 3, DigitPairs + 2 * (low / 100), 2);
+        std::memcpy(out + 5, DigitPairs + 2 * (low % 100), 2);
         int length = 6;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
+        while (out[length] == '0')
             --length;
-        }
-        *out = '.';
-        for (int pos = length; pos >= 1; --pos) {
-            out[pos] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
         out += length + 1;
     }
     return out;

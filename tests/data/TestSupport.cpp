@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -88,6 +89,20 @@ std::string CrLfLines(std::initializer_list<const char *> lines)
         out += "\r\n";
     }
     return out;
+}
+
+std::vector<std::string> Corpus()
+{
+    std::vector<std::string> files;
+    for (const std::string folder : {VARNOLETH_SOURCE "/fuzz/regressions", VARNOLETH_SOURCE "/tests/fixtures",
+                                     VARNOLETH_SOURCE "/examples", VARNOLETH_REAL_FIXTURES}) {
+        if (!std::filesystem::is_directory(folder))
+            continue;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 } // namespace varnoleth::test

@@ -39,6 +39,10 @@ bool SameTable(const GroupTable &a, const GroupTable &b);
 // its table; empty when the folder is absent (the caller then skips).
 std::vector<std::pair<std::string, GroupTable>> RealTables();
 
+// The files the fuzz target starts from, the test fixtures, the sample and
+// the real files (when beside the checkout), sorted by path.
+std::vector<std::string> Corpus();
+
 // Joins lines with CR LF after each, as the writer does.
 std::string CrLfLines(std::initializer_list<const char *> lines);
 

@@ -619,22 +619,6 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
     EXPECT_GT(failed, 50);
 }
 
-// The files the fuzz target starts from, the test fixtures, the sample and
-// the real files (when beside the checkout).
-std::vector<std::string> Corpus()
-{
-    std::vector<std::string> files;
-    for (const std::string folder : {VARNOLETH_SOURCE "/fuzz/regressions", VARNOLETH_SOURCE "/tests/fixtures",
-                                     VARNOLETH_SOURCE "/examples", VARNOLETH_REAL_FIXTURES}) {
-        if (!std::filesystem::is_directory(folder))
-            continue;
-        for (const auto &entry : std::filesystem::directory_iterator(folder))
-            files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // A listened load in parts hears, loads and fails exactly as a load in one
 // part: the same findings in the same order, the same lines of the rates, the
 // same table, the same error at the same line. Parts run on threads or one
@@ -642,7 +626,7 @@ std::vector<std::string> Corpus()
 TEST(Reader, ListenedLoadsInPartsTellWhatOnePartTells)
 {
     std::size_t withFindings = 0, withParts = 0;
-    for (const std::string &path : Corpus()) {
+    for (const std::string &path : test::Corpus()) {
         SCOPED_TRACE(path);
         const std::string text = test::ReadBytes(path);
         ReadTuning onePart;

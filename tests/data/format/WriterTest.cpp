@@ -89,6 +89,32 @@ TEST(Writer, ValuesBeyondSixDecimalsAreStillWrittenAndReadBack)
     EXPECT_EQ(back.GetEmpathy(0, 1), 0.0f);
 }
 
+// Each rate line names its group whole, whatever the length of the name,
+// short or long beside the start of the line ("empathy_rate = " and ", ").
+TEST(Writer, RateLinesNameTheirGroupWhateverItsLength)
+{
+    GroupTable t;
+    for (std::size_t length = 1; length <= 40; ++length)
+        t.AddGroup(std::string(length - 1, 'n') + static_cast<char>('A' + length % 26));
+    for (std::uint32_t i = 0; i < t.GroupCount; ++i) {
+        for (std::uint32_t j = 0; j < t.GroupCount; ++j)
+            t.SetEmpathy(i, j, static_cast<float>(j) / 8.0f);
+    }
+    const std::string text = EmpathyText(t);
+    std::string expected;
+    for (std::uint32_t i = 0; i < t.GroupCount; ++i) {
+        expected += "[RepChangeEffects]\r\ngroup = " + t.GetGroupName(i) + "\r\n";
+        for (const char *event : {"object_destruction", "random_mission_success", "random_mission_failure",
+                                  "random_mission_abortion"})
+            expected += std::string("event = ") + event + ", 0\r\n";
+        for (std::uint32_t j = 0; j < t.GroupCount; ++j) {
+            if (j != i)
+                expected += "empathy_rate = " + t.GetGroupName(j) + ", " + ValueToText(static_cast<float>(j) / 8.0f) + "\r\n";
+        }
+    }
+    EXPECT_EQ(text, expected);
+}
+
 class WriterFiles : public ::testing::Test {
 protected:
     static GroupTable Sample()

@@ -5,8 +5,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -420,6 +422,44 @@ TEST(ValueToText, RoundsToSixDecimalsInTheGeneralForm)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ValueToText(c.value), c.text) << "value " << c.value;
+}
+
+// Every single within the six-decimal range, drawn from all its bit
+// patterns, is written as the exact decimal rounding of the C library gives
+// it ("%.6f": exact, ties to even), in the general form: trailing zeros and
+// a bare full stop dropped, no minus on a zero, E-6 for a last digit alone.
+TEST(ValueToText, SixDecimalTextsAreTheExactRoundingInTheGeneralForm)
+{
+    std::mt19937 rng(19);
+    std::size_t checked = 0, failures = 0;
+    for (int i = 0; i < 400000 && failures < 10; ++i) {
+        std::uint32_t bits = static_cast<std::uint32_t>(rng());
+        if (i % 2 == 0) // half of them near the rates files hold, |v| < 4
+            bits = (bits & 0x807FFFFFu) | ((100 + rng() % 29) << 23);
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v) || std::fabs(v) > 9223372013568.0f)
+            continue;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.6f", static_cast<double>(v));
+        std::string expected = buffer;
+        while (expected.back() == '0')
+            expected.pop_back();
+        if (expected.back() == '.')
+            expected.pop_back();
+        if (expected == "-0")
+            expected = "0";
+        const bool negative = expected[0] == '-';
+        const std::string body = expected.substr(negative ? 1 : 0);
+        if (body.size() == 8 && body.starts_with("0.00000")) // the sixth decimal alone
+            expected = std::string(negative ? "-" : "") + body.substr(7) + "E-6";
+        ++checked;
+        if (ValueToText(v) != expected) {
+            ADD_FAILURE() << std::hexfloat << v << ": " << ValueToText(v) << " instead of " << expected;
+            ++failures;
+        }
+    }
+    EXPECT_GT(checked, 200000u);
 }
 
 TEST(ValueToText, NonFiniteValuesAreInvalidOperations)

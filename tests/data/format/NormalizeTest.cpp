@@ -1,0 +1,232 @@
+// A load that writes each run of sections as soon as it is read gives the
+// very file, outcome and error of a load followed by a save, and where it
+// fails leaves the target as it was.
+
+#include "format/EmpathyFile.h"
+#include "format/ReadTuning.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+using namespace varnoleth;
+
+namespace {
+
+const std::string Before = "what was there before\r\n";
+
+// What a way of normalizing left: its outcome, the bytes at the target (none
+// where there is no file), its error's message, and what else the folder holds.
+struct Result {
+    LoadOutcome outcome = LoadOutcome::NothingToRead;
+    std::optional<std::string> written;
+    std::string error;
+    std::vector<std::string> others;
+    bool operator==(const Result &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Result &r)
+{
+    out << "outcome " << static_cast<int>(r.outcome) << ", error \"" << r.error << "\", "
+        << (r.written ? std::to_string(r.written->size()) + " bytes written" : "no file");
+    for (const std::string &other : r.others)
+        out << ", also " << other;
+    return out;
+}
+
+// Runs how (which writes to out) in a folder where out holds Before, or
+// nothing when fresh.
+template <typename How>
+Result Outcome(const test::TempDir &dir, const std::string &out, bool fresh, How &&how)
+{
+    std::filesystem::remove(out);
+    if (!fresh)
+        test::WriteBytes(out, Before);
+    Result r;
+    try {
+        r.outcome = how();
+    } catch (const DataError &e) {
+        r.error = e.what();
+    }
+    if (std::filesystem::exists(out))
+        r.written = test::ReadBytes(out);
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() != std::filesystem::path(out) && name != "in.ini")
+            r.others.push_back(name);
+    }
+    return r;
+}
+
+Result LoadThenSave(const test::TempDir &dir, const std::string &text, const std::string &out, bool fresh)
+{
+    return Outcome(dir, out, fresh, [&] {
+        GroupTable table;
+        const LoadOutcome outcome = ReadEmpathyText(text, table, "in.ini");
+        if (outcome == LoadOutcome::Replaced)
+            SaveEmpathyFile(out, table);
+        return outcome;
+    });
+}
+
+// Sections whose names repeat, rate and event lines that override earlier
+// ones, unnamed sections and second group lines, spread so that every run of
+// a few sections holds some; bad, when given, is put into a late section.
+std::string Mixed(std::uint32_t seed, const std::string &bad = "")
+{
+    std::mt19937 rng(seed);
+    const char *numbers[] = {"0", "-0.05", "0.1234567", "1e-3", "+2", "0.25", "-1.5"};
+    const char *events[] = {"object_destruction", "random_mission_success", "random_mission_failure",
+                            "random_mission_abortion"};
+    std::string text = "; a modder's file\n";
+    for (int s = 0; s < 60; ++s) {
+        text += "[RepChangeEffects]\r\n";
+        if (rng() % 12 != 0)
+            text += "group = g" + std::to_string(rng() % 25) + "\n";
+        for (int k = 0; k < 3; ++k)
+            text += std::string("event = ") + events[rng() % 4] + ", " + numbers[rng() % 7] + "\n";
+        for (int k = 0; k < 30; ++k)
+            text += "empathy_rate = g" + std::to_string(rng() % 30) + ", " + numbers[rng() % 7] + "\n";
+        if (rng() % 10 == 0)
+            text += "group = g" + std::to_string(rng() % 25) + " ; named again\n";
+        if (s == 50 && !bad.empty())
+            text += bad + "\n";
+    }
+    return text;
+}
+
+std::vector<std::pair<std::string, std::string>> Shapes()
+{
+    std::vector<std::pair<std::string, std::string>> shapes;
+    for (const std::string &path : test::Corpus())
+        shapes.emplace_back(path, test::ReadBytes(path));
+    shapes.emplace_back("repeated names and overrides", Mixed(1));
+    shapes.emplace_back("repeated names and overrides, again", Mixed(2));
+    shapes.emplace_back("a bad number late", Mixed(3, "empathy_rate = g1, 1x"));
+    shapes.emplace_back("an overflow late", Mixed(4, "event = object_destruction, 1e39"));
+    shapes.emplace_back("a number too long late", Mixed(5, "event = object_destruction, " + std::string(300, '7')));
+    shapes.emplace_back("unnamed sections only", "[RepChangeEffects]\nevent = object_destruction, 1\n[RepChangeEffects]\n");
+    shapes.emplace_back("no section", "group = a\nempathy_rate = a, 1\n");
+    shapes.emplace_back("nothing", "");
+    return shapes;
+}
+
+// From memory, in runs on threads or one after another, to a file that
+// exists and to one that does not: every time what a load and a save give.
+TEST(Normalize, GivesWhatALoadAndASaveGiveAndOnAnErrorWritesNothing)
+{
+    test::TempDir dir;
+    const std::string out = dir.File("out.ini");
+    std::size_t failures = 0, written = 0;
+    for (const auto &[name, text] : Shapes()) {
+        SCOPED_TRACE(name);
+        for (const bool fresh : {false, true}) {
+            const Result expected = LoadThenSave(dir, text, out, fresh);
+            failures += !expected.error.empty();
+            written += expected.written && *expected.written != Before;
+            for (const unsigned parts : {0u, 1u, 2u, 3u, 8u}) {
+                for (const bool threads : {true, false}) {
+                    ReadTuning tuning;
+                    tuning.parts = parts;
+                    tuning.threads = threads;
+                    EXPECT_EQ(Outcome(dir, out, fresh,
+                                      [&] { return NormalizeEmpathyText(text, "in.ini", out, tuning); }),
+                              expected)
+                        << parts << " runs, threads " << threads << ", fresh " << fresh;
+                }
+            }
+        }
+    }
+    EXPECT_GE(failures, 6u); // the three late errors, to a file and to none
+    EXPECT_GE(written, 10u);
+}
+
+// From a file: a missing one is nothing to read and writes nothing; a file
+// normalized onto itself becomes what a save of it gives.
+TEST(Normalize, FromAFileAndOntoItself)
+{
+    test::TempDir dir;
+    const std::string in = dir.File("in.ini");
+    const std::string out = dir.File("out.ini");
+    const std::string text = Mixed(6);
+    test::WriteBytes(in, text);
+    const Result expected = Outcome(dir, out, false, [&] {
+        GroupTable table;
+        const LoadOutcome outcome = ReadEmpathyFile(in, table);
+        SaveEmpathyFile(out, table);
+        return outcome;
+    });
+    ASSERT_EQ(expected.outcome, LoadOutcome::Replaced);
+    EXPECT_EQ(Outcome(dir, out, false, [&] { return NormalizeEmpathyFile(in, out); }), expected);
+
+    EXPECT_EQ(Outcome(dir, out, false, [&] { return NormalizeEmpathyFile(dir.File("missing.ini"), out); }),
+              (Result{LoadOutcome::NothingToRead, Before, "", {}}));
+
+    EXPECT_EQ(NormalizeEmpathyFile(in, in), LoadOutcome::Replaced);
+    EXPECT_EQ(test::ReadBytes(in), *expected.written);
+
+    test::WriteBytes(in, Mixed(7, "event = random_mission_failure, -"));
+    const std::string bad = test::ReadBytes(in);
+    EXPECT_THROW(NormalizeEmpathyFile(in, in), ConvertError);
+    EXPECT_EQ(test::ReadBytes(in), bad);
+}
+
+#ifndef _WIN32
+// Where a file is written in place (it has a second name) or cannot be made
+// at all, everything is read before a byte goes out: an error leaves the file
+// whole, and the errors are those of a load and a save.
+TEST(Normalize, TargetsWrittenOtherwiseAreWrittenOnlyOnceAllIsRead)
+{
+    test::TempDir dir;
+    const std::string out = dir.File("out.ini");
+    const std::string second = dir.File("second-name.ini");
+    const std::string good = Mixed(8), bad = Mixed(9, "empathy_rate = g2, 0.5.5");
+    for (const std::string &text : {good, bad}) {
+        const Result expected = Outcome(dir, out, false, [&] {
+            std::filesystem::remove(second);
+            EXPECT_EQ(::link(out.c_str(), second.c_str()), 0);
+            GroupTable table;
+            const LoadOutcome outcome = ReadEmpathyText(text, table, "in.ini");
+            SaveEmpathyFile(out, table);
+            return outcome;
+        });
+        const Result normalized = Outcome(dir, out, false, [&] {
+            std::filesystem::remove(second);
+            EXPECT_EQ(::link(out.c_str(), second.c_str()), 0);
+            return NormalizeEmpathyText(text, "in.ini", out);
+        });
+        EXPECT_EQ(normalized, expected);
+        EXPECT_EQ(test::ReadBytes(second), *normalized.written); // still one file of two names
+        std::filesystem::remove(second);
+    }
+    for (const std::string &target : {dir.File("no-such-folder/out.ini"), dir.Path().string()}) {
+        for (const std::string &text : {good, bad}) {
+            std::string expected, normalized;
+            try {
+                GroupTable table;
+                ReadEmpathyText(text, table, "in.ini");
+                SaveEmpathyFile(target, table);
+            } catch (const DataError &e) {
+                expected = e.what();
+            }
+            try {
+                NormalizeEmpathyText(text, "in.ini", target);
+            } catch (const DataError &e) {
+                normalized = e.what();
+            }
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(normalized, expected);
+        }
+    }
+}
+#endif
+
+} // namespace
