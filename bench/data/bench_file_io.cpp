@@ -355,6 +355,7 @@ int main(int argc, char **argv)
         return LoadOnce(argv[2], std::string(argv[1]) == "--load-once-listened");
     if (argc >= 2 && std::string(argv[1]) == "--goals") {
         const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+        std::filesystem::create_directories(folder);
         GoalLoad(folder);
         GoalSave(folder);
         return 0;
@@ -363,6 +364,7 @@ int main(int argc, char **argv)
     if (argc == 2 && std::string(argv[1]) == "--numbers")
         return 0;
     const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(folder); // the figures' files are made there
 
     std::printf("%6s %8s %7s %7s %9s %9s %8s %7s %9s %7s %9s %8s %8s %9s\n", "groups", "lines", "MB", "load s",
                 "load MB/s", "listen s", "listen +%", "format s", "format MB/s", "save s", "save MB/s", "wc -l s",
