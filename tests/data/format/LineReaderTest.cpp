@@ -74,6 +74,43 @@ TEST(LineReader, HeaderOrGroupLineStartsMatchAByteByByteSearch)
     }
 }
 
+// Over long texts, searched on after each find, every such line start is
+// found in turn, also where lines meet the edges of the bytes looked at
+// together.
+TEST(LineReader, HeaderOrGroupLineStartsAreAllFoundInLongTexts)
+{
+    std::mt19937 rng(17);
+    auto wanted = [](unsigned char c) { return c == '[' || c == 'g' || (c <= 32 && c != '\n' && c != '\r'); };
+    for (int round = 0; round < 3000; ++round) {
+        // Mostly lines that are passed over, some of them of 63 to 65 bytes.
+        std::string s;
+        const std::size_t size = rng() % 400;
+        while (s.size() < size) {
+            const std::size_t length = rng() % 3 == 0 ? 62 + rng() % 4 : rng() % 40;
+            s += RandomText(rng, length, rng() % 4 == 0 ? "ag[ \t\x01xe=" : "xe=,;.0123");
+            s += rng() % 3 == 0 ? "\r\n" : (rng() % 2 == 0 ? "\n" : "\r");
+        }
+        std::vector<std::size_t> expected, found;
+        bool atStart = true;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (atStart && wanted(static_cast<unsigned char>(s[i])))
+                expected.push_back(i);
+            atStart = s[i] == '\n' || s[i] == '\r';
+        }
+        const char *end = s.data() + s.size();
+        bool lineStart = true;
+        for (const char *p = s.data();;) {
+            p = FindHeaderOrGroupLine(p, end, lineStart);
+            if (p == end)
+                break;
+            found.push_back(static_cast<std::size_t>(p - s.data()));
+            lineStart = false; // what was found is no line break
+            ++p;
+        }
+        ASSERT_EQ(found, expected) << testing::PrintToString(s);
+    }
+}
+
 // A part of a text begins at a line start and ends where the next part
 // begins: its lines, with their parts and offsets, are those of the whole
 // text, also where CR LF pairs, lone CRs and long lines meet the edge.
