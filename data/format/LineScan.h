@@ -4,6 +4,7 @@
 // can name a group. SSE2 looks at sixteen bytes at a time where it is there.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #ifdef __SSE2__
