@@ -4,6 +4,7 @@
 // can name a group. SSE2 looks at sixteen bytes at a time where it is there.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #ifdef __SSE2__
@@ -103,6 +104,34 @@ inline const char *FindHeaderOrGroupLine(const char *p, const char *end, bool &a
     const __m128i g = _mm_set1_epi8('g');
     const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i blankLimit = _mm_set1_epi8(static_cast<char>(32 ^ 0x80)); // unsigned <= 32, signed compare
+    // Sixty-four bytes a time: the masks of four loads, put side by side,
+    // are tested at once. Bytes up to 32 count as wanted here, breaks too;
+    // the breaks are taken out of the hits.
+    const __m128i thirtyTwo = _mm_set1_epi8(32);
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 64) {
+        std::uint64_t breakBits = 0, wantedBits = 0;
+        auto chunk = [&](int shift) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + shift));
+            const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr));
+            const __m128i wanted = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, bracket), _mm_cmpeq_epi8(x, g)),
+                                                _mm_cmpeq_epi8(_mm_subs_epu8(x, thirtyTwo), zero));
+            breakBits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(breaks))) << shift;
+            wantedBits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(wanted))) << shift;
+        };
+        chunk(0);
+        chunk(16);
+        chunk(32);
+        chunk(48);
+        const std::uint64_t starts = (breakBits << 1) | (atLineStart ? 1u : 0u);
+        const std::uint64_t hits = starts & wantedBits & ~breakBits;
+        if (hits != 0) {
+            atLineStart = true;
+            return p + __builtin_ctzll(hits);
+        }
+        atLineStart = (breakBits >> 63) != 0;
+        p += 64;
+    }
     while (end - p >= 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const __m128i lfs = _mm_cmpeq_epi8(x, lf);

@@ -187,17 +187,23 @@ inline bool PlainNumberToSingle(std::string_view s, float &out, bool *sixDecimal
     const bool negative = p != end && *p == '-';
     p += negative ? 1 : 0;
     const char *const start = p;
-    const char *point = nullptr;
+    // The digits before the full stop, then those after it.
     std::uint64_t v = 0;
-    for (; p != end; ++p) {
-        const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-        if (d <= 9)
-            v = v * 10 + d;
-        else if (*p == '.' && point == nullptr)
-            point = p;
-        else
-            return false;
+    unsigned d = 0;
+    while (p != end && (d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0')) <= 9) {
+        v = v * 10 + d;
+        ++p;
     }
+    const char *point = nullptr;
+    if (p != end && *p == '.') {
+        point = p++;
+        while (p != end && (d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0')) <= 9) {
+            v = v * 10 + d;
+            ++p;
+        }
+    }
+    if (p != end)
+        return false;
     const auto digits = (end - start) - (point != nullptr ? 1 : 0);
     if (digits == 0 || digits > 15)
         return false;

@@ -77,6 +77,55 @@ TEST(NumberPaths, RandomTextsGiveTheSameSingleOnEveryPath)
     }
 }
 
+// The plainest texts (a minus, digits, one full stop) are read by a
+// shortcut; at its edges the texts it must refuse go the longer way, and
+// all give the single and the error the software rule gives. Where the
+// shortcut reads a text it also tells whether a save keeps it as written:
+// at most six decimals and a whole part below 4.
+TEST(NumberPaths, ThePlainestTextsAndTheirEdgesGiveTheSoftwareRulesSingle)
+{
+    using namespace std::string_literals;
+    enum Kept { Untold, No, Yes }; // Untold: the shortcut refused the text
+    struct Case {
+        std::string text;
+        Kept kept;
+    };
+    const Case cases[] = {
+        {"0", Yes}, {"-0", Yes}, {"0.05", Yes}, {"-0.4", Yes}, {"3.999999", Yes}, {"-3.5", Yes},
+        {"4", No}, {"4.000000", No}, {"3.9999999", No}, {"0.1234567", No}, {"1.", Yes}, {".5", Yes},
+        {"-.5", Yes}, {"123456789012345", No}, {"12345678901234.5", No}, {"0.00000000000001", No},
+        {"1234567890123456", Untold}, {"0.000000000000001", Untold}, {"1.00000000000000000", Untold},
+        {"", Untold}, {"-", Untold}, {".", Untold}, {"-.", Untold}, {"1..2", Untold}, {"1.2.", Untold},
+        {"..5", Untold}, {"--1", Untold}, {"-+1", Untold}, {"+1", Untold}, {"1-", Untold}, {"12a", Untold},
+        {"1e5", Untold}, {"1.5E-3", Untold}, {" 1", Untold}, {"1 ", Untold}, {"\t-2.5", Untold},
+        {"1\0"s, Untold}, {"\0001"s, Untold}, {"1/", Untold}, {"1:", Untold}, {"/1", Untold},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        std::uint64_t software = 0;
+        bool refused = false;
+        try {
+            software = SingleOrOverflow([&] { return soft::NarrowToSingle(soft::TextToValue(c.text)); });
+        } catch (const ConvertError &) {
+            refused = true;
+        }
+        for (bool before : {false, true}) {
+            bool kept = before;
+            std::uint64_t got = 0;
+            try {
+                got = SingleOrOverflow([&] { return TextToSingle(c.text, kept); });
+                EXPECT_FALSE(refused);
+            } catch (const ConvertError &) {
+                EXPECT_TRUE(refused);
+                continue;
+            }
+            EXPECT_EQ(got, software);
+            EXPECT_EQ(SingleOrOverflow([&] { return TextToSingle(c.text); }), software);
+            EXPECT_EQ(kept, c.kept == Untold ? before : c.kept == Yes);
+        }
+    }
+}
+
 #if VARNOLETH_X87_EXTENDED
 
 std::string Hex(ExtendedBits b)
