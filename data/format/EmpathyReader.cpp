@@ -333,6 +333,20 @@ struct PartRun {
         : notes(std::forward<NotesArgs>(args)...), reader(text, part, table, names, notes)
     {
     }
+    // Reads on as the part's k-th run; an error is kept with its line, and
+    // failure learns of it so that later parts stop early.
+    void Read(EarlierFailure &failure, std::size_t k)
+    {
+        try {
+            done = reader.Run(failure, k);
+        } catch (...) {
+            error = std::current_exception();
+            errorLine = reader.Lines();
+            done = true;
+            failure.Failed(k);
+        }
+    }
+
     Notes notes;
     PartReader<Notes> reader;
     bool done = false;
@@ -382,18 +396,7 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
     if constexpr (Notes::active)
         runs[0].notes.Start(LineReader(text).SkippedByteOrderMark());
     EarlierFailure failure;
-    auto step = [&](std::size_t k) {
-        PartRun<Notes> &run = runs[k];
-        try {
-            run.done = run.reader.Run(failure, k);
-        } catch (...) {
-            run.error = std::current_exception();
-            run.errorLine = run.reader.Lines();
-            run.done = true;
-            failure.Failed(k);
-        }
-    };
-    RunAtOnce(parts.size(), threads, step);
+    RunAtOnce(parts.size(), threads, [&](std::size_t k) { runs[k].Read(failure, k); });
 
     linesBefore.assign(1, 0);
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -405,7 +408,7 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
             }
             if (run.done)
                 break;
-            step(k);
+            run.Read(failure, k);
         }
         if (run.error)
             ThrowAt(run.error, linesBefore[k] + run.errorLine, sourceName, owned);
@@ -630,15 +633,7 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
             } else {
                 const std::size_t k = nextRead++;
                 lock.unlock();
-                PartRun<NoNotes> &run = runs[k];
-                try {
-                    run.done = run.reader.Run(failure, k);
-                } catch (...) {
-                    run.error = std::current_exception();
-                    run.errorLine = run.reader.Lines();
-                    run.done = true;
-                    failure.Failed(k);
-                }
+                runs[k].Read(failure, k);
                 lock.lock();
                 read[k] = 1;
                 changed.notify_all();
