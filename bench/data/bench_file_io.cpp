@@ -153,7 +153,7 @@ int LoadOnce(const std::string &file, bool listen)
 
 // Goals: loading at most 3 times `wc -l` of the same file; a listened load at
 // most 1.2 times a plain one; check at most 3 times `wc -l`.
-void GoalLoad(const std::filesystem::path &folder)
+void GoalLoad(const char *self, const std::filesystem::path &folder)
 {
     const std::string file = (folder / "bench-distinct-2000.ini").string();
     SaveEmpathyFile(file, Generated(2000, Values::Distinct));
@@ -181,6 +181,10 @@ void GoalLoad(const std::filesystem::path &folder)
         ReadEmpathyFile(file, t, &listener);
     });
     const double wc = WcSeconds(file);
+    // As `varnoleth-cli check` runs: a process of its own, which meets every
+    // page of the file's bytes and of the table fresh (wc -l is timed with
+    // its process start too).
+    const double checkProcess = BestOf(5, [&] { LoadPeakInFreshProcess(self, file, true); });
     std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
                 "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 mb, load, cpu, sequential, wc, load / wc);
@@ -188,6 +192,8 @@ void GoalLoad(const std::filesystem::path &folder)
                 listened / load);
     std::printf("check, the same file (a load with a counting listener): %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 check, check / wc);
+    std::printf("check in a process of its own, as the command runs it: %.3f s: %.2f x wc -l (goal: at most 3)\n",
+                checkProcess, checkProcess / wc);
     std::filesystem::remove(file);
 }
 
@@ -356,7 +362,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::string(argv[1]) == "--goals") {
         const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
         std::filesystem::create_directories(folder);
-        GoalLoad(folder);
+        GoalLoad(argv[0], folder);
         GoalSave(folder);
         return 0;
     }
@@ -403,7 +409,7 @@ int main(int argc, char **argv)
         std::filesystem::remove(saved);
     }
 
-    GoalLoad(folder);
+    GoalLoad(argv[0], folder);
     GoalSave(folder);
     GoalPeak(argv[0], folder);
     return 0;
