@@ -524,6 +524,14 @@ void GiveNames(const FirstWalk &walk, GroupTable &fresh, FileBytes *owned)
     }
 }
 
+// The second walk and the names: fresh holds what text says.
+void FillTable(std::string_view text, const FirstWalk &walk, GroupTable &fresh, const std::string &sourceName,
+               ReadListener *listener, const ReadTuning &tuning, FileBytes *owned)
+{
+    ReadAll(text, walk, fresh, sourceName, listener, tuning, owned);
+    GiveNames(walk, fresh, owned);
+}
+
 // Reads text into table; owned, when given, holds the text and may give up
 // its memory once a text is taken out of it.
 LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &sourceName, ReadListener *listener,
@@ -534,8 +542,7 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
     if (outcome != LoadOutcome::Replaced)
         return outcome;
     GroupTable fresh = EmptyTable(walk.groups);
-    ReadAll(text, walk, fresh, sourceName, listener, tuning, owned);
-    GiveNames(walk, fresh, owned);
+    FillTable(text, walk, fresh, sourceName, listener, tuning, owned);
     std::swap(table, fresh);
     return LoadOutcome::Replaced;
 }
@@ -665,6 +672,18 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
         std::rethrow_exception(writeFailure);
 }
 
+// The bytes of the file at path, or none where there is nothing to read (no
+// such file, a folder). A FIFO or device is read as the stream it is.
+std::optional<FileBytes> ReadInputFile(const std::string &path)
+{
+    const fs::PathInfo info = fs::Examine(path);
+    if (info.kind == fs::PathKind::Unknown)
+        throw OpenError(path, info.error);
+    if (info.kind == fs::PathKind::Missing || info.kind == fs::PathKind::Directory)
+        return std::nullopt;
+    return ReadWholeFile(path);
+}
+
 // Loads text and writes its table to out, as Load and SaveEmpathyFile would.
 LoadOutcome Normalize(std::string_view text, const std::string &sourceName, const std::string &out,
                       const ReadTuning &tuning, FileBytes *owned)
@@ -680,8 +699,7 @@ LoadOutcome Normalize(std::string_view text, const std::string &sourceName, cons
         return outcome;
     // Written otherwise (in place, through a descriptor): all is read before
     // a byte goes out, so that an error leaves out as it was.
-    ReadAll(text, walk, fresh, sourceName, nullptr, tuning, owned);
-    GiveNames(walk, fresh, owned);
+    FillTable(text, walk, fresh, sourceName, nullptr, tuning, owned);
     SaveEmpathyFile(out, fresh);
     return outcome;
 }
@@ -708,13 +726,10 @@ bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::strin
 LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadListener *listener,
                             const ReadTuning &tuning)
 {
-    const fs::PathInfo info = fs::Examine(path);
-    if (info.kind == fs::PathKind::Unknown)
-        throw OpenError(path, info.error);
-    if (info.kind == fs::PathKind::Missing || info.kind == fs::PathKind::Directory)
+    std::optional<FileBytes> bytes = ReadInputFile(path);
+    if (!bytes)
         return LoadOutcome::NothingToRead;
-    FileBytes bytes = ReadWholeFile(path); // a FIFO or device is read as the stream it is
-    return Load(bytes.View(), table, path, listener, tuning, &bytes);
+    return Load(bytes->View(), table, path, listener, tuning, &*bytes);
 }
 
 LoadOutcome NormalizeEmpathyText(std::string_view bytes, const std::string &sourceName, const std::string &out,
@@ -725,13 +740,10 @@ LoadOutcome NormalizeEmpathyText(std::string_view bytes, const std::string &sour
 
 LoadOutcome NormalizeEmpathyFile(const std::string &path, const std::string &out, const ReadTuning &tuning)
 {
-    const fs::PathInfo info = fs::Examine(path);
-    if (info.kind == fs::PathKind::Unknown)
-        throw OpenError(path, info.error);
-    if (info.kind == fs::PathKind::Missing || info.kind == fs::PathKind::Directory)
+    std::optional<FileBytes> bytes = ReadInputFile(path);
+    if (!bytes)
         return LoadOutcome::NothingToRead;
-    FileBytes bytes = ReadWholeFile(path);
-    return Normalize(bytes.View(), path, out, tuning, &bytes);
+    return Normalize(bytes->View(), path, out, tuning, &*bytes);
 }
 
 LoadOutcome NormalizeEmpathyText(std::string_view bytes, const std::string &sourceName, const std::string &out)
