@@ -13,7 +13,13 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-fail() { echo "FAIL: $*"; exit 1; }
+# The editor's own output is kept, and shown with any failure.
+log=$(mktemp)
+fail() {
+  echo "FAIL: $*"
+  if [[ -s $log ]]; then echo "the editor printed:"; sed 's/^/  /' "$log"; fi
+  exit 1
+}
 # Polls a command for up to $1 tenths of a second.
 until_true() { local n=$1; shift; for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.1; done; return 1; }
 
@@ -22,19 +28,46 @@ work=$(mktemp -d)
 file="$work/$(basename "$2")"
 cp "$2" "$file" && chmod u+w "$file"
 dfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
-xvfb=$!
+xlog=$(mktemp)
+xvfb=
 app_pid=
-trap '[[ -n $app_pid ]] && kill $app_pid 2>/dev/null; kill $xvfb 2>/dev/null; rm -f "$dfile"; rm -rf "$work"' EXIT
-until_true 100 test -s "$dfile" || fail "no X display"
-export DISPLAY=":$(head -n 1 "$dfile")"
+trap '[[ -n $app_pid ]] && kill $app_pid 2>/dev/null; [[ -n $xvfb ]] && kill $xvfb 2>/dev/null; rm -f "$dfile" "$log" "$xlog"; rm -rf "$work"' EXIT
+
+# An X server of WIDTHxHEIGHT that answers, on $DISPLAY. Only then is the
+# editor started: one that cannot reach its display ends at once. The server
+# is what this test stands on, not what it tests, so a server that does not
+# come up is started again, twice at most; what it printed is shown if all fail.
+start_x() {
+  local size=$1 try
+  for try in 1 2 3; do
+    [[ -n $xvfb ]] && { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; }
+    : >"$dfile"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dfile" >"$xlog" 2>&1 &
+    xvfb=$!
+    if until_true 100 test -s "$dfile"; then
+      export DISPLAY=":$(head -n 1 "$dfile")"
+      answers() { [[ $(xdotool getdisplaygeometry 2>/dev/null) == "${size/x/ }" ]]; }
+      until_true 100 answers && return 0
+    fi
+    echo "the X server did not come up (try $try):"
+    sed 's/^/  /' "$xlog"
+  done
+  return 1
+}
+start_x 1280x1024 || fail "no X display"
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-"$app" >/dev/null 2>&1 &
+"$app" >>"$log" 2>&1 &
 app_pid=$!
 main=
 find_main() { main=$(visible '^Varnoleth' | head -n 1); [[ -n $main ]]; }
-until_true 200 find_main || fail "no main window"
+main_or_end() { find_main || ! kill -0 "$app_pid" 2>/dev/null; }
+until_true 200 main_or_end
+if [[ -z $main ]]; then
+  if kill -0 "$app_pid" 2>/dev/null; then fail "no main window"; fi
+  wait "$app_pid"; status=$?; app_pid=
+  fail "the editor ended with status $status before its window showed"
+fi
 sleep 0.5
 alive() { kill -0 "$app_pid" 2>/dev/null; }
 # Boxes titled "Varnoleth" besides the main window.
@@ -193,14 +226,8 @@ app_pid=
 
 # A laptop screen of 1366 x 768 at 150 %: the window opens inside it, 510
 # wide (765 pixels) with its height shrunk.
-kill $xvfb 2>/dev/null
-wait $xvfb 2>/dev/null
-: >"$dfile"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
-xvfb=$!
-until_true 100 test -s "$dfile" || fail "no small X display"
-export DISPLAY=":$(head -n 1 "$dfile")"
-QT_SCALE_FACTOR=1.5 "$app" "$file" >/dev/null 2>&1 &
+start_x 1366x768 || fail "no small X display"
+QT_SCALE_FACTOR=1.5 "$app" "$file" >>"$log" 2>&1 &
 app_pid=$!
 find_named() { main=$(visible "^$(basename "$file") — Varnoleth\$" | head -n 1); [[ -n $main ]]; }
 until_true 200 find_named || fail "no main window on the small screen"
