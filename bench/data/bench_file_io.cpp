@@ -115,13 +115,21 @@ double WcSeconds(const std::string &file)
     });
 }
 
-// Peak resident memory that loading the file adds to a fresh process; with
-// listen, a listener counts the findings, as check does.
-long LoadPeakInFreshProcess(const char *self, const std::string &file, bool listen = false)
+// What loading a file in a fresh process costs in memory: the peak resident
+// memory the load adds, and the page faults it takes (each one a trip into
+// the system; a table of 4 KiB pages met one by one pays thousands).
+struct FreshLoad {
+    long peak = -1;
+    long faults = -1;
+};
+
+// Loads the file in a fresh process; with listen, a listener counts the
+// findings, as check does.
+FreshLoad LoadInFreshProcess(const char *self, const std::string &file, bool listen = false)
 {
     int fds[2];
     if (::pipe(fds) != 0)
-        return -1;
+        return FreshLoad();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
@@ -134,19 +142,35 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file, bool list
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return n > 0 ? std::atol(buf) : -1;
+    FreshLoad load;
+    if (n > 0 && std::sscanf(buf, "%ld %ld", &load.peak, &load.faults) != 2)
+        load = FreshLoad();
+    return load;
+}
+
+long LoadPeakInFreshProcess(const char *self, const std::string &file, bool listen = false)
+{
+    return LoadInFreshProcess(self, file, listen).peak;
+}
+
+long PageFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 int LoadOnce(const std::string &file, bool listen)
 {
     const long before = CurrentRss();
+    const long faultsBefore = PageFaults();
     try {
         CountingListener counting;
         ReadEmpathyFile(file, Table(), listen ? &counting : nullptr);
     } catch (const DataError &) {
         // the peak up to the error counts just the same
     }
-    std::printf("%ld\n", PeakRss() - before);
+    std::printf("%ld %ld\n", PeakRss() - before, PageFaults() - faultsBefore);
     return 0;
 }
 
@@ -184,7 +208,8 @@ void GoalLoad(const char *self, const std::filesystem::path &folder)
     // As `varnoleth-cli check` runs: a process of its own, which meets every
     // page of the file's bytes and of the table fresh (wc -l is timed with
     // its process start too).
-    const double checkProcess = BestOf(5, [&] { LoadPeakInFreshProcess(self, file, true); });
+    FreshLoad fresh;
+    const double checkProcess = BestOf(5, [&] { fresh = LoadInFreshProcess(self, file, true); });
     std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
                 "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 mb, load, cpu, sequential, wc, load / wc);
@@ -192,8 +217,9 @@ void GoalLoad(const char *self, const std::filesystem::path &folder)
                 listened / load);
     std::printf("check, the same file (a load with a counting listener): %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 check, check / wc);
-    std::printf("check in a process of its own, as the command runs it: %.3f s: %.2f x wc -l (goal: at most 3)\n",
-                checkProcess, checkProcess / wc);
+    std::printf("check in a process of its own, as the command runs it: %.3f s: %.2f x wc -l (goal: at most 3); "
+                "%ld page faults\n",
+                checkProcess, checkProcess / wc, fresh.faults);
     std::filesystem::remove(file);
 }
 

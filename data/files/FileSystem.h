@@ -172,8 +172,22 @@ unsigned long ProcessId();
 // longer than reading it: large pages are asked for, where the system has
 // them, for the whole pages inside [data, data + size).
 void PreferLargePages(char *data, std::size_t size);
+// Memory for size bytes (at least LargePageSize) that std::free gives back,
+// laid out for large pages where the system has them: it begins at a large
+// page, and the last one, partly used, is asked for too, so that no part of
+// it is met in 4 KiB pages. Null when there is no memory.
+inline constexpr std::size_t LargePageSize = std::size_t{2} << 20;
+char *AllocateInLargePages(std::size_t size);
 // Gives the memory of the whole pages inside [data, data + size) back to the
 // system (where it can take it back early); what they held is lost.
 void ReleasePages(char *data, std::size_t size);
+// Readies this thread's allocator to hand out about `bytes` more in blocks
+// (a table's rate rows, made one after another) from memory that is already
+// there: where the allocator keeps memory given back (glibc does), a block of
+// that size is made, its pages put in place at once (large ones where the
+// system has them) and given back, and the blocks that follow are cut from
+// it. A fault per 4 KiB page costs more than filling the page. Elsewhere,
+// and for sizes it cannot serve so, it does nothing.
+void PrepareAllocations(std::size_t bytes);
 
 } // namespace varnoleth::fs

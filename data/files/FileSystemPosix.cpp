@@ -10,13 +10,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iterator>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace varnoleth::fs {
 
@@ -450,6 +456,61 @@ void PreferLargePages(char *data, std::size_t size)
 #else
     (void)data;
     (void)size;
+#endif
+}
+
+char *AllocateInLargePages(std::size_t size)
+{
+    if (size > std::numeric_limits<std::size_t>::max() - LargePageSize)
+        return nullptr;
+    const std::size_t whole = (size + LargePageSize - 1) / LargePageSize * LargePageSize;
+    void *data = nullptr;
+    if (::posix_memalign(&data, LargePageSize, whole) != 0)
+        return nullptr;
+    PreferLargePages(static_cast<char *>(data), whole);
+    return static_cast<char *>(data);
+}
+
+void PrepareAllocations(std::size_t bytes)
+{
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33) && defined(MADV_POPULATE_WRITE) // mallinfo2
+    // glibc makes a block of at least its mmap threshold (128 KiB at first)
+    // a mapping of its own. Freeing such a block raises the threshold to the
+    // block's size, up to this, and the trim threshold to twice that: the
+    // blocks made after it come from the thread's arena, and stay there once
+    // given back.
+    constexpr std::size_t MostAtOnce = 4 * 1024 * 1024 * sizeof(long);
+    constexpr std::size_t Least = std::size_t{64} << 10; // a few pages: not worth the calls
+    if (bytes < Least)
+        return;
+    std::vector<void *> blocks;
+    try {
+        blocks.reserve(bytes / MostAtOnce + 1);
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    for (std::size_t left = bytes; left >= Least;) {
+        const std::size_t size = std::min(left, MostAtOnce);
+        void *volatile raising = std::malloc(size); // volatile: the pair is made, not optimised away
+        std::free(raising);
+        const std::size_t mappedBefore = ::mallinfo2().hblkhd;
+        void *block = std::malloc(size);
+        if (block == nullptr)
+            break;
+        blocks.push_back(block);
+        if (::mallinfo2().hblkhd != mappedBefore)
+            break; // a mapping of its own after all: it would go with its pages
+        PreferLargePages(static_cast<char *>(block), size);
+        const auto [pages, length] = WholePages(static_cast<char *>(block), size,
+                                                static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)));
+        if (length > 0)
+            ::madvise(pages, length, MADV_POPULATE_WRITE); // a hint: where refused, pages come at first touch
+        left -= size;
+    }
+    for (void *block : blocks)
+        std::free(block);
+#else
+    (void)bytes;
 #endif
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
@@ -556,6 +557,8 @@ unsigned long ProcessId() { return static_cast<unsigned long>(::GetCurrentProces
 // cost that makes large pages worth asking for elsewhere; and memory of the
 // heap is given back only when it is freed.
 void PreferLargePages(char *, std::size_t) {}
+char *AllocateInLargePages(std::size_t size) { return static_cast<char *>(std::malloc(size)); }
 void ReleasePages(char *, std::size_t) {}
+void PrepareAllocations(std::size_t) {}
 
 } // namespace varnoleth::fs

@@ -28,7 +28,7 @@ void Reached(ReadStep step)
 
 // From this size on, memory for bytes is asked to be large pages, and a piece
 // moved out is given back in steps of this size.
-constexpr std::size_t Large = std::size_t{2} << 20;
+constexpr std::size_t Large = fs::LargePageSize;
 // From this size on, a regular file is read in two halves at once.
 constexpr std::size_t TwoReadersFrom = std::size_t{8} << 20;
 
@@ -68,7 +68,7 @@ public:
     {
         if (size > std::numeric_limits<std::size_t>::max())
             throw std::bad_alloc();
-        Resize(static_cast<std::size_t>(size));
+        Allocate(static_cast<std::size_t>(size));
         Reached(ReadStep::SizeTaken);
         const std::size_t half = bytes_.size_ >= TwoReadersFrom ? bytes_.size_ / 2 : bytes_.size_;
         std::future<bool> second;
@@ -105,6 +105,21 @@ public:
     }
 
 private:
+    // Room for the size bytes of a regular file; nothing is filled in. A
+    // large file gets whole large pages.
+    void Allocate(std::size_t size)
+    {
+        if (size < Large) {
+            Resize(size);
+            return;
+        }
+        char *data = fs::AllocateInLargePages(size);
+        if (data == nullptr)
+            throw std::bad_alloc();
+        bytes_.data_.reset(data);
+        bytes_.size_ = size;
+    }
+
     // Room for size bytes, keeping those held; nothing is filled in.
     void Resize(std::size_t size)
     {

@@ -170,6 +170,12 @@ std::vector<Part> SplitIntoParts(const std::vector<std::size_t> &starts, std::si
     return parts;
 }
 
+// How many sections part k of parts holds, of groups in all.
+std::uint32_t SectionsIn(const std::vector<Part> &parts, std::size_t k, std::uint32_t groups)
+{
+    return (k + 1 < parts.size() ? parts[k + 1].firstSection : groups) - parts[k].firstSection;
+}
+
 unsigned PartsWanted(const ReadTuning &tuning, std::uint64_t size)
 {
     constexpr unsigned MostParts = 8;
@@ -328,15 +334,24 @@ private:
 // One part of a load: its notes, its reader, and how far it got.
 template <typename Notes>
 struct PartRun {
+    // sections: how many sections the part holds, each of which makes a rate row.
     template <typename... NotesArgs>
-    PartRun(std::string_view text, const Part &part, GroupTable &table, const NameIndex &names, NotesArgs &&...args)
-        : notes(std::forward<NotesArgs>(args)...), reader(text, part, table, names, notes)
+    PartRun(std::string_view text, const Part &part, std::uint32_t sections, GroupTable &table,
+            const NameIndex &names, NotesArgs &&...args)
+        : notes(std::forward<NotesArgs>(args)...), reader(text, part, table, names, notes),
+          rowBytes(std::size_t{sections} * (std::size_t{table.GroupCount} * sizeof(float) + RowOverhead))
     {
     }
     // Reads on as the part's k-th run; an error is kept with its line, and
     // failure learns of it so that later parts stop early.
     void Read(EarlierFailure &failure, std::size_t k)
     {
+        if (!started) {
+            // The thread that reads the part makes its rows: its allocator
+            // gets their memory ready in one go.
+            started = true;
+            fs::PrepareAllocations(rowBytes);
+        }
         try {
             done = reader.Run(failure, k);
         } catch (...) {
@@ -347,8 +362,13 @@ struct PartRun {
         }
     }
 
+    // What an allocator adds to a block, at most: its size and alignment.
+    static constexpr std::size_t RowOverhead = 16;
+
     Notes notes;
     PartReader<Notes> reader;
+    std::size_t rowBytes;
+    bool started = false;
     bool done = false;
     std::exception_ptr error;
     std::uint64_t errorLine = 0;
@@ -391,8 +411,8 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
                 FileBytes *owned, bool threads, NotesArgs &...notesArgs)
 {
     std::deque<PartRun<Notes>> runs; // a deque: its items never move
-    for (const Part &part : parts)
-        runs.emplace_back(text, part, table, names, notesArgs...);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        runs.emplace_back(text, parts[k], SectionsIn(parts, k, table.GroupCount), table, names, notesArgs...);
     if constexpr (Notes::active)
         runs[0].notes.Start(LineReader(text).SkippedByteOrderMark());
     EarlierFailure failure;
@@ -567,8 +587,8 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
     const std::size_t n = parts.size();
     const SectionParts sections(walk.names);
     std::deque<PartRun<NoNotes>> runs;
-    for (const Part &part : parts)
-        runs.emplace_back(text, part, fresh, *walk.index);
+    for (std::size_t k = 0; k < n; ++k)
+        runs.emplace_back(text, parts[k], SectionsIn(parts, k, walk.groups), fresh, *walk.index);
 
     std::mutex mutex;
     std::condition_variable changed;

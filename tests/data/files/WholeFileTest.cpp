@@ -2,11 +2,13 @@
 // system hands them out; and a long piece moved out of them whole.
 
 #include "base/DataErrors.h"
+#include "files/FileSystem.h"
 #include "files/WholeFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -41,6 +43,20 @@ TEST(WholeFile, RegularFilesAreReadWhole)
         EXPECT_TRUE(ReadWholeFile(dir.File("f")).View() == bytes);
     }
 }
+
+#ifndef _WIN32
+// The bytes of a large file begin at a large page, so that none of them is
+// met in 4 KiB pages.
+TEST(WholeFile, ALargeFileBeginsAtALargePage)
+{
+    test::TempDir dir;
+    const std::string bytes = RandomBytes((std::size_t{4} << 20) + 5, 4);
+    test::WriteBytes(dir.File("f"), bytes);
+    const FileBytes read = ReadWholeFile(dir.File("f"));
+    EXPECT_TRUE(read.View() == bytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(read.View().data()) % fs::LargePageSize, 0u);
+}
+#endif
 
 #ifndef _WIN32 // FIFOs
 TEST(WholeFile, StreamsAreReadToTheirEndInWhateverPiecesTheyCome)
