@@ -115,21 +115,13 @@ double WcSeconds(const std::string &file)
     });
 }
 
-// What loading a file in a fresh process costs in memory: the peak resident
-// memory the load adds, and the page faults it takes (each one a trip into
-// the system; a table of 4 KiB pages met one by one pays thousands).
-struct FreshLoad {
-    long peak = -1;
-    long faults = -1;
-};
-
-// Loads the file in a fresh process; with listen, a listener counts the
-// findings, as check does.
-FreshLoad LoadInFreshProcess(const char *self, const std::string &file, bool listen = false)
+// Peak resident memory that loading the file adds to a fresh process; with
+// listen, a listener counts the findings, as check does.
+long LoadPeakInFreshProcess(const char *self, const std::string &file, bool listen = false)
 {
     int fds[2];
     if (::pipe(fds) != 0)
-        return FreshLoad();
+        return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
@@ -142,35 +134,19 @@ FreshLoad LoadInFreshProcess(const char *self, const std::string &file, bool lis
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    FreshLoad load;
-    if (n > 0 && std::sscanf(buf, "%ld %ld", &load.peak, &load.faults) != 2)
-        load = FreshLoad();
-    return load;
-}
-
-long LoadPeakInFreshProcess(const char *self, const std::string &file, bool listen = false)
-{
-    return LoadInFreshProcess(self, file, listen).peak;
-}
-
-long PageFaults()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
+    return n > 0 ? std::atol(buf) : -1;
 }
 
 int LoadOnce(const std::string &file, bool listen)
 {
     const long before = CurrentRss();
-    const long faultsBefore = PageFaults();
     try {
         CountingListener counting;
         ReadEmpathyFile(file, Table(), listen ? &counting : nullptr);
     } catch (const DataError &) {
         // the peak up to the error counts just the same
     }
-    std::printf("%ld %ld\n", PeakRss() - before, PageFaults() - faultsBefore);
+    std::printf("%ld\n", PeakRss() - before);
     return 0;
 }
 
@@ -208,8 +184,7 @@ void GoalLoad(const char *self, const std::filesystem::path &folder)
     // As `varnoleth-cli check` runs: a process of its own, which meets every
     // page of the file's bytes and of the table fresh (wc -l is timed with
     // its process start too).
-    FreshLoad fresh;
-    const double checkProcess = BestOf(5, [&] { fresh = LoadInFreshProcess(self, file, true); });
+    const double checkProcess = BestOf(5, [&] { LoadPeakInFreshProcess(self, file, true); });
     std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
                 "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 mb, load, cpu, sequential, wc, load / wc);
@@ -217,9 +192,8 @@ void GoalLoad(const char *self, const std::filesystem::path &folder)
                 listened / load);
     std::printf("check, the same file (a load with a counting listener): %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 check, check / wc);
-    std::printf("check in a process of its own, as the command runs it: %.3f s: %.2f x wc -l (goal: at most 3); "
-                "%ld page faults\n",
-                checkProcess, checkProcess / wc, fresh.faults);
+    std::printf("check in a process of its own, as the command runs it: %.3f s: %.2f x wc -l (goal: at most 3)\n",
+                checkProcess, checkProcess / wc);
     std::filesystem::remove(file);
 }
 

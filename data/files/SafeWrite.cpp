@@ -26,21 +26,27 @@ std::string TemporaryName(const std::string &target)
            + std::to_string(counter.fetch_add(1));
 }
 
+// Who writes the pieces into the file. OwnThread: once the text proves long,
+// a thread of the sink's own, so that the next piece is made while the last
+// one is written. Handing: the thread that hands a piece, at once; for a
+// producer that makes the text on threads of its own, where another thread
+// makes the next piece meanwhile and a copy for a third would only cost.
+enum class Writer { OwnThread, Handing };
+
 // Writes every piece to a file; the first failure is kept with its reason and
-// ends the writing at the next piece. Once the text proves long (a piece of
-// half a MiB or more), the pieces are written on a thread of their own, so that
-// the next piece is made while the last one is written; a few pieces wait at
-// most.
+// ends the writing at the next piece. With Writer::OwnThread, once a piece of
+// half a MiB or more comes, the pieces are written on a thread of their own;
+// a few pieces wait at most.
 class FileSink : public TextSink {
 public:
-    FileSink(fs::File &file, const std::string &name) : file_(file), name_(name) {}
+    FileSink(fs::File &file, const std::string &name, Writer writer) : file_(file), name_(name), writer_(writer) {}
     ~FileSink() override { Finish(); }
 
     void Write(std::string_view piece) override
     {
         if (!thread_.joinable()) {
             ThrowIfFailed();
-            if (piece.size() < LongPiece || !StartThread()) {
+            if (writer_ == Writer::Handing || piece.size() < LongPiece || !StartThread()) {
                 ok_ = file_.Write(piece, reason_);
                 ThrowIfFailed();
                 return;
@@ -137,6 +143,7 @@ private:
 
     fs::File &file_;
     const std::string &name_;
+    Writer writer_;
     bool ok_ = true;
     std::string reason_;
     std::thread thread_;
@@ -156,9 +163,10 @@ private:
 
 // Streams the text into a file that is already open, at its place. name: how
 // errors name it. With sync, puts it on the disk before closing.
-void WriteInto(fs::File &file, const TextProducer &produce, const std::string &name, bool sync)
+void WriteInto(fs::File &file, const TextProducer &produce, const std::string &name, bool sync,
+               Writer writer = Writer::OwnThread)
 {
-    FileSink sink(file, name);
+    FileSink sink(file, name, writer);
     produce(sink);
     sink.Close();
     std::string reason;
@@ -188,7 +196,7 @@ void WriteInPlace(const std::string &path, const std::string &target, const Text
 // cannot be made for any other reason: the caller then writes the way
 // WriteFileSafely does, which tells why.
 bool ReplaceSafely(const std::string &path, const std::string &target, const fs::PathInfo &existing,
-                   const TextProducer &produce, bool quiet = false)
+                   const TextProducer &produce, bool quiet = false, Writer writer = Writer::OwnThread)
 {
     std::string reason, temporary;
     fs::File file;
@@ -219,7 +227,7 @@ bool ReplaceSafely(const std::string &path, const std::string &target, const fs:
         return false;
     }
     try {
-        WriteInto(file, produce, path, true);
+        WriteInto(file, produce, path, true, writer);
     } catch (...) {
         discard();
         throw;
@@ -290,7 +298,7 @@ bool WriteFileThroughTemporary(const std::string &path, const TextProducer &prod
     const std::string target = fs::ResolveLinks(path);
     if (existing.kind == fs::PathKind::Regular && (existing.links > 1 || !fs::MayWrite(target, reason)))
         return false;
-    return ReplaceSafely(path, target, existing, produce, true);
+    return ReplaceSafely(path, target, existing, produce, true, Writer::Handing);
 }
 
 void WriteStandardOutput(const TextProducer &produce)

@@ -49,7 +49,9 @@ void WriteFileSafely(const std::string &path, const TextProducer &produce);
 // temporary file renamed over the file, so that an error thrown by produce,
 // however much it wrote, leaves path as it was. False, with nothing written
 // and produce not called, where WriteFileSafely would take another way (or
-// would fail before writing): the caller then calls WriteFileSafely.
+// would fail before writing): the caller then calls WriteFileSafely. Each
+// piece is written by the thread that hands it, before Write returns: for a
+// producer that makes the text on threads of its own.
 bool WriteFileThroughTemporary(const std::string &path, const TextProducer &produce);
 
 // Writes the text to standard output, as bytes. Throws WriteError (naming
