@@ -2,12 +2,15 @@
 // Builds a text in a buffer and hands it to a TextSink in pieces, so even the
 // largest table is written without holding its whole text in memory.
 
+#include "FileSystem.h"
 #include "numbers/NumberText.h"
 #include "SafeWrite.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 namespace varnoleth {
@@ -66,10 +69,25 @@ public:
 private:
     static constexpr std::size_t FirstCapacity = 4096;
     static constexpr std::size_t WhenFlushedOnly = static_cast<std::size_t>(-1);
+    // From this size on, a buffer that only Flush empties (it grows as large
+    // as the text of a run of sections) takes whole large pages: fresh memory
+    // is met in one fault per large page rather than one per 4 KiB.
+    static constexpr std::size_t InLargePagesFrom = fs::LargePageSize / 2;
+
+    struct Free {
+        void operator()(char *buffer) const noexcept { std::free(buffer); }
+    };
 
     void Grow(std::size_t capacity)
     {
-        auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+        const bool large = flushAt_ == WhenFlushedOnly && capacity >= InLargePagesFrom &&
+                           capacity <= static_cast<std::size_t>(-1) - fs::LargePageSize;
+        if (large)
+            capacity = (capacity + fs::LargePageSize - 1) / fs::LargePageSize * fs::LargePageSize;
+        std::unique_ptr<char, Free> bigger(large ? fs::AllocateInLargePages(capacity)
+                                                 : static_cast<char *>(std::malloc(capacity)));
+        if (!bigger)
+            throw std::bad_alloc();
         if (used_ > 0)
             std::memcpy(bigger.get(), buffer_.get(), used_);
         buffer_ = std::move(bigger);
@@ -77,7 +95,7 @@ private:
     }
 
     TextSink &sink_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char, Free> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     std::size_t flushAt_ = PieceSize;

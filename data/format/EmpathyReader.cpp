@@ -603,6 +603,7 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
         // Kept from run to run, so that its memory is touched once; a run's
         // text goes from it to the sink when its turn comes.
         PieceWriter out(sink, PieceWriter::WhenFlushed{});
+        out.Reserve(BytesPerRun + BytesPerRun / 4); // a run's text at once, rather than by doubling
         ValueTexts values;
         std::unique_lock lock(mutex);
         // Within a handler, with the lock: making or writing a text failed.
