@@ -7,6 +7,7 @@
 #include "base/DataErrors.h"
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,6 +89,16 @@ char *FormatGeneral15(char *out, float value)
 // fraction left after truncation is too.
 std::int64_t RoundHalfEven(double product)
 {
+#if FLT_EVAL_METHOD == 0 // doubles are computed as doubles (SSE2, arm64), not in x87 registers
+    // Below 2^51, adding 1.5 * 2^52 leaves no bit below the units, so the sum
+    // is rounded to the nearest whole number, ties to even (the processor's
+    // rounding, which the program never changes); taking it away again is
+    // exact. No branch on the fraction: with distinct values it would be
+    // mispredicted every other time.
+    constexpr double Shift = 6755399441055744.0; // 1.5 * 2^52
+    if (std::fabs(product) < 2251799813685248.0) // 2^51
+        return static_cast<std::int64_t>((product + Shift) - Shift);
+#endif
     auto whole = static_cast<std::int64_t>(product);
     const double fraction = std::fabs(product - static_cast<double>(whole));
     if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
@@ -127,13 +138,27 @@ char *FormatScaled(char *out, std::int64_t scaled)
         // (there is a digit other than zero among them).
         const std::uint32_t low = fraction % 10000;
         out[0] = '.';
-        std::memcpy(out + 1, DigitPairs + 2 * (fraction / 10000), 2);
-        std::memcpy(out + 3, DigitPairs + 2 * (low / 100), 2);
-        std::memcpy(out + 5, DigitPairs + 2 * (low % 100), 2);
-        int length = 6;
-        while (out[length] == '0')
-            --length;
-        out += length + 1;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The six digits side by side in one word, the first in its
+            // lowest byte: the last digit other than '0' is its highest byte
+            // that differs from "000000", found without a branch per digit.
+            std::uint16_t pairs[3];
+            std::memcpy(&pairs[0], DigitPairs + 2 * (fraction / 10000), 2);
+            std::memcpy(&pairs[1], DigitPairs + 2 * (low / 100), 2);
+            std::memcpy(&pairs[2], DigitPairs + 2 * (low % 100), 2);
+            const std::uint64_t digits = pairs[0] | std::uint64_t{pairs[1]} << 16 | std::uint64_t{pairs[2]} << 32;
+            std::memcpy(out + 1, &digits, 6);
+            const std::uint64_t notZero = digits ^ 0x303030303030u;
+            out += (63 - std::countl_zero(notZero)) / 8 + 2;
+        } else {
+            std::memcpy(out + 1, DigitPairs + 2 * (fraction / 10000), 2);
+            std::memcpy(out + 3, DigitPairs + 2 * (low / 100), 2);
+            std::memcpy(out + 5, DigitPairs + 2 * (low % 100), 2);
+            int length = 6;
+            while (out[length] == '0')
+                --length;
+            out += length + 1;
+        }
     }
     return out;
 }
