@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 #ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -224,6 +226,40 @@ TEST(Normalize, TargetsWrittenOtherwiseAreWrittenOnlyOnceAllIsRead)
             }
             EXPECT_FALSE(expected.empty());
             EXPECT_EQ(normalized, expected);
+        }
+    }
+}
+// A write that fails part-way (a size limit, as a full disk would) while the
+// reading threads write their runs: "Stream write error", the target as it
+// was, and no temporary file left; in runs on threads or one after another.
+TEST(Normalize, AWriteThatFailsLeavesTheTargetAsItWas)
+{
+    test::TempDir dir;
+    const std::string out = dir.File("out.ini");
+    std::string text;
+    for (int s = 0; s < 40; ++s) {
+        text += "[RepChangeEffects]\ngroup = g" + std::to_string(s) + "\n";
+        for (int j = 0; j < 40; ++j)
+            text += "empathy_rate = g" + std::to_string(j) + ", 0.5\n";
+    }
+    for (const unsigned parts : {1u, 8u}) {
+        for (const bool threads : {true, false}) {
+            SCOPED_TRACE(std::to_string(parts) + " runs, threads " + std::to_string(threads));
+            ReadTuning tuning;
+            tuning.parts = parts;
+            tuning.threads = threads;
+            rlimit saved{};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 20000; // a few runs' text
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const Result result = Outcome(dir, out, false, [&] { return NormalizeEmpathyText(text, "in.ini", out, tuning); });
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, savedSignal);
+            EXPECT_EQ(result.error, "Stream write error: File too large (file \"" + out + "\")");
+            EXPECT_EQ(result.written, Before);
+            EXPECT_TRUE(result.others.empty()) << result;
         }
     }
 }
