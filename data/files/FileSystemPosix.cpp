@@ -471,9 +471,16 @@ char *AllocateInLargePages(std::size_t size)
     return static_cast<char *>(data);
 }
 
+// glibc 2.33 has mallinfo2; the system, a way to put pages in place at once.
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+#if __GLIBC_PREREQ(2, 33)
+#define VARNOLETH_PREPARES_ALLOCATIONS 1
+#endif
+#endif
+
 void PrepareAllocations(std::size_t bytes)
 {
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33) && defined(MADV_POPULATE_WRITE) // mallinfo2
+#ifdef VARNOLETH_PREPARES_ALLOCATIONS
     // glibc makes a block of at least its mmap threshold (128 KiB at first)
     // a mapping of its own. Freeing such a block raises the threshold to the
     // block's size, up to this, and the trim threshold to twice that: the
