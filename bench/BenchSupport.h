@@ -8,6 +8,7 @@
 #include "table/ValueKinds.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -32,6 +33,32 @@ double BestOf(int runs, F &&f)
         const auto start = Clock::now();
         f();
         best = std::min(best, Seconds(start));
+    }
+    return best;
+}
+
+// The seconds f takes.
+template <typename F>
+double Timed(F &&f)
+{
+    const auto start = Clock::now();
+    f();
+    return Seconds(start);
+}
+
+// The best of each function's times, each called runs times and giving the
+// seconds it measured (Timed: what it does before and after stays untimed),
+// the functions taken in turn: on a machine shared with other work, whose
+// speed changes from one second to the next, each meets it at the same
+// moments, so that the ratios between them hold.
+template <typename... F>
+std::array<double, sizeof...(F)> BestInTurn(int runs, F &&...f)
+{
+    std::array<double, sizeof...(F)> best;
+    best.fill(1e300);
+    for (int i = 0; i < runs; ++i) {
+        std::size_t k = 0;
+        ((best[k] = std::min(best[k], f()), ++k), ...);
     }
     return best;
 }

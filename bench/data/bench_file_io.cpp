@@ -106,13 +106,17 @@ void CopyFlushed(const std::string &from, const std::string &to)
     ::close(out);
 }
 
-double WcSeconds(const std::string &file)
+// wc -l of the file, with the start of its process.
+void Wc(const std::string &file)
 {
     const std::string wc = "wc -l < '" + file + "' > /dev/null";
-    return BestOf(5, [&] {
-        if (std::system(wc.c_str()) != 0)
-            std::fprintf(stderr, "wc failed\n");
-    });
+    if (std::system(wc.c_str()) != 0)
+        std::fprintf(stderr, "wc failed\n");
+}
+
+double WcSeconds(const std::string &file)
+{
+    return BestOf(5, [&] { Wc(file); });
 }
 
 // Peak resident memory that loading the file adds to a fresh process; with
@@ -160,31 +164,43 @@ void GoalLoad(const char *self, const std::filesystem::path &folder)
     const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     ReadTuning onePart;
     onePart.parts = 1;
-    const double sequential = BestOf(5, [&] {
-        GroupTable t;
-        ReadEmpathyFile(file, t, nullptr, onePart);
-    });
-    const double cpuBefore = CpuSeconds();
-    const double load = BestOf(5, [&] {
-        GroupTable t;
-        LoadEmpathyFile(file, t);
-    });
-    const double cpu = (CpuSeconds() - cpuBefore) / 5;
-    const double listened = BestOf(5, [&] {
-        GroupTable t;
-        KeepingListener listener;
-        ReadEmpathyFile(file, t, &listener);
-    });
-    const double check = BestOf(5, [&] {
-        GroupTable t;
-        CountingListener listener;
-        ReadEmpathyFile(file, t, &listener);
-    });
-    const double wc = WcSeconds(file);
-    // As `varnoleth-cli check` runs: a process of its own, which meets every
-    // page of the file's bytes and of the table fresh (wc -l is timed with
-    // its process start too).
-    const double checkProcess = BestOf(5, [&] { LoadPeakInFreshProcess(self, file, true); });
+    double cpu = 0;
+    // All in turn, wc -l too, so that every ratio compares like moments.
+    const auto [wc, sequential, load, listened, check, checkProcess] = BestInTurn(
+        5, [&] { return Timed([&] { Wc(file); }); },
+        [&] {
+            return Timed([&] {
+                GroupTable t;
+                ReadEmpathyFile(file, t, nullptr, onePart);
+            });
+        },
+        [&] {
+            const double before = CpuSeconds();
+            const double seconds = Timed([&] {
+                GroupTable t;
+                LoadEmpathyFile(file, t);
+            });
+            cpu += (CpuSeconds() - before) / 5;
+            return seconds;
+        },
+        [&] {
+            return Timed([&] {
+                GroupTable t;
+                KeepingListener listener;
+                ReadEmpathyFile(file, t, &listener);
+            });
+        },
+        [&] {
+            return Timed([&] {
+                GroupTable t;
+                CountingListener listener;
+                ReadEmpathyFile(file, t, &listener);
+            });
+        },
+        // As `varnoleth-cli check` runs: a process of its own, which meets
+        // every page of the file's bytes and of the table fresh (wc -l is
+        // timed with its process start too).
+        [&] { return Timed([&] { LoadPeakInFreshProcess(self, file, true); }); });
     std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
                 "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 mb, load, cpu, sequential, wc, load / wc);
@@ -208,34 +224,35 @@ void GoalSave(const std::filesystem::path &folder)
         const std::string saved = file + ".saved";
         SaveEmpathyFile(file, distinct ? Generated(1000, Values::Distinct) : Generated(1000));
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
-        double load = 1e300, save = 1e300, normalize = 1e300, floor = 1e300;
-        for (int i = 0; i < 5; ++i) {
-            std::filesystem::remove(saved);
-            const auto start = Clock::now();
-            GroupTable t;
-            LoadEmpathyFile(file, t);
-            const double loaded = Seconds(start);
-            SaveEmpathyFile(saved, t);
-            load = std::min(load, loaded);
-            save = std::min(save, Seconds(start) - loaded);
-            std::filesystem::remove(saved);
-        }
-        const double cpuBefore = CpuSeconds();
-        for (int i = 0; i < 5; ++i) {
-            std::filesystem::remove(saved);
-            const auto start = Clock::now();
-            NormalizeEmpathyFile(file, saved);
-            normalize = std::min(normalize, Seconds(start));
-            std::filesystem::remove(saved);
-        }
-        const double cpu = (CpuSeconds() - cpuBefore) / 5;
-        for (int i = 0; i < 5; ++i) {
-            std::filesystem::remove(saved);
-            const auto copyStart = Clock::now();
-            CopyFlushed(file, saved);
-            floor = std::min(floor, Seconds(copyStart));
-        }
-        const double read = BestOf(5, [&] { ReadOnly(file); });
+        double load = 1e300, save = 1e300, cpu = 0;
+        // All in turn, so that normalize and its floor meet like moments.
+        // Each writes a new file, as the floor does.
+        const auto [apart, normalize, floor, read] = BestInTurn(
+            5,
+            [&] {
+                std::filesystem::remove(saved);
+                const auto start = Clock::now();
+                GroupTable t;
+                LoadEmpathyFile(file, t);
+                const double loaded = Seconds(start);
+                SaveEmpathyFile(saved, t);
+                load = std::min(load, loaded);
+                save = std::min(save, Seconds(start) - loaded);
+                return Seconds(start);
+            },
+            [&] {
+                std::filesystem::remove(saved);
+                const double before = CpuSeconds();
+                const double seconds = Timed([&] { NormalizeEmpathyFile(file, saved); });
+                cpu += (CpuSeconds() - before) / 5;
+                return seconds;
+            },
+            [&] {
+                std::filesystem::remove(saved);
+                return Timed([&] { CopyFlushed(file, saved); });
+            },
+            [&] { return Timed([&] { ReadOnly(file); }); });
+        static_cast<void>(apart);
         std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (processor %.3f s; apart: load %.3f + save "
                     "%.3f), read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most "
                     "1.5)\n",
