@@ -14,6 +14,20 @@
 
 namespace varnoleth {
 
+// Whether a and b, both n bytes with sizeof(Word) <= n <= 2 * sizeof(Word),
+// are the same: their first and their last word, which overlap where n is
+// less than two words.
+template <typename Word>
+bool SameEnds(const char *a, const char *b, std::size_t n) noexcept
+{
+    Word a1, b1, a2, b2;
+    std::memcpy(&a1, a, sizeof(Word));
+    std::memcpy(&b1, b, sizeof(Word));
+    std::memcpy(&a2, a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b2, b + n - sizeof(Word), sizeof(Word));
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
 // Whether two names are the same bytes. Names are short: from 4 to 16 bytes
 // two overlapping words each are compared in place of a call.
 inline bool SameName(std::string_view a, std::string_view b) noexcept
@@ -21,22 +35,10 @@ inline bool SameName(std::string_view a, std::string_view b) noexcept
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
-    if (n >= 8 && n <= 16) {
-        std::uint64_t a1, b1, a2, b2;
-        std::memcpy(&a1, a.data(), 8);
-        std::memcpy(&b1, b.data(), 8);
-        std::memcpy(&a2, a.data() + n - 8, 8);
-        std::memcpy(&b2, b.data() + n - 8, 8);
-        return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-    }
-    if (n >= 4 && n < 8) {
-        std::uint32_t a1, b1, a2, b2;
-        std::memcpy(&a1, a.data(), 4);
-        std::memcpy(&b1, b.data(), 4);
-        std::memcpy(&a2, a.data() + n - 4, 4);
-        std::memcpy(&b2, b.data() + n - 4, 4);
-        return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-    }
+    if (n >= 8 && n <= 16)
+        return SameEnds<std::uint64_t>(a.data(), b.data(), n);
+    if (n >= 4 && n < 8)
+        return SameEnds<std::uint32_t>(a.data(), b.data(), n);
     return a == b;
 }
 
