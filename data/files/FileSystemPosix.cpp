@@ -373,7 +373,10 @@ char removedPaths[Slots][PATH_MAX];
 std::atomic<bool> removedInUse[Slots];
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads these");
 
-constexpr int Watched[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal that ends the program during a save by default: the keys
+// (Ctrl-C, Ctrl-\), kill, a closed terminal, and a file size limit reached
+// while writing.
+constexpr int Watched[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGXFSZ};
 std::mutex watchMutex;
 int watchers = 0;
 struct sigaction before[std::size(Watched)];

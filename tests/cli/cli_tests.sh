@@ -441,18 +441,18 @@ if [ -n "$posix" ]; then
   "$cli" set empathy 0.5 "$work/big.ini" -o "$work/big2.ini"
 fi
 
-# Ctrl-C, SIGTERM and SIGHUP during a save: the program ends by the signal,
-# the target is as it was, and no temporary file is left.
-if [ -n "$posix" ] && env --default-signal=INT true 2>/dev/null; then
+# Ctrl-C, Ctrl-\, SIGTERM and SIGHUP during a save: the program ends by the
+# signal, the target is as it was, and no temporary file is left.
+if [ -n "$posix" ] && env --default-signal=INT,QUIT true 2>/dev/null; then
   mkdir "$work/signals"
   # What a save that ends before its signal writes: such a run is tried again,
   # so the outcome never depends on how the signal and the save's end meet.
   "$cli" multiply empathy 2 "$work/big.ini" -o "$work/saved-whole.ini"
-  for signal in INT TERM HUP; do
+  for signal in INT QUIT TERM HUP; do
     printf 'kept\n' >"$work/signals/target.ini"
     caught=
     for attempt in 1 2 3 4 5 6 7 8; do
-      env --default-signal=INT "$cli" multiply empathy 2 "$work/big.ini" -o "$work/signals/target.ini" &
+      env --default-signal=INT,QUIT "$cli" multiply empathy 2 "$work/big.ini" -o "$work/signals/target.ini" &
       pid=$!
       sent=
       while kill -0 "$pid" 2>/dev/null; do
@@ -480,6 +480,18 @@ if [ -n "$posix" ] && env --default-signal=INT true 2>/dev/null; then
     if [ "$got" -eq $((128 + $(kill -l "$signal"))) ]; then ok; else bad "$signal during a save: exit $got"; show "$work/wait-err"; fi
     if [ "$(ls -A "$work/signals")" = target.ini ]; then ok; else bad "$signal during a save left $(ls -A "$work/signals")"; fi
   done
+  # A file size limit reached while writing ends the program by SIGXFSZ, with
+  # no signal to time: the same outcome.
+  if [ -z "$emulated" ]; then
+    printf 'kept\n' >"$work/signals/target.ini"
+    { (ulimit -f 1000 && exec "$cli" multiply empathy 2 "$work/big.ini" -o "$work/signals/target.ini"); } 2>/dev/null
+    got=$?
+    if [ "$got" -eq $((128 + $(kill -l XFSZ))) ]; then ok; else bad "a file size limit during a save: exit $got"; fi
+    if [ "$(cat "$work/signals/target.ini")" = kept ]; then ok; else bad "a file size limit during a save changed the target"; fi
+    if [ "$(ls -A "$work/signals")" = target.ini ]; then ok; else bad "a file size limit during a save left $(ls -A "$work/signals")"; fi
+  else
+    echo "skipped: a file size limit under an emulator (it limits the emulator too)"
+  fi
 else
   echo "skipped: signals (Windows, or no env --default-signal)"
 fi
