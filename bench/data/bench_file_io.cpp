@@ -213,16 +213,47 @@ void GoalLoad(const char *self, const std::filesystem::path &folder)
     std::filesystem::remove(file);
 }
 
+// The text of table as a save writes it, but every value with all six
+// decimals ("0.050000", "-1.000000"), as some tools write them: a normalize
+// cannot copy such a section, it reads and writes every value.
+std::string WithSixDecimals(const GroupTable &table)
+{
+    std::string text;
+    char number[64];
+    auto line = [&](std::string_view start, float value) {
+        std::snprintf(number, sizeof number, "%.6f", static_cast<double>(value));
+        text.append(start).append(number).append("\r\n");
+    };
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+        const TGroup &group = table.Groups[i];
+        text.append("[RepChangeEffects]\r\ngroup = ").append(group.Name).append("\r\n");
+        for (std::size_t k = 0; k < EventKindCount; ++k)
+            line("event = " + std::string(ValueKinds[k].name) + ", ", EventOf(group, ValueKinds[k].kind));
+        for (std::uint32_t j = 0; j < table.GroupCount; ++j) {
+            if (j != i)
+                line("empathy_rate = " + table.Groups[j].Name + ", ", group.Empathy[j]);
+        }
+    }
+    return text;
+}
+
 // Goal: normalize (NormalizeEmpathyFile, as `varnoleth-cli normalize IN -o
 // OUT` runs it: reading and writing at once) at most 1.5 times reading the
-// file once and writing its bytes flushed to disk. A load and a safe save one
-// after the other are timed apart too, so the figures stay comparable.
+// file once and writing its bytes flushed to disk, for files in the
+// program's layout; files written otherwise are timed too, for the record.
+// A load and a safe save one after the other are timed apart too, so the
+// figures stay comparable.
 void GoalSave(const std::filesystem::path &folder)
 {
-    for (bool distinct : {false, true}) {
+    enum class Shape { Typical, Distinct, SixDecimals };
+    for (const Shape shape : {Shape::Typical, Shape::Distinct, Shape::SixDecimals}) {
         const std::string file = (folder / "bench-save-1000.ini").string();
         const std::string saved = file + ".saved";
-        SaveEmpathyFile(file, distinct ? Generated(1000, Values::Distinct) : Generated(1000));
+        const GroupTable table = Generated(1000, shape == Shape::Typical ? Values::Typical : Values::Distinct);
+        if (shape == Shape::SixDecimals)
+            std::ofstream(file, std::ios::binary) << WithSixDecimals(table);
+        else
+            SaveEmpathyFile(file, table);
         const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
         double load = 1e300, save = 1e300, cpu = 0;
         // All in turn, so that normalize and its floor meet like moments.
@@ -253,10 +284,12 @@ void GoalSave(const std::filesystem::path &folder)
             },
             [&] { return Timed([&] { ReadOnly(file); }); });
         static_cast<void>(apart);
-        std::printf("normalize, 1000 groups, %s numbers (%.1f MB): %.3f s (processor %.3f s; apart: load %.3f + save "
-                    "%.3f), read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (goal: at most "
-                    "1.5)\n",
-                    distinct ? "distinct" : "typical", mb, normalize, cpu, load, save, floor, read, normalize / floor);
+        const char *shapeName[] = {"typical numbers", "distinct numbers",
+                                   "distinct numbers, all six decimals written out"};
+        std::printf("normalize, 1000 groups, %s (%.1f MB): %.3f s (processor %.3f s; apart: load %.3f + save "
+                    "%.3f), read once and write flushed %.3f s (the read alone %.3f): %.2f x the floor (%s)\n",
+                    shapeName[static_cast<int>(shape)], mb, normalize, cpu, load, save, floor, read, normalize / floor,
+                    shape == Shape::SixDecimals ? "no goal: every value read and written anew" : "goal: at most 1.5");
         std::filesystem::remove(file);
         std::filesystem::remove(saved);
     }

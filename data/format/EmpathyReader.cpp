@@ -213,6 +213,51 @@ struct NoNotes {
     static constexpr bool active = false;
 };
 
+// A load that writes what it reads copies the sections that are already in
+// the written layout (WrittenSectionLength) as they stand: reading their
+// values and writing them again would give the same bytes. Only where every
+// named group's name is its own and of plain characters, so that the lines
+// of such a section can mean nothing but what the writer meant by them.
+struct WrittenSections {
+    WrittenSections(std::string_view text, const std::vector<std::size_t> &starts, const SectionParts &parts)
+        : text(text), starts(starts), parts(parts), copied(starts.size(), 0)
+    {
+    }
+
+    // Section i's bytes, from its header to the next one or the end.
+    std::string_view Section(std::uint32_t i) const
+    {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        return text.substr(starts[i], end - starts[i]);
+    }
+    // The lines of section i where it is copied.
+    std::uint64_t Lines() const { return 2 + EventKindCount + (parts.named.size() - 1); }
+
+    std::string_view text;
+    const std::vector<std::size_t> &starts;
+    const SectionParts &parts;
+    std::vector<char> copied; // 1 for a section copied; each set by the thread reading its part
+};
+
+// Whether every named group's name is its own and made of letters, digits,
+// '_', '-' and '.', which no line splits otherwise.
+bool PlainOwnNames(const std::vector<std::string_view> &names, const NameIndex &index)
+{
+    for (std::uint32_t j = 0; j < names.size(); ++j) {
+        if (names[j].empty())
+            continue;
+        if (index.Next(j) != NameIndex::None)
+            return false;
+        for (const char c : names[j]) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == '_' || c == '-' || c == '.';
+            if (!plain)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Stores every event value and rate of one part's sections into a table of
 // as many groups as the file has, making each group's rate row at its header.
 // A number is converted only where its line stores something. With notes,
@@ -220,9 +265,11 @@ struct NoNotes {
 template <typename Notes>
 class PartReader {
 public:
-    PartReader(std::string_view text, const Part &part, GroupTable &table, const NameIndex &names, Notes &notes)
+    // rowBytes: the memory of the part's rows, made ready at the first one.
+    PartReader(std::string_view text, const Part &part, GroupTable &table, const NameIndex &names, Notes &notes,
+               std::size_t rowBytes, WrittenSections *written)
         : lines_(text.substr(0, part.to), part.from), table_(table), names_(names), notes_(notes),
-          section_(part.firstSection)
+          written_(written), unpreparedRows_(rowBytes), section_(part.firstSection)
     {
     }
 
@@ -255,6 +302,19 @@ private:
         if constexpr (Notes::active)
             notes_.Line(line, parts);
         if (Is(parts.line, "[RepChangeEffects]")) {
+            if constexpr (!Notes::active) {
+                if (written_ != nullptr && CopyWritten(section_)) {
+                    ++section_;
+                    group_ = nullptr;
+                    return;
+                }
+            }
+            if (unpreparedRows_ != 0) {
+                // The thread that reads the part makes its rows: its
+                // allocator gets their memory ready in one go.
+                fs::PrepareAllocations(unpreparedRows_);
+                unpreparedRows_ = 0;
+            }
             group_ = &table_.Groups[section_++];
             group_->Empathy.assign(table_.GroupCount, 0.0f);
             if constexpr (Notes::active)
@@ -298,6 +358,19 @@ private:
         }
     }
 
+    // Whether section i, whose header was just handed out, is copied as it
+    // stands; if so, its lines are passed over.
+    bool CopyWritten(std::uint32_t i)
+    {
+        const std::string_view section = written_->Section(i);
+        if (WrittenSectionLength(section, i, written_->parts) != section.size())
+            return false;
+        written_->copied[i] = 1;
+        constexpr std::size_t Header = sizeof "[RepChangeEffects]\r\n" - 1;
+        lines_.PassOver(section.size() - Header, written_->Lines() - 1);
+        return true;
+    }
+
     // The first group of that name, or None. Rate lines mostly list the
     // groups in file order, so the group after the last one found is tried
     // before the hash table.
@@ -326,6 +399,8 @@ private:
     GroupTable &table_;
     const NameIndex &names_;
     Notes &notes_;
+    WrittenSections *written_;
+    std::size_t unpreparedRows_;
     TGroup *group_ = nullptr;
     std::uint32_t section_;
     std::uint32_t guess_ = 0;
@@ -335,23 +410,19 @@ private:
 template <typename Notes>
 struct PartRun {
     // sections: how many sections the part holds, each of which makes a rate row.
+    // written: where sections in the written layout are copied, or nullptr.
     template <typename... NotesArgs>
     PartRun(std::string_view text, const Part &part, std::uint32_t sections, GroupTable &table,
-            const NameIndex &names, NotesArgs &&...args)
-        : notes(std::forward<NotesArgs>(args)...), reader(text, part, table, names, notes),
-          rowBytes(std::size_t{sections} * (std::size_t{table.GroupCount} * sizeof(float) + RowOverhead))
+            const NameIndex &names, WrittenSections *written, NotesArgs &&...args)
+        : notes(std::forward<NotesArgs>(args)...),
+          reader(text, part, table, names, notes,
+                 std::size_t{sections} * (std::size_t{table.GroupCount} * sizeof(float) + RowOverhead), written)
     {
     }
     // Reads on as the part's k-th run; an error is kept with its line, and
     // failure learns of it so that later parts stop early.
     void Read(EarlierFailure &failure, std::size_t k)
     {
-        if (!started) {
-            // The thread that reads the part makes its rows: its allocator
-            // gets their memory ready in one go.
-            started = true;
-            fs::PrepareAllocations(rowBytes);
-        }
         try {
             done = reader.Run(failure, k);
         } catch (...) {
@@ -367,8 +438,6 @@ struct PartRun {
 
     Notes notes;
     PartReader<Notes> reader;
-    std::size_t rowBytes;
-    bool started = false;
     bool done = false;
     std::exception_ptr error;
     std::uint64_t errorLine = 0;
@@ -412,7 +481,8 @@ void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTabl
 {
     std::deque<PartRun<Notes>> runs; // a deque: its items never move
     for (std::size_t k = 0; k < parts.size(); ++k)
-        runs.emplace_back(text, parts[k], SectionsIn(parts, k, table.GroupCount), table, names, notesArgs...);
+        runs.emplace_back(text, parts[k], SectionsIn(parts, k, table.GroupCount), table, names, nullptr,
+                          notesArgs...);
     if constexpr (Notes::active)
         runs[0].notes.Start(LineReader(text).SkippedByteOrderMark());
     EarlierFailure failure;
@@ -578,6 +648,8 @@ constexpr std::size_t MostRuns = 512;
 // into text before another is read; texts go to sink in file order. The
 // first error in file order is thrown, as a load throws it, once every
 // thread has stopped; a run that fails is never written, nor any run after it.
+// Sections already in the written layout are copied rather than read and
+// made again (WrittenSections).
 void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fresh, const std::string &sourceName,
                   const ReadTuning &tuning, FileBytes *owned, TextSink &sink)
 {
@@ -586,9 +658,13 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
     const std::vector<Part> parts = SplitIntoParts(walk.starts, text.size(), static_cast<unsigned>(wanted));
     const std::size_t n = parts.size();
     const SectionParts sections(walk.names);
+    std::optional<WrittenSections> written;
+    if (PlainOwnNames(walk.names, *walk.index))
+        written.emplace(text, walk.starts, sections);
     std::deque<PartRun<NoNotes>> runs;
     for (std::size_t k = 0; k < n; ++k)
-        runs.emplace_back(text, parts[k], SectionsIn(parts, k, walk.groups), fresh, *walk.index);
+        runs.emplace_back(text, parts[k], SectionsIn(parts, k, walk.groups), fresh, *walk.index,
+                          written ? &*written : nullptr);
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -635,7 +711,9 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
                 try {
                     const std::uint32_t end = k + 1 < n ? parts[k + 1].firstSection : walk.groups;
                     for (std::uint32_t i = parts[k].firstSection; i < end; ++i) {
-                        if (!walk.names[i].empty())
+                        if (written && written->copied[i] != 0)
+                            out.Put(written->Section(i));
+                        else if (!walk.names[i].empty())
                             WriteSection(fresh.Groups[i], i, sections, out, values);
                     }
                 } catch (...) {

@@ -1,6 +1,7 @@
 #include "EmpathyFile.h"
 #include "files/PieceWriter.h"
 #include "files/SafeWrite.h"
+#include "NameIndex.h"
 #include "SectionText.h"
 #include "table/ValueKinds.h"
 
@@ -77,6 +78,56 @@ void WriteSection(const TGroup &group, std::uint32_t i, const SectionParts &part
         p[1] = '\n';
         out.Advance(p + 2);
     }
+}
+
+namespace {
+
+// Whether the text at p begins with piece; if so, p moves past it. The rate
+// line prefixes are mostly 16 to 32 bytes: compared as four words.
+bool Skip(const char *&p, const char *end, std::string_view piece) noexcept
+{
+    const std::size_t n = piece.size();
+    if (static_cast<std::size_t>(end - p) < n)
+        return false;
+    const bool same = n >= 16 && n <= 32
+                          ? SameEnds<std::uint64_t>(p, piece.data(), 16) &&
+                                SameEnds<std::uint64_t>(p + n - 16, piece.data() + n - 16, 16)
+                          : std::memcmp(p, piece.data(), n) == 0;
+    if (same)
+        p += n;
+    return same;
+}
+
+// Whether a value in the written form and CR LF follow at p; if so, p moves past them.
+bool SkipValueLine(const char *&p, const char *end) noexcept
+{
+    const std::size_t n = WrittenFormLength(p, end);
+    if (n == 0 || static_cast<std::size_t>(end - p) < n + 2 || p[n] != '\r' || p[n + 1] != '\n')
+        return false;
+    p += n + 2;
+    return true;
+}
+
+} // namespace
+
+std::size_t WrittenSectionLength(std::string_view text, std::uint32_t i, const SectionParts &parts)
+{
+    const char *const start = text.data();
+    const char *const end = start + text.size();
+    const char *p = start;
+    if (parts.names[i].empty() || !Skip(p, end, "[RepChangeEffects]\r\ngroup = ") || !Skip(p, end, parts.names[i]) ||
+        !Skip(p, end, "\r\n"))
+        return 0;
+    for (std::size_t k = 0; k < EventKindCount; ++k) {
+        if (!Skip(p, end, "event = ") || !Skip(p, end, ValueKinds[k].name) || !Skip(p, end, ", ") ||
+            !SkipValueLine(p, end))
+            return 0;
+    }
+    for (std::uint32_t j : parts.named) {
+        if (j != i && !(Skip(p, end, parts.RatePrefix(j)) && SkipValueLine(p, end)))
+            return 0;
+    }
+    return static_cast<std::size_t>(p - start);
 }
 
 namespace {

@@ -45,6 +45,14 @@ public:
         return Next(parts);
     }
 
+    // Passes over the next `bytes` bytes, which hold `lines` whole lines, as
+    // if they had been handed out.
+    void PassOver(std::size_t bytes, std::uint64_t lines) noexcept
+    {
+        p_ += bytes;
+        lineNumber_ += lines;
+    }
+
     // No line at all: zero bytes, or a byte order mark alone.
     bool Empty() const noexcept { return text_.size() == skipped_; }
     bool SkippedByteOrderMark() const noexcept { return skipped_ != 0; }

@@ -87,4 +87,10 @@ private:
 void WriteSection(const TGroup &group, std::uint32_t i, const SectionParts &parts, PieceWriter &out,
                   ValueTexts &values);
 
+// The length of the section of named group i at the start of text where it
+// is byte for byte what WriteSection makes of the values its lines hold,
+// every value in the written form (IsWrittenForm); 0 where it is not. Read
+// and written again, such a section would come out as it stands.
+std::size_t WrittenSectionLength(std::string_view text, std::uint32_t i, const SectionParts &parts);
+
 } // namespace varnoleth

@@ -97,6 +97,21 @@ float TextToSingle(std::string_view text);
 // whole part is below 4), left alone elsewhere.
 float TextToSingle(std::string_view text, bool &sixDecimalsBelowFour);
 
+// True where text is the very text a save writes for the value
+// TextToSingle(text) gives, in the form files mostly hold: "0", or a minus
+// or none, a whole part of one digit 0 to 3 and up to six decimals, the last
+// not 0 ("0.05", "-1", "3.999999"). Below 4 a single lies within 2.4e-7 of
+// any six-decimal number, so the rounding to six decimals gives that number
+// back. Not "-0", which is written "0", nor 0.000001 to 0.000009, written
+// "1E-6" to "9E-6". Other texts may be written as they are too; this tells
+// only these, and cheaply.
+bool IsWrittenForm(std::string_view text) noexcept;
+
+// The length of the text in the written form that [p, end) begins with,
+// taking every digit that follows; 0 where it begins with none. So
+// IsWrittenForm(text) is WrittenFormLength over the whole text giving its size.
+std::size_t WrittenFormLength(const char *p, const char *end) noexcept;
+
 // The text of a stored value: rounded to six decimals, in the general number
 // form (0.05, -1, 1E-6, 123456.789062). Values too large for six decimals
 // (magnitude above 9223372013568) are written rounded to 15 significant digits,

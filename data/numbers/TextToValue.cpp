@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace varnoleth {
@@ -262,6 +263,39 @@ float TextToSingle(std::string_view text)
     if (!HoldsGroupingChar(text) && PlainNumberToSingle(text, single))
         return single;
     return LongerTextToSingle(text);
+}
+
+std::size_t WrittenFormLength(const char *p, const char *end) noexcept
+{
+    auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+    const char *const start = p;
+    const bool minus = p < end && *p == '-';
+    p += minus;
+    if (p == end || static_cast<unsigned char>(*p - '0') > 3)
+        return 0;
+    const char whole = *p++;
+    if (p < end && *p == '.') {
+        const char *const first = ++p;
+        while (p < end && p - first <= 6 && digit(*p))
+            ++p;
+        const auto decimals = p - first;
+        if (decimals == 0 || decimals > 6 || p[-1] == '0')
+            return 0;
+        if (whole == '0' && decimals == 6 && std::memcmp(first, "00000", 5) == 0)
+            return 0; // below 0.00001: written "1E-6" to "9E-6"
+    } else if (minus && whole == '0') {
+        return 0; // "-0" is written "0"
+    }
+    // Only a grouping character among these characters can be in the text.
+    const char grouping = DigitGroupingChar();
+    if ((grouping == '-' || digit(grouping)) && HoldsGroupingChar(std::string_view(start, p - start)))
+        return 0;
+    return static_cast<std::size_t>(p - start);
+}
+
+bool IsWrittenForm(std::string_view text) noexcept
+{
+    return !text.empty() && WrittenFormLength(text.data(), text.data() + text.size()) == text.size();
 }
 
 float TextToSingle(std::string_view text, bool &sixDecimalsBelowFour)

@@ -151,6 +151,121 @@ TEST(Normalize, GivesWhatALoadAndASaveGiveAndOnAnErrorWritesNothing)
     EXPECT_GE(written, 10u);
 }
 
+// A file in the layout a save gives: 14 groups of plain names, values in
+// the plain six-decimal form but in sections 0 and 13, which also hold
+// values a save writes otherwise ("1E-6", "123.456001", "-4").
+std::string WrittenLayout()
+{
+    const char *numbers[] = {"0", "0.05", "-0.05", "0.123457", "-1", "3.999999", "0.00001", "1e-6", "123.456", "-4"};
+    std::mt19937 rng(11);
+    std::string text;
+    for (int s = 0; s < 14; ++s) {
+        const std::size_t kinds = s == 0 || s == 13 ? 10 : 7;
+        text += "[RepChangeEffects]\ngroup = grp_" + std::to_string(s) + "\n";
+        for (const char *event : {"object_destruction", "random_mission_success", "random_mission_failure",
+                                  "random_mission_abortion"})
+            text += std::string("event = ") + event + ", " + numbers[rng() % kinds] + "\n";
+        for (int j = 0; j < 14; ++j)
+            text += "empathy_rate = grp_" + std::to_string(j) + ", " + numbers[j == 5 ? 0 : rng() % kinds] + "\n";
+    }
+    return EmpathyText(test::Loaded(text));
+}
+
+// Replaces the first `from` at or after the start of section `section`.
+std::string Changed(std::string text, int section, const std::string &from, const std::string &to)
+{
+    std::size_t at = 0;
+    for (int s = 0; s <= section; ++s)
+        at = text.find("[RepChangeEffects]", at + (s == 0 ? 0 : 1));
+    at = text.find(from, at);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+std::string EveryOneChanged(std::string text, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Normalize copies the sections of a file that are already in the layout a
+// save gives rather than read and write them. On such a file, and on it
+// changed in the ways modders change one (and in random ways), it must still
+// give what a load and a save give: a section copied only where reading and
+// writing it would give it back byte for byte, the errors with their lines.
+TEST(Normalize, SectionsInTheWrittenLayoutGiveWhatALoadAndASaveGive)
+{
+    const std::string written = WrittenLayout();
+    ASSERT_NE(written.find(", 0.05\r\n"), std::string::npos);
+    ASSERT_NE(written.find(", 1E-6\r\n"), std::string::npos);
+    ASSERT_NE(written.find(", 0.00001\r\n"), std::string::npos);
+    const std::string rate = "empathy_rate = grp_4, ";
+    std::vector<std::pair<std::string, std::string>> shapes = {
+        {"as written", written},
+        {"a value with a zero more", Changed(written, 5, ", 0.05\r\n", ", 0.050\r\n")},
+        {"a bad number late", Changed(written, 11, rate, rate + "x")},
+        {"a value in another form", Changed(written, 3, rate, rate + "0")},
+        {"-0", Changed(written, 2, "grp_5, 0\r\n", "grp_5, -0\r\n")},
+        {"0.000001", Changed(written, 2, "grp_5, 0\r\n", "grp_5, 0.000001\r\n")},
+        {"a rate line twice", Changed(written, 6, rate, rate + "0.5\r\n" + rate)},
+        {"a rate line twice, the first last", Changed(written, 6, "empathy_rate = grp_13, ",
+                                                      "empathy_rate = grp_4, 1\r\nempathy_rate = grp_13, ")},
+        {"events in another order",
+         Changed(written, 4, "event = object_destruction", "event = random_mission_success")},
+        {"a comment", Changed(written, 7, "\r\nempathy_rate", " ; why\r\nempathy_rate")},
+        {"a comment line between sections", Changed(written, 8, "[RepChangeEffects]", "; next\r\n[RepChangeEffects]")},
+        {"a line ending in LF", Changed(written, 9, "\r\nempathy_rate", "\nempathy_rate")},
+        {"blanks at a line's end", Changed(written, 9, "\r\nempathy_rate", " \r\nempathy_rate")},
+        {"a rate line missing", Changed(written, 10, rate, "; " + rate)},
+        {"two groups of one name", Changed(written, 12, "group = grp_12", "group = grp_2")},
+        {"a name of two words", Changed(written, 12, "group = grp_12", "group = grp 12")},
+        {"two groups of one name everywhere", EveryOneChanged(written, "grp_12", "grp_2")},
+        {"a name with a comma everywhere", EveryOneChanged(written, "grp_12", "grp,12")},
+        {"a name with a semicolon everywhere", EveryOneChanged(written, "grp_12", "grp;12")},
+        {"an unnamed section", Changed(written, 12, "group = grp_12", "group = ")},
+        {"a byte order mark", "\xEF\xBB\xBF" + written},
+        {"no line break at the end", written.substr(0, written.size() - 2)},
+        {"text after the last section", written + "; the end\r\n"},
+        {"a header with blanks", Changed(written, 1, "[RepChangeEffects]", " [RepChangeEffects]")},
+    };
+    std::mt19937 rng(5);
+    const char bytes[] = " ,;=\r\n0123456789.-+[]aeE_g\t";
+    for (int m = 0; m < 300; ++m) {
+        std::string text = written;
+        const std::size_t at = rng() % text.size();
+        const char c = bytes[rng() % (sizeof bytes - 1)];
+        switch (rng() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
+        default: text.erase(at, 1); break;
+        }
+        shapes.emplace_back("a random change at byte " + std::to_string(at), text);
+    }
+
+    test::TempDir dir;
+    const std::string out = dir.File("out.ini");
+    std::size_t failures = 0, same = 0;
+    for (const auto &[name, text] : shapes) {
+        SCOPED_TRACE(name);
+        const Result expected = LoadThenSave(dir, text, out, true);
+        failures += !expected.error.empty();
+        same += expected.written == text;
+        for (const unsigned parts : {1u, 3u}) {
+            for (const bool threads : {true, false}) {
+                ReadTuning tuning;
+                tuning.parts = parts;
+                tuning.threads = threads;
+                EXPECT_EQ(Outcome(dir, out, true, [&] { return NormalizeEmpathyText(text, "in.ini", out, tuning); }),
+                          expected)
+                    << parts << " runs, threads " << threads;
+            }
+        }
+    }
+    EXPECT_GE(failures, 2u);
+    EXPECT_GE(same, 10u); // the file as written, and the changes a save takes back
+}
+
 // From a file: a missing one is nothing to read and writes nothing; a file
 // normalized onto itself becomes what a save of it gives.
 TEST(Normalize, FromAFileAndOntoItself)

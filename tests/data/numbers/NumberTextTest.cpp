@@ -462,6 +462,60 @@ TEST(ValueToText, SixDecimalTextsAreTheExactRoundingInTheGeneralForm)
     EXPECT_GT(checked, 200000u);
 }
 
+// Every text IsWrittenForm accepts is written back as it is. All of them,
+// from -3.999999 to 3.999999, are tried: each must be accepted exactly when
+// it is the text a save gives, and its single must be written as that text.
+// Texts one step off that form, and random texts of number characters, are
+// accepted only where they too are written as they are.
+TEST(ValueToText, TextsInTheWrittenFormAreWrittenBackAsTheyAre)
+{
+    std::size_t accepted = 0, failures = 0;
+    for (std::int32_t scaled = -3999999; scaled <= 3999999 && failures < 10; ++scaled) {
+        const std::uint32_t magnitude = static_cast<std::uint32_t>(scaled < 0 ? -scaled : scaled);
+        std::string text = scaled < 0 ? "-" : "";
+        text += std::to_string(magnitude / 1000000);
+        std::string decimals = std::to_string(1000000 + magnitude % 1000000).substr(1);
+        while (!decimals.empty() && decimals.back() == '0')
+            decimals.pop_back();
+        if (!decimals.empty())
+            text += "." + decimals;
+        const bool writtenSo = ValueToText(TextToSingle(text)) == text;
+        const bool expected = magnitude == 0 ? scaled == 0 : magnitude >= 10;
+        if (IsWrittenForm(text) != expected || (expected && !writtenSo)) {
+            ADD_FAILURE() << text << ": accepted " << IsWrittenForm(text) << ", written "
+                          << ValueToText(TextToSingle(text));
+            ++failures;
+        }
+        accepted += IsWrittenForm(text);
+    }
+    EXPECT_EQ(accepted, 7999999u - 2 * 9);
+
+    for (const char *text : {"-0", "0.000001", "-0.000009", "0.50", "1.", ".5", "00.5", "+0.5", " 0.5", "0.5 ",
+                             "4", "4.5", "-4", "10", "0.1234567", "1e-3", "0,5", "", "-", "0.5x"})
+        EXPECT_FALSE(IsWrittenForm(text)) << text;
+
+    std::mt19937 rng(7);
+    const char alphabet[] = "-0123456789.";
+    std::size_t randomAccepted = 0;
+    for (int i = 0; i < 300000; ++i) {
+        std::string text(1 + rng() % 9, ' ');
+        for (char &c : text)
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+        if (!IsWrittenForm(text))
+            continue;
+        ++randomAccepted;
+        float value = 0;
+        ASSERT_TRUE(TryTextToValue(text, value)) << text;
+        ASSERT_EQ(ValueToText(value), text);
+    }
+    EXPECT_GT(randomAccepted, 100u);
+
+    SetDigitGroupingChar('-'); // a text holding the grouping character is no number
+    EXPECT_FALSE(IsWrittenForm("-0.5"));
+    EXPECT_TRUE(IsWrittenForm("0.5"));
+    SetDigitGroupingChar(',');
+}
+
 TEST(ValueToText, NonFiniteValuesAreInvalidOperations)
 {
     EXPECT_THROW(ValueToText(std::numeric_limits<float>::infinity()), InvalidOperationError);
