@@ -22,7 +22,9 @@
 //  - normalizing a 1000-group file as `varnoleth-cli normalize` does (reading
 //    and writing at once, NormalizeEmpathyFile) against the floor of any safe
 //    save: reading the file once and writing the same bytes to a new file,
-//    flushed to disk;
+//    flushed to disk; for files in the program's layout (whose sections
+//    normalize copies), and for the record one whose values carry all six
+//    decimals (every value read and written anew);
 //  - the peak memory of loading 200 MB files of one line each, and of a
 //    listened load of 15 MB of junk lines (a finding each), against the
 //    budget of file size + rate table + 32 MB.
