@@ -230,7 +230,8 @@ struct WrittenSections {
         const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
         return text.substr(starts[i], end - starts[i]);
     }
-    // The lines of section i where it is copied.
+    // The lines of a section that is copied: its header, its group line, the
+    // events, and a rate towards every other named group.
     std::uint64_t Lines() const { return 2 + EventKindCount + (parts.named.size() - 1); }
 
     std::string_view text;
