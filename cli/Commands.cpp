@@ -53,13 +53,14 @@ int NothingIn(const std::string &in, const std::string &why)
 int Check(const std::string &in)
 {
     return Run(Failed, [&] {
-        GroupTable table;
+        // Read and checked as a load would, with no table kept.
         CountingListener noticed;
         std::string why;
-        if (LoadInput(in, table, &noticed, why) == LoadOutcome::NothingToRead)
+        const FileCheck check = CheckInput(in, &noticed, why);
+        if (check.outcome == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
-        std::string line = ShownSystemText(InputName(in)) + ": " + std::to_string(table.GroupCount) + " sections, "
-                           + std::to_string(NamedGroupCount(table)) + " named groups";
+        std::string line = ShownSystemText(InputName(in)) + ": " + std::to_string(check.sections) + " sections, "
+                           + std::to_string(check.namedGroups) + " named groups";
         if (noticed.count != 0)
             line += "; the reader noticed " + std::to_string(noticed.count)
                     + (noticed.count == 1 ? " thing" : " things") + " (varnoleth-cli lint lists them)";

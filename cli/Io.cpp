@@ -52,6 +52,16 @@ LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *li
         [&] { return ReadEmpathyFile(in, table, listener); });
 }
 
+FileCheck CheckInput(const std::string &in, ReadListener *listener, std::string &why)
+{
+    FileCheck check;
+    check.outcome = ReadInput(
+        in, why, nullptr,
+        [&](std::string_view bytes) { return (check = CheckEmpathyText(bytes, InputName(in), listener)).outcome; },
+        [&] { return (check = CheckEmpathyFile(in, listener)).outcome; });
+    return check;
+}
+
 LoadOutcome NormalizeInput(const std::string &in, const std::string &out, std::string &why)
 {
     if (out.empty() || out == "-") {

@@ -28,6 +28,11 @@ std::string InputName(const std::string &in);
 LoadOutcome LoadInput(const std::string &in, GroupTable &table, ReadListener *listener, std::string &why,
                       std::string *streamBytes = nullptr);
 
+// Reads in as LoadInput does, with the same outcome, why, errors and
+// findings, keeping no table (CheckEmpathyFile): how many sections and named
+// groups it has.
+FileCheck CheckInput(const std::string &in, ReadListener *listener, std::string &why);
+
 // Loads in and writes its table to out, as LoadInput and WriteTable do one
 // after the other, reading and writing at once where out is a file; an
 // error leaves out as it was, and nothing is written unless Replaced.

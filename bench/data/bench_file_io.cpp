@@ -17,8 +17,9 @@
 //    number is converted twice) against `wc -l` of the same file; also read
 //    in one part, to show what the parts on several threads bring;
 //  - the same file loaded with a listener that keeps every finding (lint,
-//    the window) against the plain load, and loaded as `varnoleth-cli check`
-//    does (with a listener that counts the findings) against `wc -l`;
+//    the window) against the plain load, and read as `varnoleth-cli check`
+//    reads it (checked with a listener that counts the findings, no table
+//    kept) against `wc -l`, in this process and in one of its own;
 //  - normalizing a 1000-group file as `varnoleth-cli normalize` does (reading
 //    and writing at once, NormalizeEmpathyFile) against the floor of any safe
 //    save: reading the file once and writing the same bytes to a new file,
@@ -121,9 +122,14 @@ double WcSeconds(const std::string &file)
     return BestOf(5, [&] { Wc(file); });
 }
 
-// Peak resident memory that loading the file adds to a fresh process; with
-// listen, a listener counts the findings, as check does.
-long LoadPeakInFreshProcess(const char *self, const std::string &file, bool listen = false)
+// How a fresh process reads the file: a plain load, a load whose listener
+// counts the findings, or as `varnoleth-cli check` reads it (CheckEmpathyFile,
+// counting the findings, no table kept).
+enum class Reading { Load, Listened, Check };
+const char *const ReadingOption[] = {"--load-once", "--load-once-listened", "--check-once"};
+
+// Peak resident memory that reading the file adds to a fresh process.
+long LoadPeakInFreshProcess(const char *self, const std::string &file, Reading reading = Reading::Load)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -131,7 +137,7 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file, bool list
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
-        ::execl(self, self, listen ? "--load-once-listened" : "--load-once", file.c_str(), static_cast<char *>(nullptr));
+        ::execl(self, self, ReadingOption[static_cast<int>(reading)], file.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     ::close(fds[1]);
@@ -143,12 +149,15 @@ long LoadPeakInFreshProcess(const char *self, const std::string &file, bool list
     return n > 0 ? std::atol(buf) : -1;
 }
 
-int LoadOnce(const std::string &file, bool listen)
+int LoadOnce(const std::string &file, Reading reading)
 {
     const long before = CurrentRss();
     try {
         CountingListener counting;
-        ReadEmpathyFile(file, Table(), listen ? &counting : nullptr);
+        if (reading == Reading::Check)
+            CheckEmpathyFile(file, &counting);
+        else
+            ReadEmpathyFile(file, Table(), reading == Reading::Listened ? &counting : nullptr);
     } catch (const DataError &) {
         // the peak up to the error counts just the same
     }
@@ -194,21 +203,21 @@ void GoalLoad(const char *self, const std::filesystem::path &folder)
         },
         [&] {
             return Timed([&] {
-                GroupTable t;
                 CountingListener listener;
-                ReadEmpathyFile(file, t, &listener);
+                CheckEmpathyFile(file, &listener);
             });
         },
         // As `varnoleth-cli check` runs: a process of its own, which meets
-        // every page of the file's bytes and of the table fresh (wc -l is
-        // timed with its process start too).
-        [&] { return Timed([&] { LoadPeakInFreshProcess(self, file, true); }); });
+        // every page of the file's bytes fresh (wc -l is timed with its
+        // process start too).
+        [&] { return Timed([&] { LoadPeakInFreshProcess(self, file, Reading::Check); }); });
     std::printf("\nload, 2000 groups, mostly distinct numbers (%.1f MB): %.3f s in parts (processor %.3f s a load), "
                 "%.3f s in one part; wc -l %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 mb, load, cpu, sequential, wc, load / wc);
     std::printf("listened load, the same file: %.3f s: %.2f x the plain load (goal: at most 1.2)\n", listened,
                 listened / load);
-    std::printf("check, the same file (a load with a counting listener): %.3f s: %.2f x wc -l (goal: at most 3)\n",
+    std::printf("check, the same file (read and checked, counting the findings): %.3f s: %.2f x wc -l (goal: at most "
+                "3)\n",
                 check, check / wc);
     std::printf("check in a process of its own, as the command runs it: %.3f s: %.2f x wc -l (goal: at most 3)\n",
                 checkProcess, checkProcess / wc);
@@ -334,7 +343,7 @@ void GoalPeak(const char *self, const std::filesystem::path &folder)
                     (std::string(shape.what) + ":").c_str(), peak, Size / 1e6 + 32.0 + 4e-6);
     }
 
-    // 15 MB of junk lines of a few bytes each in one section, heard as check hears them.
+    // 15 MB of junk lines of a few bytes each in one section, loaded with a listener that counts them.
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << "[RepChangeEffects]\ngroup = a\n";
@@ -346,7 +355,7 @@ void GoalPeak(const char *self, const std::filesystem::path &folder)
         }
     }
     const double mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
-    const double peak = static_cast<double>(LoadPeakInFreshProcess(self, file, true)) / 1e6;
+    const double peak = static_cast<double>(LoadPeakInFreshProcess(self, file, Reading::Listened)) / 1e6;
     std::printf("peak of a listened load of %.0f MB of junk lines (a finding each): %7.1f MB (budget %.1f MB)\n", mb,
                 peak, mb + 32.0 + 4e-6);
     std::filesystem::remove(file);
@@ -409,8 +418,10 @@ void PrintNumberPaths()
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]).starts_with("--load-once"))
-        return LoadOnce(argv[2], std::string(argv[1]) == "--load-once-listened");
+    for (const Reading reading : {Reading::Load, Reading::Listened, Reading::Check}) {
+        if (argc == 3 && std::string(argv[1]) == ReadingOption[static_cast<int>(reading)])
+            return LoadOnce(argv[2], reading);
+    }
     if (argc >= 2 && std::string(argv[1]) == "--goals") {
         const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
         std::filesystem::create_directories(folder);

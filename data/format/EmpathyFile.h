@@ -56,6 +56,22 @@ bool LoadEmpathyText(std::string_view bytes, GroupTable &table, const std::strin
 LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName = "",
                             ReadListener *listener = nullptr);
 
+// What a check of a file tells: how a load of it ends, and how many sections
+// and named groups it has.
+struct FileCheck {
+    LoadOutcome outcome = LoadOutcome::NothingToRead;
+    std::uint32_t sections = 0;
+    std::uint32_t namedGroups = 0;
+};
+
+// Reads the empathy.ini at path (or bytes in memory, which errors name
+// sourceName) as ReadEmpathyFile and ReadEmpathyText do, with the same
+// outcome, errors and findings, but keeps no table: every value is read and
+// checked as a load checks it, and none is stored, so the rates take no
+// memory. For a check, which wants only what the load tells.
+FileCheck CheckEmpathyFile(const std::string &path, ReadListener *listener);
+FileCheck CheckEmpathyText(std::string_view bytes, const std::string &sourceName, ReadListener *listener);
+
 // Loads the empathy.ini at path (or bytes in memory, which errors name
 // sourceName) and writes its table to out as SaveEmpathyFile does: the same
 // outcome, errors and file at out as ReadEmpathyFile followed by

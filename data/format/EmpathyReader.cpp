@@ -267,10 +267,13 @@ template <typename Notes>
 class PartReader {
 public:
     // rowBytes: the memory of the part's rows, made ready at the first one.
+    // Where values are not kept, every section's values go to one row of the
+    // reader's own, and the table's groups get none.
     PartReader(std::string_view text, const Part &part, GroupTable &table, const NameIndex &names, Notes &notes,
-               std::size_t rowBytes, WrittenSections *written)
+               std::size_t rowBytes, WrittenSections *written, bool keepValues)
         : lines_(text.substr(0, part.to), part.from), table_(table), names_(names), notes_(notes),
-          written_(written), unpreparedRows_(rowBytes), section_(part.firstSection)
+          written_(written), unpreparedRows_(keepValues ? rowBytes : 0), keepValues_(keepValues),
+          section_(part.firstSection)
     {
     }
 
@@ -316,8 +319,15 @@ private:
                 fs::PrepareAllocations(unpreparedRows_);
                 unpreparedRows_ = 0;
             }
-            group_ = &table_.Groups[section_++];
-            group_->Empathy.assign(table_.GroupCount, 0.0f);
+            if (keepValues_) {
+                group_ = &table_.Groups[section_++];
+                group_->Empathy.assign(table_.GroupCount, 0.0f);
+            } else {
+                ++section_;
+                group_ = &discarded_;
+                if (discarded_.Empathy.size() != table_.GroupCount)
+                    discarded_.Empathy.resize(table_.GroupCount); // what it holds is never read
+            }
             if constexpr (Notes::active)
                 notes_.Section(line, section_ - 1);
             return;
@@ -402,22 +412,29 @@ private:
     Notes &notes_;
     WrittenSections *written_;
     std::size_t unpreparedRows_;
+    bool keepValues_;
+    TGroup discarded_; // where values are not kept: every section's
     TGroup *group_ = nullptr;
     std::uint32_t section_;
     std::uint32_t guess_ = 0;
 };
 
-// One part of a load: its notes, its reader, and how far it got.
+// One part of a load: its notes, its reader, and how far it got. Each part's
+// thread writes its own run all the time (the reader's place, its notes):
+// runs never share a cache line (nor the pair a processor fetches at once),
+// so that one thread's writes do not slow the other's reads.
 template <typename Notes>
-struct PartRun {
+struct alignas(128) PartRun {
     // sections: how many sections the part holds, each of which makes a rate row.
     // written: where sections in the written layout are copied, or nullptr.
+    // keepValues false: the values are read and checked, not stored.
     template <typename... NotesArgs>
     PartRun(std::string_view text, const Part &part, std::uint32_t sections, GroupTable &table,
-            const NameIndex &names, WrittenSections *written, NotesArgs &&...args)
+            const NameIndex &names, WrittenSections *written, bool keepValues, NotesArgs &&...args)
         : notes(std::forward<NotesArgs>(args)...),
           reader(text, part, table, names, notes,
-                 std::size_t{sections} * (std::size_t{table.GroupCount} * sizeof(float) + RowOverhead), written)
+                 std::size_t{sections} * (std::size_t{table.GroupCount} * sizeof(float) + RowOverhead), written,
+                 keepValues)
     {
     }
     // Reads on as the part's k-th run; an error is kept with its line, and
@@ -478,11 +495,11 @@ struct PartRun {
 template <typename Notes, typename... NotesArgs>
 void ReadValues(std::string_view text, const std::vector<Part> &parts, GroupTable &table, const NameIndex &names,
                 NoteTeller *teller, std::vector<std::uint64_t> &linesBefore, const std::string &sourceName,
-                FileBytes *owned, bool threads, NotesArgs &...notesArgs)
+                FileBytes *owned, bool threads, bool keepValues, NotesArgs &...notesArgs)
 {
     std::deque<PartRun<Notes>> runs; // a deque: its items never move
     for (std::size_t k = 0; k < parts.size(); ++k)
-        runs.emplace_back(text, parts[k], SectionsIn(parts, k, table.GroupCount), table, names, nullptr,
+        runs.emplace_back(text, parts[k], SectionsIn(parts, k, table.GroupCount), table, names, nullptr, keepValues,
                           notesArgs...);
     if constexpr (Notes::active)
         runs[0].notes.Start(LineReader(text).SkippedByteOrderMark());
@@ -579,16 +596,18 @@ GroupTable EmptyTable(std::uint32_t groups)
     return fresh;
 }
 
-// The second walk: reads every value of text into fresh, telling listener.
+// The second walk: reads every value of text into fresh (or, keepValues
+// false, reads and checks them only), telling listener.
 void ReadAll(std::string_view text, const FirstWalk &walk, GroupTable &fresh, const std::string &sourceName,
-             ReadListener *listener, const ReadTuning &tuning, FileBytes *owned)
+             ReadListener *listener, const ReadTuning &tuning, FileBytes *owned, bool keepValues = true)
 {
     const std::vector<Part> parts = SplitIntoParts(walk.starts, text.size(), PartsWanted(tuning, text.size()));
     const NameIndex &names = *walk.index;
     const std::uint32_t groups = walk.groups;
     std::vector<std::uint64_t> linesBefore;
     if (listener == nullptr) {
-        ReadValues<NoNotes>(text, parts, fresh, names, nullptr, linesBefore, sourceName, owned, tuning.threads);
+        ReadValues<NoNotes>(text, parts, fresh, names, nullptr, linesBefore, sourceName, owned, tuning.threads,
+                            keepValues);
         return;
     }
     listener->Reading(groups);
@@ -601,8 +620,8 @@ void ReadAll(std::string_view text, const FirstWalk &walk, GroupTable &fresh, co
     NoteTeller teller(*listener, shared, firstSections, linesBefore);
     constexpr std::size_t NotesBytes = std::size_t{8} << 20;
     std::size_t held = tuning.notesHeld != 0 ? tuning.notesHeld : NotesBytes / sizeof(Note) / parts.size();
-    ReadValues<PartNotes>(text, parts, fresh, names, &teller, linesBefore, sourceName, owned, tuning.threads, shared,
-                          held);
+    ReadValues<PartNotes>(text, parts, fresh, names, &teller, linesBefore, sourceName, owned, tuning.threads,
+                          keepValues, shared, held);
     teller.Finish(shared);
 }
 
@@ -638,6 +657,21 @@ LoadOutcome Load(std::string_view text, GroupTable &table, const std::string &so
     return LoadOutcome::Replaced;
 }
 
+// Reads text as Load does, with its outcome, errors and findings, keeping
+// only how many sections and named groups it has.
+FileCheck Check(std::string_view text, const std::string &sourceName, ReadListener *listener,
+                const ReadTuning &tuning, FileBytes *owned)
+{
+    FirstWalk walk;
+    const LoadOutcome outcome = WalkFirst(text, sourceName, tuning, walk);
+    if (outcome != LoadOutcome::Replaced)
+        return FileCheck{outcome, 0, 0};
+    GroupTable named = EmptyTable(walk.groups);
+    ReadAll(text, walk, named, sourceName, listener, tuning, owned, false);
+    GiveNames(walk, named, owned);
+    return FileCheck{outcome, walk.groups, NamedGroupCount(named)};
+}
+
 // Reading and writing at once: the text is cut at section headers into runs
 // of about this many bytes. A run's sections are written as soon as it and
 // every run before it are read, while the threads read on.
@@ -665,7 +699,7 @@ void ReadAndWrite(std::string_view text, const FirstWalk &walk, GroupTable &fres
     std::deque<PartRun<NoNotes>> runs;
     for (std::size_t k = 0; k < n; ++k)
         runs.emplace_back(text, parts[k], SectionsIn(parts, k, walk.groups), fresh, *walk.index,
-                          written ? &*written : nullptr);
+                          written ? &*written : nullptr, true);
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -830,6 +864,30 @@ LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadList
     if (!bytes)
         return LoadOutcome::NothingToRead;
     return Load(bytes->View(), table, path, listener, tuning, &*bytes);
+}
+
+FileCheck CheckEmpathyText(std::string_view bytes, const std::string &sourceName, ReadListener *listener,
+                           const ReadTuning &tuning)
+{
+    return Check(bytes, sourceName, listener, tuning, nullptr);
+}
+
+FileCheck CheckEmpathyText(std::string_view bytes, const std::string &sourceName, ReadListener *listener)
+{
+    return CheckEmpathyText(bytes, sourceName, listener, ReadTuning());
+}
+
+FileCheck CheckEmpathyFile(const std::string &path, ReadListener *listener, const ReadTuning &tuning)
+{
+    std::optional<FileBytes> bytes = ReadInputFile(path);
+    if (!bytes)
+        return FileCheck{};
+    return Check(bytes->View(), path, listener, tuning, &*bytes);
+}
+
+FileCheck CheckEmpathyFile(const std::string &path, ReadListener *listener)
+{
+    return CheckEmpathyFile(path, listener, ReadTuning());
 }
 
 LoadOutcome NormalizeEmpathyText(std::string_view bytes, const std::string &sourceName, const std::string &out,

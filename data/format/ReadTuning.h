@@ -32,6 +32,9 @@ LoadOutcome ReadEmpathyFile(const std::string &path, GroupTable &table, ReadList
                             const ReadTuning &tuning);
 LoadOutcome ReadEmpathyText(std::string_view bytes, GroupTable &table, const std::string &sourceName,
                             ReadListener *listener, const ReadTuning &tuning);
+FileCheck CheckEmpathyFile(const std::string &path, ReadListener *listener, const ReadTuning &tuning);
+FileCheck CheckEmpathyText(std::string_view bytes, const std::string &sourceName, ReadListener *listener,
+                           const ReadTuning &tuning);
 // With a tuning, parts is the number of runs a load that writes as it reads
 // cuts the text into (0: by its size).
 LoadOutcome NormalizeEmpathyFile(const std::string &path, const std::string &out, const ReadTuning &tuning);

@@ -113,4 +113,29 @@ inline LoadRecord Record(std::string_view bytes, const std::string &path, const 
     });
 }
 
+// Whether a check of bytes (from memory where path is empty, else of the
+// file at path) tells what the load recorded in load told: the same outcome
+// or error with its line, the same findings (with a listener where listen is
+// set), and where the load replaced the table, its counts of sections and
+// named groups.
+inline bool CheckTellsWhatLoadTells(std::string_view bytes, const std::string &path, const LoadRecord &load,
+                                    bool listen, const ReadTuning &tuning = ReadTuning())
+{
+    LoadRecord r;
+    FileCheck check;
+    RecordingListener listener(r.heard);
+    try {
+        check = path.empty() ? CheckEmpathyText(bytes, "f", listen ? &listener : nullptr, tuning)
+                             : CheckEmpathyFile(path, listen ? &listener : nullptr, tuning);
+        r.outcome = check.outcome;
+    } catch (const DataError &e) {
+        r.error = e.Message();
+        r.errorLine = e.Line();
+    }
+    if (r.outcome != load.outcome || r.error != load.error || r.errorLine != load.errorLine || r.heard != load.heard)
+        return false;
+    return check.outcome != LoadOutcome::Replaced
+           || (check.sections == load.table.GroupCount && check.namedGroups == NamedGroupCount(load.table));
+}
+
 } // namespace varnoleth::test

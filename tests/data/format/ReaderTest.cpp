@@ -538,7 +538,8 @@ std::string PlainRead(const std::string &text, GroupTable &out, std::uint64_t &e
 // Also checks that every way of loading gives the same: from a file, in parts
 // read on several threads or one after another, and with a listener, which
 // hears the same findings from memory and from the file, in one part and in
-// parts that hold only a few findings at a time.
+// parts that hold only a few findings at a time. A check, which keeps no
+// table, fails and hears as a load does.
 TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
 {
     std::mt19937 rng(20261216);
@@ -595,6 +596,7 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
         test::WriteBytes(path, text);
         EXPECT_TRUE(test::Record(text, "", Before(), false, tuning) == plain) << "in parts from memory";
         EXPECT_TRUE(test::Record(text, path, Before(), false, tuning) == plain) << "in parts from a file";
+        EXPECT_TRUE(test::CheckTellsWhatLoadTells(text, path, plain, false, tuning)) << "a check";
 
         // A listener changes nothing of the load, and hears its findings in line
         // order, the same from the file in parts as from memory in one part.
@@ -605,6 +607,7 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
         EXPECT_TRUE(test::SameTable(heard.table, plain.table));
         EXPECT_TRUE(test::Record(text, path, Before(), true, tuning) == heard)
             << tuning.parts << " parts holding " << tuning.notesHeld << " findings";
+        EXPECT_TRUE(test::CheckTellsWhatLoadTells(text, "", heard, true, tuning)) << "a check, listened";
         std::uint64_t last = 0;
         for (const std::string &finding : heard.heard) {
             if (finding.starts_with("reading") || finding.starts_with("rate"))
@@ -622,7 +625,8 @@ TEST(Reader, EveryWayOfLoadingGivesTheTablesAndErrorsOfComparingEveryName)
 // A listened load in parts hears, loads and fails exactly as a load in one
 // part: the same findings in the same order, the same lines of the rates, the
 // same table, the same error at the same line. Parts run on threads or one
-// after another, and hold at most a few findings at a time or many.
+// after another, and hold at most a few findings at a time or many. A check,
+// which keeps no table, tells the same too.
 TEST(Reader, ListenedLoadsInPartsTellWhatOnePartTells)
 {
     std::size_t withFindings = 0, withParts = 0;
@@ -646,6 +650,7 @@ TEST(Reader, ListenedLoadsInPartsTellWhatOnePartTells)
                     EXPECT_TRUE(test::Record(text, path, Before(), true, tuning) == one)
                         << parts << " parts holding " << held << " findings, threads " << threads;
                     EXPECT_TRUE(test::Record(text, "", Before(), true, tuning) == one) << "from memory";
+                    EXPECT_TRUE(test::CheckTellsWhatLoadTells(text, path, one, true, tuning)) << "a check";
                 }
             }
         }
