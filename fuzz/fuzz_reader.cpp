@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort(); // parts load otherwise
     if (!(test::Record(bytes, "", Original(), true, parts) == heard))
         std::abort(); // parts tell other findings, or load otherwise while listened to
-    if (!test::CheckTellsWhatLoadTells(bytes, "", heard, true, parts) || !test::CheckTellsWhatLoadTells(bytes, "", plain, false, one))
+    if (!test::CheckTellsWhatLoadTells(bytes, "", heard, true, parts)
+        || !test::CheckTellsWhatLoadTells(bytes, "", plain, false, one))
         std::abort(); // a check, which keeps no table, tells otherwise than a load
     if ((knob & 0x80) != 0) {
         std::FILE *file = std::fopen(FilePath().c_str(), "wb");
