@@ -1,0 +1,15 @@
+# diff: by group name and pair; exit 0 same, 1 different, 3 nothing to read, 4 a file failed
+expect 0 "diff a file and its normalized form" -- diff "$fixtures/small.ini" "$fixtures/small-normalized.ini"
+if [ ! -s "$work/out" ]; then ok; else bad "diff of the same printed"; cat "$work/out"; fi
+"$cli" set object_destruction -1 "$fixtures/small.ini" -o "$work/changed.ini"
+expect 1 "diff changed values" -- diff "$fixtures/small.ini" "$work/changed.ini"
+contains "$work/out" '"alpha_grp": object_destruction -0.03 -> -1' "diff changed values"
+contains "$work/out" '"beta_grp": object_destruction 0 -> -1' "diff changed values"
+expect 1 "diff groups only in one file" -- diff "$fixtures/small.ini" "$sample"
+contains "$work/out" 'only in '"$fixtures"'/small.ini: "alpha_grp"' "diff groups only in one file"
+expect 1 "diff JSON" -- diff --json - "$work/changed.ini" <"$fixtures/small.ini"
+contains "$work/out" '"same": false' "diff JSON"
+contains "$work/out" '"value": "object_destruction"' "diff JSON"
+expect 3 "diff a missing file" -- diff "$work/missing.ini" "$sample"
+expect 4 "diff a bad number" -- diff "$sample" "$fixtures/bad-number.ini"
+expect 2 "diff one file" -- diff "$sample"
