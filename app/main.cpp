@@ -5,6 +5,7 @@
 #include "FormAdditional.h"
 #include "FormMain.h"
 #include "Prompts.h"
+#include "StateProbe.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
     if (line.exitCode)
         return Answer(line);
     varnoleth::ApplyDesktopIdentity();
+    InstallStateProbe(&app);
 
     TForm1 form;
     Form1 = &form;

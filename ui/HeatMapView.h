@@ -51,6 +51,9 @@ class QPainter;
 
 class HeatMapView : public QAbstractScrollArea {
     Q_OBJECT
+    // For scripts that drive the program (app/StateProbe.h).
+    Q_PROPERTY(int currentRow READ CurrentRow)
+    Q_PROPERTY(int currentColumn READ CurrentColumn)
 public:
     explicit HeatMapView(QWidget *parent = nullptr);
     ~HeatMapView() override;
