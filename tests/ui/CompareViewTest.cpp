@@ -212,7 +212,7 @@ private slots:
         window = new RelationsWindow(main.get(), *document);
         window->resize(800, 560);
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, Later));
         map()->SetCellSize(56);
     }
 
@@ -380,7 +380,7 @@ private slots:
         // does (the offscreen platform leaves no window active).
         if (QApplication::activeWindow() != window) {
             window->activateWindow();
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(window));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(window), Later);
         }
         QVERIFY2(prompts->errors.isEmpty(), qPrintable(prompts->errors.join(QLatin1Char('\n'))));
         QCOMPARE(document->History().count(), 1);
@@ -423,7 +423,7 @@ private slots:
         QTest::mouseClick(window->ui->btn_showRates, Qt::LeftButton);
         MenuAnswer none(QStringLiteral("nothing"));
         ContextClick(map()->viewport(), Centre(CoBe, Li));
-        QTest::qWait(20);
+        RunQueued();
         QVERIFY(!none.done);
     }
 
@@ -448,7 +448,7 @@ private slots:
         window->hide();
         document->SetRate(X, Li, 0.7f, false, QStringLiteral("0.7"));
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, Later));
         QVERIFY(Told().startsWith(QStringLiteral("Compared with theirs.ini: 3 rates differ \u00b7")));
         QCOMPARE(Shown(X, Li), SameColour);
         // Another file loaded into the table: compared anew with the same file.
@@ -467,7 +467,7 @@ private slots:
         QTest::keyClick(map(), Qt::Key_F2);
         QVERIFY(map()->Editor());
         QTest::keyClick(map()->Editor(), Qt::Key_Escape);
-        QTRY_VERIFY(!map()->Editor());
+        QTRY_VERIFY_WITH_TIMEOUT(!map()->Editor(), Later);
         QVERIFY(Comparing());
         // From the matrix, and from the filter: the rates again.
         QTest::keyClick(map(), Qt::Key_Escape);

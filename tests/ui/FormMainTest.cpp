@@ -128,10 +128,10 @@ private slots:
     {
         const QSize massSize = ui().editor_mass->size();
         form->resize(800, 900);
-        QTRY_COMPARE(form->width(), 510);
+        QTRY_COMPARE_WITH_TIMEOUT(form->width(), 510, Later);
         QCOMPARE(form->height(), 900);
         const int bottom = ui().page_single->height();
-        QTRY_COMPARE(single()->geometry().bottom() + 1, bottom);
+        QTRY_COMPARE_WITH_TIMEOUT(single()->geometry().bottom() + 1, bottom, Later);
         QCOMPARE(changes()->height(), single()->height());
         QCOMPARE(ui().editor_mass->size(), massSize);
     }
@@ -195,7 +195,7 @@ private slots:
 
         form->resize(form->width(), 300);
         auto *scroll = form->findChild<QScrollArea *>(QStringLiteral("helpScroll"));
-        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->verticalScrollBar()->isVisible(), Later);
         scroll->ensureWidgetVisible(ui().lbl_link1);
         const QRect link(ui().lbl_link1->mapTo(scroll->viewport(), QPoint(0, 0)), ui().lbl_link1->size());
         QVERIFY(scroll->viewport()->rect().contains(link));
@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(single()->Cell(1, 6), QStringLiteral("0.75")); // the cell left was checked first
         Type(QStringLiteral("abc"));                           // then the new one remembered
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!single()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!single()->IsEditing(), Later);
         QCOMPARE(single()->Cell(1, 7), QStringLiteral("0.25"));
 
         EditCell(single(), 7, QStringLiteral("-2"), Qt::Key_Up);
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(GetGroupCount(), 0u); // closing empties the table
 
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(QTest::qWaitForWindowActive(form, Later));
         Load(WriteAbc());
         EditCell(single(), 1, QStringLiteral("5"));
         QVERIFY(form->isWindowModified());
@@ -610,7 +610,7 @@ private slots:
 
         prompts->endOnError = true; // "End Varnoleth" closes the window
         Load(Fixtures + QStringLiteral("/bad-number.ini"));
-        QTRY_VERIFY(!form->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), Later);
     }
 
     // At the toolkit's default font every text shows whole and nothing

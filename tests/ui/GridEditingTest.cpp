@@ -90,7 +90,7 @@ private:
         } else {
             QFAIL("no such way");
         }
-        QTRY_VERIFY(single()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(single()->IsEditing(), Later);
     }
 
     // Ends an open edit as a user can.
@@ -117,7 +117,7 @@ private:
         } else {
             QFAIL("no such way");
         }
-        QTRY_VERIFY(!single()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!single()->IsEditing(), Later);
         Settle();
     }
 
@@ -146,12 +146,12 @@ private slots:
         Type(QStringLiteral("10"));
         prompts->endOnError = endVarnoleth;
         EndEdit(end);
-        QTRY_COMPARE(prompts->errors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors.size(), 1, Later);
         if (endVarnoleth) { // the window closes, asking about the edit first (Cancel here)
-            QTRY_COMPARE(prompts->saveQuestions, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(prompts->saveQuestions, 1, Later);
             QVERIFY(form->isVisible());
         }
-        QTest::qWait(100); // whatever else is queued has run
+        RunQueued(); // whatever else is queued has run
         // The system's message, and which product of which groups.
         QCOMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed object, "
                                                              "object_destruction times the rate of group \"A\" towards "
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(single()->Cell(1, 7), QStringLiteral("-0.5"));
         QCOMPARE(single()->currentIndex(), single()->IndexOf(1, 7));
         QVERIFY(form->isWindowModified());
-        QTest::qWait(QApplication::doubleClickInterval() + 50); // no editor opens late
+        WaitPast(QApplication::doubleClickInterval()); // no editor opens late
         QVERIFY(!single()->IsEditing());
     }
 
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(Focused(), single());
         Type(QStringLiteral("5"));
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!single()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!single()->IsEditing(), Later);
         QCOMPARE(GetObjectDestruction(0), 5.0f);
         QCOMPARE(single()->Cell(0, 0), QStringLiteral("Key"));
     }
@@ -323,7 +323,7 @@ private slots:
                 Type(text);
             }
             Press(Qt::Key_Return);
-            QTRY_VERIFY(!single()->IsEditing());
+            QTRY_VERIFY_WITH_TIMEOUT(!single()->IsEditing(), Later);
             Settle();
         };
         PickGroup(QStringLiteral("B"));
@@ -421,7 +421,7 @@ private slots:
             const int row = grid == single() ? 5 : 1;
             QCOMPARE(grid->Cell(0, row), name);
             QTest::mouseMove(grid->viewport(), CellPoint(grid, 0, row));
-            QTRY_VERIFY(VisibleTip() != nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(VisibleTip() != nullptr, Later);
             QLabel *tip = VisibleTip();
             const QString tipText = tip->text();
             QTextDocument shownText;
@@ -431,7 +431,7 @@ private slots:
                 shownText.setPlainText(tipText);
             QCOMPARE(shownText.toPlainText(), name);
             QTest::mouseMove(ui().lbl_selected); // a control without a tooltip
-            QTRY_VERIFY(!tip->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), Later);
         }
     }
 };

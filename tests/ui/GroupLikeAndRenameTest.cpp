@@ -94,7 +94,7 @@ private slots:
         for (int i = 0; i < dialog().dd_like->count(); ++i)
             offered << dialog().dd_like->itemText(i);
         QCOMPARE(offered, (QStringList{"(none)", "A", "B", "C"}));
-        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog, Later));
         TypeName(QStringLiteral("D"));
         // Typing a name into the box finds it, as in the group box.
         QTest::keyClick(dialog().in_name, Qt::Key_Tab);

@@ -60,7 +60,7 @@ private:
         QVERIFY(nameDialog->isVisible());
         Click(dialog().btn_ok);
         QVERIFY(nameDialog->isHidden());
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(QTest::qWaitForWindowActive(form, Later));
     }
 
 private slots:
@@ -83,7 +83,7 @@ private slots:
         QTest::keyClick(nameDialog, Qt::Key_Escape);
         QVERIFY(nameDialog->isHidden());
         QVERIFY(form->isEnabled());
-        QVERIFY(QTest::qWaitForWindowActive(form)); // the keyboard is back in the main window
+        QVERIFY(QTest::qWaitForWindowActive(form, Later)); // the keyboard is back in the main window
 
         open();
         TypeName(QStringLiteral("kept"));
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(mass()->currentIndex(), mass()->IndexOf(1, 2)); // row 2 is remembered now:
         Type(QStringLiteral("x"));                               // a bad text there brings back its own
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!mass()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!mass()->IsEditing(), Later);
         QCOMPARE(mass()->Cell(1, 2), QStringLiteral("0"));
         QCOMPARE(Column(mass(), 0).first(), QStringLiteral("Key"));
     }
@@ -324,7 +324,7 @@ private slots:
         // Typing on at once goes into the same cell; blanks around do not count.
         Type(QStringLiteral(" 0.5 "));
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!g->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!g->IsEditing(), Later);
         QVERIFY(!notice->isVisible());
         if (isMass) {
             Click(ui().btn_objDest_set);
@@ -352,7 +352,7 @@ private slots:
         ClickCell(mass(), 1, 2); // the current cell of this grid: no new selection
         Type(QStringLiteral("abc"));
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!mass()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!mass()->IsEditing(), Later);
         QCOMPARE(mass()->Cell(1, 2), QStringLiteral("0"));
         QCOMPARE(mass()->Cell(1, 1), QStringLiteral("1e3"));
         QCOMPARE(GetEmpathy(0, 1), -0.1f);
@@ -382,10 +382,10 @@ private slots:
         prompts->endOnError = end;
         prompts->saveChoices = {SaveChoice::Cancel};
         DeleteShownGroup();
-        QTRY_COMPARE(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed "
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed "
                                                                  "object, object_destruction times the rate of group "
                                                                  "\"A\" towards group \"C\", leaves the range of a "
-                                                                 "single")});
+                                                                 "single")}, Later);
         QVERIFY(nameDialog->isHidden());
         QCOMPARE(GetGroupName(1), std::string());
         if (!end) {
@@ -397,12 +397,12 @@ private slots:
             return;
         }
         // "End Varnoleth" closes the window, which asks about the deletion first.
-        QTRY_COMPARE(prompts->saveQuestions, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->saveQuestions, 1, Later);
         prompts->saveChoices = {SaveChoice::Discard};
         form->close();
         QVERIFY(!form->isVisible() && nameDialog->isHidden());
         QCOMPARE(GetGroupCount(), 0u);
-        QTest::qWait(50);
+        RunQueued();
         QCOMPARE(prompts->errors.size(), 1);
     }
 
@@ -433,7 +433,7 @@ private slots:
             Click(ui().btn_add);
             TypeName(name);
             Click(dialog().btn_ok);
-            QVERIFY(QTest::qWaitForWindowActive(form));
+            QVERIFY(QTest::qWaitForWindowActive(form, Later));
         };
         add(QStringLiteral("D"));
         asRebuilt("D added");
@@ -478,11 +478,11 @@ private slots:
             Click(ui().btn_add);
             TypeName(QStringLiteral("x"));
         }
-        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog, Later));
         Click(dialog().btn_cancel);
-        QTest::qWait(50); // the user's next click comes later
+        RunQueued(); // the user's next click comes once the dialog has gone
         Click(ui().btn_add);
-        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog, Later));
         QCOMPARE(Focused(), dialog().in_name);
         Press(Qt::Key_A, Qt::ControlModifier);
         Type(QStringLiteral("typed"));

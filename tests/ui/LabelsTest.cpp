@@ -115,7 +115,7 @@ private slots:
         const QPoint at = map->CellRect(0, 1).center();
         QHelpEvent help(QEvent::ToolTip, at, map->viewport()->mapToGlobal(at));
         QApplication::sendEvent(map->viewport(), &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), Later);
         QTextDocument tip;
         tip.setHtml(QToolTip::text());
         QVERIFY2(tip.toPlainText().startsWith(
@@ -200,7 +200,7 @@ private slots:
         LoadGroups();
         LoadLabels("vn_navy_grp,Vanir Navy\n");
         QTest::mouseClick(ui().btn_add, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog, Later));
         CompletingComboBox *like = nameDialog->ui->dd_like;
         QCOMPARE(like->EntryLabel(2), QStringLiteral("Vanir Navy"));
         QTest::keyClicks(nameDialog->ui->in_name, QStringLiteral("vn_navy_2"));
@@ -209,7 +209,7 @@ private slots:
         QTest::keyClicks(like, QStringLiteral("vanir"));
         QTest::keyClick(like, Qt::Key_Return);
         QTest::keyClick(like, Qt::Key_Return);
-        QTRY_VERIFY(nameDialog->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(nameDialog->isHidden(), Later);
         QCOMPARE(GetGroupName(3), std::string("vn_navy_2"));
         QCOMPARE(GetEmpathy(3, 0), 0.25f); // like vn_navy_grp
     }

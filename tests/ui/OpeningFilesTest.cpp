@@ -62,7 +62,7 @@ private:
         ClickCell(ui().editor_single, 1, 1);
         Type(QStringLiteral("5"));
         Press(Qt::Key_Return);
-        QTRY_VERIFY(form->isWindowModified());
+        QTRY_VERIFY_WITH_TIMEOUT(form->isWindowModified(), Later);
     }
 
 private slots:
@@ -92,11 +92,11 @@ private slots:
         const CommandLine line = ReadCommandLine({QStringLiteral("varnoleth"), path});
         QVERIFY(!line.exitCode);
         OpenStartFile(*form, line.file);
-        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("from_start"));
+        QTRY_COMPARE_WITH_TIMEOUT(ui().dd_group->currentText(), QStringLiteral("from_start"), Later);
         QCOMPARE(form->windowTitle(), QStringLiteral("mymod.ini[*] \u2014 Varnoleth"));
 
         OpenStartFile(*form, QStringLiteral(VARNOLETH_FIXTURES "/bad-number.ini"));
-        QTRY_COMPARE(prompts->errors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors.size(), 1, Later);
         QVERIFY(prompts->errors[0].startsWith(QStringLiteral("\"0,5\" is an invalid float")));
         QCOMPARE(ui().dd_group->currentText(), QStringLiteral("from_start"));
 
@@ -112,14 +112,14 @@ private slots:
         const QString second = WriteFile(QStringLiteral("second.ini"), "second");
         prompts->saveChoices = {SaveChoice::Cancel};
         QVERIFY(Drop(second));
-        QTRY_COMPARE(prompts->saveQuestions, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->saveQuestions, 1, Later);
         Settle();
         QCOMPARE(ui().dd_group->currentText(), QStringLiteral("first"));
         QVERIFY(form->isWindowModified());
 
         prompts->saveChoices = {SaveChoice::Discard};
         QVERIFY(Drop(second));
-        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("second"));
+        QTRY_COMPARE_WITH_TIMEOUT(ui().dd_group->currentText(), QStringLiteral("second"), Later);
         QCOMPARE(prompts->saveQuestions, 2);
         QCOMPARE(form->windowTitle(), QStringLiteral("second.ini[*] \u2014 Varnoleth"));
 
@@ -207,7 +207,7 @@ private slots:
         } else {
             QVERIFY(Drop(path));
         }
-        QTRY_COMPARE(prompts->errors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors.size(), 1, Later);
         QCOMPARE(prompts->errors.front(),
                  QStringLiteral("nothing to read in \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
         QCOMPARE(EmpathyText(Table()), table);
@@ -231,7 +231,7 @@ private slots:
         ClickCell(ui().editor_single, 1, 0); // the keys go to whatever has the focus
         prompts->files.push_back(WriteFile(QStringLiteral("mymod.ini"), "by_key"));
         Press(Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("by_key"));
+        QTRY_COMPARE_WITH_TIMEOUT(ui().dd_group->currentText(), QStringLiteral("by_key"), Later);
         MakeAChange();
         const QString saved = dir.filePath(QStringLiteral("saved.ini"));
         prompts->files.push_back(saved);
@@ -275,7 +275,7 @@ private slots:
             }
         } finish{writer, path};
         OpenStartFile(*form, path);
-        QTRY_COMPARE(ui().dd_group->currentText(), QStringLiteral("from_a_fifo"));
+        QTRY_COMPARE_WITH_TIMEOUT(ui().dd_group->currentText(), QStringLiteral("from_a_fifo"), Later);
         QVERIFY(prompts->errors.isEmpty());
     }
 #endif

@@ -62,7 +62,7 @@ private:
     {
         QTest::mouseClick(ui().btn_relations, Qt::LeftButton);
         QVERIFY(relations() != nullptr);
-        QVERIFY(QTest::qWaitForWindowExposed(relations()));
+        QVERIFY(QTest::qWaitForWindowExposed(relations(), Later));
         relations()->resize(600, 400);
         map()->SetCellSize(48);
     }
@@ -122,13 +122,13 @@ private slots:
         Press(Qt::Key_Backtab);
         Press(Qt::Key_Space);
         QVERIFY(relations() != nullptr);
-        QTRY_VERIFY(relations()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(relations()->isVisible(), Later);
     }
 
     void opensInsideTheScreenWithEveryControlOnIt()
     {
         QTest::mouseClick(ui().btn_relations, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(relations()));
+        QVERIFY(QTest::qWaitForWindowExposed(relations(), Later));
         const QRect room = relations()->screen()->availableGeometry();
         QVERIFY2(room.contains(relations()->frameGeometry()),
                  qPrintable(QStringLiteral("%1 x %2").arg(relations()->width()).arg(relations()->height())));

@@ -174,7 +174,7 @@ private slots:
         window = new RelationsWindow(main.get(), *document);
         window->resize(700, 500);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, Later));
         LoadTable();
         map()->SetCellSize(48);
     }
@@ -289,7 +289,7 @@ private slots:
     {
         QHelpEvent help(QEvent::ToolTip, Centre(2, 1), map()->viewport()->mapToGlobal(Centre(2, 1)));
         QApplication::sendEvent(map()->viewport(), &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), Later);
         QTextDocument shown;
         shown.setHtml(QToolTip::text());
         QCOMPARE(shown.toPlainText(),
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{0, 1, 3}));
         QHelpEvent help(QEvent::ToolTip, Centre(2, 1), map()->viewport()->mapToGlobal(Centre(2, 1)));
         QApplication::sendEvent(map()->viewport(), &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), Later);
         QTextDocument shown;
         shown.setHtml(QToolTip::text());
         QCOMPARE(shown.toPlainText(), QStringLiteral("fc_c_grp \u2192 fc_b_grp: 0.5   fc_b_grp \u2192 fc_c_grp: 0"));
@@ -362,7 +362,7 @@ private slots:
         if (!typed.isEmpty())
             QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, static_cast<Qt::Key>(end));
-        QTRY_VERIFY(!map()->Editor());
+        QTRY_VERIFY_WITH_TIMEOUT(!map()->Editor(), Later);
         QCOMPARE(spy.size(), edited ? 1 : 0);
         if (edited) {
             QCOMPARE(spy[0][0].value<std::uint32_t>(), 3u);
@@ -534,7 +534,7 @@ private slots:
             painted.region = QRegion();
             // Symmetric now: the mark goes.
             document->SetRate(row, col, GetEmpathy(col, row), false, QStringLiteral("x"));
-            QTRY_VERIFY(!painted.region.isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!painted.region.isEmpty(), Later);
             QApplication::processEvents();
             std::int64_t area = 0;
             for (const QRect &rect : painted.region)

@@ -124,7 +124,7 @@ private slots:
                  Click(ui().btn_add);
                  QTest::keyClicks(nameDialog->ui->in_name, QStringLiteral("D"));
                  Click(nameDialog->ui->btn_ok);
-                 QVERIFY(QTest::qWaitForWindowActive(form));
+                 QVERIFY(QTest::qWaitForWindowActive(form, Later));
                  QCOMPARE(Selected(), QStringLiteral("D"));
              },
              QStringLiteral("A")}, // the group shown before
@@ -133,7 +133,7 @@ private slots:
                  PickGroup(QStringLiteral("B"));
                  Click(ui().btn_delete);
                  Click(nameDialog->ui->btn_ok);
-                 QVERIFY(QTest::qWaitForWindowActive(form));
+                 QVERIFY(QTest::qWaitForWindowActive(form, Later));
                  QCOMPARE(ui().dd_group->count(), 3);
              },
              QStringLiteral("B")},
@@ -226,7 +226,7 @@ private slots:
         single()->setFocus();
         Type(QStringLiteral("-0.75"));
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!single()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!single()->IsEditing(), Later);
         QCOMPARE(GetEmpathy(1, 0), -0.75f);
         QCOMPARE(single()->selectionModel()->selectedIndexes().size(), 1);
     }
@@ -275,7 +275,7 @@ private slots:
         Click(ui().btn_add);
         QTest::keyClicks(nameDialog->ui->in_name, QStringLiteral("b_x"));
         Click(nameDialog->ui->btn_ok);
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QVERIFY(QTest::qWaitForWindowActive(form, Later));
         QVERIFY(ShownTip(ui().btn_undo).startsWith(QStringLiteral("Undo add group b_x (")));
         QVERIFY(!ui().btn_redo->isEnabled()); // the new step replaced the undone one
     }

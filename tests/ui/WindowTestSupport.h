@@ -12,6 +12,7 @@
 #include "StringGrid.h"
 #include "ui_FormMain.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -160,6 +161,28 @@ inline void DoubleClickCell(StringGrid *grid, int col, int row)
 // One turn of the event loop, as between two actions of a user: the view
 // tells a click that closed an editor from a later one by it.
 inline void Settle() { QTest::qWait(1); }
+
+// How long a result that comes later (QTRY_*, qWaitFor*) may take: a bound
+// that only a stuck program reaches, never a loaded machine.
+constexpr int Later = 30000;
+
+// Runs whatever is queued, and what that queues in turn, until nothing is
+// left: once it returns, nothing queued so far can still show something (a
+// second report, a late menu). Timers are not waited for.
+inline void RunQueued()
+{
+    for (int turn = 0; turn < 100 && QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents); ++turn)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Waits until ms have passed and then runs what came due meanwhile: a timer
+// of at most ms (the second click's late editor, a tooltip's) has run then,
+// however late the machine let this test wake up.
+inline void WaitPast(int ms)
+{
+    QTest::qWait(ms);
+    RunQueued();
+}
 
 // The widget that takes the keyboard now, if any.
 inline QWidget *Focused() { return QApplication::focusWidget(); }
