@@ -9,8 +9,8 @@
 //  - a load in parts gives exactly what a load in one part gives, with and
 //    without a listener: the outcome, the error and its line, the table bit
 //    for bit, the findings in order and the lines that set the rates;
-//  - the bytes written to a file and read back whole load the same as from
-//    memory;
+//  - the bytes written to a file (one in memory) and read back whole load
+//    the same as from memory;
 //  - a table that loads can be written, and what is written reads back
 //    without a single finding and writes again to the very same text (when
 //    its names are distinct and hold no comma, which the file format cannot
@@ -23,10 +23,11 @@
 #include "LoadRecord.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace varnoleth;
@@ -80,10 +81,30 @@ std::size_t FindingsInLineOrder(const test::LoadRecord &r)
     return count;
 }
 
-const std::string &FilePath()
+// The file the bytes go through: one file in memory for the whole run
+// (memfd_create), named by its descriptor, so that the file path is tried
+// without a file system's costs of making and removing a file each time.
+struct MemoryFile {
+    MemoryFile() : fd(static_cast<int>(::memfd_create("varnoleth-fuzz", MFD_CLOEXEC)))
+    {
+        if (fd < 0)
+            std::abort(); // no memory file
+        path = "/proc/self/fd/" + std::to_string(fd);
+    }
+    // Holds bytes, and nothing else.
+    void Hold(std::string_view bytes) const
+    {
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+            std::abort(); // no room for the file
+    }
+    int fd;
+    std::string path;
+};
+
+const MemoryFile &File()
 {
-    static const std::string path = "/tmp/varnoleth-fuzz-" + std::to_string(::getpid()) + ".ini";
-    return path;
+    static const MemoryFile file;
+    return file;
 }
 
 } // namespace
@@ -116,13 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         || !test::CheckTellsWhatLoadTells(bytes, "", plain, false, one))
         std::abort(); // a check, which keeps no table, tells otherwise than a load
     if ((knob & 0x80) != 0) {
-        std::FILE *file = std::fopen(FilePath().c_str(), "wb");
-        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
-            std::abort(); // no room for the file
+        File().Hold(bytes);
         const bool listen = (knob & 0x40) != 0;
-        if (!(test::Record(bytes, FilePath(), Original(), listen, parts) == (listen ? heard : plain)))
+        if (!(test::Record(bytes, File().path, Original(), listen, parts) == (listen ? heard : plain)))
             std::abort(); // the file loads otherwise than its bytes in memory
-        std::remove(FilePath().c_str());
     }
     if (!plain.outcome)
         return 0;
