@@ -2,6 +2,8 @@
 
 #include "base/DataErrors.h"
 
+#include <algorithm>
+
 namespace varnoleth {
 
 namespace {
@@ -14,6 +16,24 @@ namespace {
 }
 
 } // namespace
+
+CsvShape ShapeOfCsv(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return CsvShape::Utf16;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    // The first line; in UTF-16 its line break is a byte of its own too.
+    const std::string_view line = text.substr(0, std::min(text.find_first_of("\r\n"), std::size_t{4096}));
+    std::size_t nuls[2] = {0, 0};
+    for (std::size_t i = 0; i < line.size(); ++i)
+        nuls[i % 2] += line[i] == '\0' ? 1 : 0;
+    if (line.size() >= 2 && (nuls[0] == 0) != (nuls[1] == 0) && (nuls[0] + nuls[1]) * 3 >= line.size())
+        return CsvShape::Utf16;
+    if (line.find(';') != std::string_view::npos && line.find(',') == std::string_view::npos)
+        return CsvShape::Semicolons;
+    return CsvShape::Commas;
+}
 
 bool CsvCells::Next(CsvCell &cell, bool &last)
 {

@@ -29,6 +29,15 @@ inline std::string_view StripBlanks(std::string_view s)
     return s;
 }
 
+// What a text handed over as CSV is, where it is not comma-separated text a
+// CSV reader takes: UTF-16 text (a spreadsheet's "Unicode text"), told by its
+// byte order mark or by NUL bytes in every other byte of its first line; or
+// cells separated by semicolons (a spreadsheet set to a language whose decimal
+// mark is a comma saves so), told by a first line with a semicolon and no
+// comma. Looks at the first line only.
+enum class CsvShape { Commas, Utf16, Semicolons };
+CsvShape ShapeOfCsv(std::string_view text);
+
 class CsvCells {
 public:
     // sourceName names the text in errors.

@@ -75,6 +75,17 @@ bool GroupLabels::Add(std::string name, std::string label, std::uint64_t line)
 LabelsFile ReadLabels(std::string_view text)
 {
     LabelsFile file;
+    // Told once as what it is, instead of a complaint about every line.
+    switch (ShapeOfCsv(text)) {
+    case CsvShape::Utf16:
+        file.problems.push_back(LabelProblem{1, "the labels file is UTF-16 text: save it as UTF-8 to read it"});
+        return file;
+    case CsvShape::Semicolons:
+        file.problems.push_back(LabelProblem{
+            1, "the labels file's cells are separated by semicolons: a comma goes between name and label"});
+        return file;
+    case CsvShape::Commas: break;
+    }
     if (text.substr(0, Utf8Bom.size()) == Utf8Bom)
         text.remove_prefix(Utf8Bom.size());
     const std::string source = "labels";

@@ -15,7 +15,9 @@
 // Reading takes what it can: a bad line (not two cells, an empty name or
 // label, a label with a line break or another control character, a name
 // labelled twice, a line that is no UTF-8, broken quoting) is a problem told
-// with its line and left out, and the other lines are used.
+// with its line and left out, and the other lines are used. A file of UTF-16
+// text, or one whose cells are separated by semicolons, is one problem, and
+// nothing of it is used.
 
 #include "GroupTable.h"
 

@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 #include "CsvCells.h"
 #include "GroupLabels.h"
+#include "GroupMatch.h"
 #include "numbers/NumberText.h"
 #include "files/PieceWriter.h"
 #include "ValueKinds.h"
@@ -215,11 +216,54 @@ std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> TablePatch::
 std::size_t TablePatch::Bytes() const
 {
     return sizeof(*this) + (rows_.capacity() + cols_.capacity()) * sizeof(std::uint32_t)
-           + (events_.capacity() + rates_.capacity()) * sizeof(float);
+           + lines_.capacity() * sizeof(std::uint64_t) + (events_.capacity() + rates_.capacity()) * sizeof(float);
+}
+
+void TablePatch::ForEachChange(const GroupTable &table,
+                               const std::function<void(const PatchedValue &)> &changed) const
+{
+    const std::size_t cols = cols_.size();
+    PatchedValue value;
+    auto tell = [&](float before, float after) {
+        value.before = before;
+        value.after = after;
+        if (!WrittenAlike(before, after))
+            changed(value);
+    };
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        value.group = rows_[r];
+        value.line = r < lines_.size() ? lines_[r] : 0;
+        const TGroup &group = table.Groups[rows_[r]];
+        for (std::size_t k = 0; k < EventKindCount; ++k) {
+            const float before = events_[r * EventKindCount + k];
+            if (std::isnan(before))
+                continue;
+            value.kind = ValueKinds[k].kind;
+            tell(before, EventOf(group, value.kind));
+        }
+        value.kind = ValueKind::Empathy;
+        const float *rates = rates_.data() + r * cols;
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (std::isnan(rates[c]))
+                continue;
+            value.target = cols_[c];
+            tell(rates[c], group.Empathy[cols_[c]]);
+        }
+    }
 }
 
 TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::string &sourceName)
 {
+    switch (ShapeOfCsv(csv)) {
+    case CsvShape::Utf16:
+        Fail(sourceName, {"the CSV is UTF-16 text: save it as \"CSV UTF-8\" or as CSV to read it"}, Cell{{}, 1, 0});
+    case CsvShape::Semicolons:
+        Fail(sourceName,
+             {"the CSV's cells are separated by semicolons, as a spreadsheet set to a language with a decimal comma "
+              "saves them: save it with commas between cells and the full stop as decimal separator"},
+             Cell{{}, 1, 0});
+    case CsvShape::Commas: break;
+    }
     const bool utf8 = csv.substr(0, Utf8Bom.size()) == Utf8Bom;
     if (utf8)
         csv.remove_prefix(Utf8Bom.size());
@@ -287,17 +331,26 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
     const std::size_t cols = patch.cols_.size();
     seen.clear();
     while (cells.Next(cell, last)) {
-        if (last && StripBlanks(cell.text).empty())
-            continue; // a blank line
         const std::string name = nameOf(cell);
-        if (name.empty())
-            Fail(sourceName, {"a row has no group name"}, cell);
+        if (name.empty()) {
+            // A blank line, or a row of empty cells (a spreadsheet's empty row), is no row.
+            const Cell nameCell{{}, cell.line, cell.column};
+            bool empty = StripBlanks(cell.text).empty();
+            while (empty && !last) {
+                cells.Next(cell, last);
+                empty = StripBlanks(cell.text).empty();
+            }
+            if (empty)
+                continue;
+            Fail(sourceName, {"a row has no group name"}, nameCell);
+        }
         const std::vector<std::uint32_t> &groups = groupsOf(cell, name);
         if (!seen.insert(name).second)
             Fail(sourceName, {"group ", Quote(name), " has two rows"}, cell);
 
         const std::size_t firstRow = patch.rows_.size();
         patch.rows_.insert(patch.rows_.end(), groups.begin(), groups.end());
+        patch.lines_.resize(patch.rows_.size(), cell.line);
         patch.events_.resize(patch.rows_.size() * EventKindCount, Unchanged);
         patch.rates_.resize(patch.rows_.size() * cols, Unchanged);
 
@@ -333,6 +386,14 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
                 }
             }
         }
+        // cell is the row's last.
+        if (cell.column < headerCells)
+            Fail(sourceName,
+                 {"the row of ", Quote(name), " ends after ", std::to_string(cell.column),
+                  cell.column == 1 ? " cell" : " cells", ", the header has ",
+                  std::to_string(headerCells), ": a row needs a cell for every column (an empty one leaves its "
+                  "value as it is); a cell deleted in it would move the values after it to other groups"},
+                 cell);
     }
     return patch;
 }

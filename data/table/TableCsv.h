@@ -16,12 +16,16 @@
 // the five cells above, every further header cell and the first cell of every
 // row must name a group of the table (every group bearing the name takes the
 // value), no name may appear twice in the header or twice as a row, and every
-// non-empty cell must be a number by the file's number rules. An empty cell,
-// and a cell a short row does not reach, leaves the value as it is; the cell of
-// a group towards itself must be empty. A name cell that begins with ' before
-// what looks like a formula loses that one '. A UTF-8 byte order mark in front
-// marks the text as UTF-8 (a spreadsheet's "CSV UTF-8"): its names are then
-// taken into the table's code page.
+// non-empty cell must be a number by the file's number rules. An empty cell
+// leaves the value as it is; the cell of a group towards itself must be empty.
+// Every row has a cell for every column of the header: a row that ends early
+// is refused, since a cell deleted in its middle would have moved every value
+// after it into the column of another group. A row of empty cells only (a
+// spreadsheet's empty row, ",,,,") is skipped, as a blank line is. A name cell
+// that begins with ' before what looks like a formula loses that one '. A UTF-8
+// byte order mark in front marks the text as UTF-8 (a spreadsheet's "CSV
+// UTF-8"): its names are then taken into the table's code page. UTF-16 text
+// and cells separated by semicolons are refused as what they are.
 //
 // With labels (GroupLabels.h), a column "label" follows "group" and holds each
 // group's label, empty for a group without one; the text is then UTF-8 with a
@@ -31,8 +35,10 @@
 #include "base/DataErrors.h"
 #include "GroupTable.h"
 #include "files/SafeWrite.h"
+#include "ValueKinds.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +52,15 @@ namespace varnoleth {
 bool LooksLikeFormula(std::string_view name);
 
 class GroupLabels;
+
+// A value a patch changed in a table: whose it is, and where the CSV gave it.
+struct PatchedValue {
+    std::uint32_t group = 0; // whose value
+    ValueKind kind = ValueKind::ObjectDestruction;
+    std::uint32_t target = 0; // for a rate: towards which group
+    float before = 0.0f, after = 0.0f;
+    std::uint64_t line = 0; // the CSV line of the row that gave it; 0 for a patch of no CSV
+};
 
 void WriteCsv(const GroupTable &table, TextSink &sink, const GroupLabels *labels = nullptr);
 std::string CsvText(const GroupTable &table, const GroupLabels *labels = nullptr);
@@ -79,11 +94,17 @@ public:
     // Memory it holds, in bytes.
     std::size_t Bytes() const;
 
+    // Once the first Swap stored its values in table (the old ones kept
+    // here): calls changed for each value that a save now writes otherwise
+    // than before, row by row, events before rates.
+    void ForEachChange(const GroupTable &table, const std::function<void(const PatchedValue &)> &changed) const;
+
 private:
     friend TablePatch ReadCsv(const GroupTable &, std::string_view, const std::string &);
 
     std::vector<std::uint32_t> rows_; // the group of each patch row
     std::vector<std::uint32_t> cols_; // the group each rate column is towards
+    std::vector<std::uint64_t> lines_; // the CSV line of each patch row, where read from one
     // rows_.size() x 4 event values and rows_.size() x cols_.size() rates, row
     // by row; NaN (which no number text gives) leaves the value as it is.
     std::vector<float> events_;
@@ -91,8 +112,9 @@ private:
 };
 
 // Reads csv against table, all or nothing: throws CsvError for a bad header, an
-// unknown or repeated name, a row longer than the header or a value in the cell
-// of a group towards itself, and the number
+// unknown or repeated name, a row longer or shorter than the header, a value in
+// the cell of a group towards itself, and UTF-16 text or semicolons between
+// cells, and the number
 // rules' ConvertError or OverflowError for a bad cell, each located at the
 // CSV's line and column (1-based) and naming sourceName as the file. The table
 // is only read.

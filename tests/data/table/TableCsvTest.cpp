@@ -113,6 +113,31 @@ TEST(TableCsv, SwappingTwiceRestoresTheTableBitForBit)
     EXPECT_TRUE(std::signbit(t.GetEmpathy(0, 2)));
 }
 
+// What an import tells it changed: each value a save now writes otherwise,
+// with the CSV line of its row; values set as they were, or to a number a
+// save writes alike, are no change.
+TEST(TableCsv, AnAppliedPatchTellsTheValuesItChangedWithTheirLines)
+{
+    GroupTable t = Sample();
+    TablePatch patch = ReadCsv(t, "group,object_destruction,random_mission_success,random_mission_failure,"
+                                  "random_mission_abortion,A,B\n"
+                                  "B,-1,,,0.000001,2,\n"
+                                  "A,-1,5,,,,-0.1000001\n",
+                               "t.csv");
+    patch.Swap(t);
+    std::vector<PatchedValue> told;
+    patch.ForEachChange(t, [&](const PatchedValue &v) { told.push_back(v); });
+    ASSERT_EQ(told.size(), 3u);
+    auto is = [](const PatchedValue &v, std::uint32_t group, ValueKind kind, float before, float after,
+                 std::uint64_t line) {
+        return v.group == group && v.kind == kind && v.before == before && v.after == after && v.line == line;
+    };
+    EXPECT_TRUE(is(told[0], 2, ValueKind::ObjectDestruction, 0.0f, -1.0f, 2));
+    EXPECT_TRUE(is(told[1], 2, ValueKind::Empathy, 0.0f, 2.0f, 2));
+    EXPECT_EQ(told[1].target, 0u);
+    EXPECT_TRUE(is(told[2], 0, ValueKind::MissionSuccess, 0.0f, 5.0f, 3));
+}
+
 TEST(TableCsv, PartialTablesQuotedCellsAndSharedNames)
 {
     GroupTable t;
@@ -120,14 +145,16 @@ TEST(TableCsv, PartialTablesQuotedCellsAndSharedNames)
     t.AddGroup("y");
     t.AddGroup("x"); // a name borne by two groups: both take its values
     // Columns in another order, CR LF and lone LF, a quoted number, blanks
-    // around cells, a blank line, a short row and a trailing empty cell.
+    // around cells, a blank line, a row of empty cells, a trailing empty cell.
     TablePatch patch = ReadCsv(t,
                                "group,object_destruction,random_mission_success,random_mission_failure,"
                                "random_mission_abortion,y, x \r\n"
                                "\r\n"
                                " y ,\"0.5\",,,,,  -0.25\n"
-                               "x,1\n"
-                               "\n",
+                               ", , ,,,,\n"
+                               "x,1,,,,,\n"
+                               "\n"
+                               ",,,,,,\r\n",
                                "t.csv");
     // The rates it sets, for each group bearing a name; none beyond most.
     using Places = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
@@ -187,12 +214,12 @@ TEST(TableCsv, AByteOrderMarkMakesNamesUtf8)
     t.AddGroup("gamma_\xC4_grp"); // Windows-1252 Ä
     const std::string header = "group,object_destruction,random_mission_success,random_mission_failure,"
                                "random_mission_abortion\n";
-    TablePatch patch = ReadCsv(t, "\xEF\xBB\xBF" + header + "gamma_\xC3\x84_grp,2\n", "t.csv");
+    TablePatch patch = ReadCsv(t, "\xEF\xBB\xBF" + header + "gamma_\xC3\x84_grp,2,,,\n", "t.csv");
     patch.Swap(t);
     EXPECT_EQ(t.GetObjectDestruction(0), 2.0f);
     // Without the mark the bytes are the table's own.
-    EXPECT_THROW(ReadCsv(t, header + "gamma_\xC3\x84_grp,2\n", "t.csv"), CsvError);
-    EXPECT_NO_THROW(ReadCsv(t, header + "gamma_\xC4_grp,2\n", "t.csv"));
+    EXPECT_THROW(ReadCsv(t, header + "gamma_\xC3\x84_grp,2,,,\n", "t.csv"), CsvError);
+    EXPECT_NO_THROW(ReadCsv(t, header + "gamma_\xC4_grp,2,,,\n", "t.csv"));
 }
 
 TEST(TableCsv, WithLabelsALabelColumnFollowsTheNamesInUtf8AndReadingLeavesItOut)
@@ -248,8 +275,17 @@ TEST(TableCsv, ErrorsNameTheLineAndColumnAndApplyNothing)
         {head + ",A,Z\n", "unknown group \"Z\"", 1, 7},
         {head + ",A,B,A\n", "group \"A\" has two columns", 1, 8},
         {head + ",A\nQ,1\n", "unknown group \"Q\"", 2, 1},
-        {head + ",A\nA,1\nB,2\nA,3\n", "group \"A\" has two rows", 4, 1},
+        {head + ",A\nA,1,,,,\nB,2,,,,\nA,3,,,,\n", "group \"A\" has two rows", 4, 1},
         {head + ",A\n,1\n", "a row has no group name", 2, 1},
+        {head + ",A\n,,,,,\n,,,,1,\n", "a row has no group name", 3, 1},
+        // A deleted cell would move every value after it to another column.
+        {head + ",A,B\nA,0,0,0,0,,1\nB,0,0,0,0,1\n", "the row of \"B\" ends after 6 cells, the header has 7", 3, 6},
+        {head + ",A\nA\n", "the row of \"A\" ends after 1 cell, the header has 6", 2, 1},
+        {"\xEF\xBB\xBF" + head + ",A\nA,0,0,0\n", "the row of \"A\" ends after 4 cells", 2, 4},
+        // What a spreadsheet saves in some languages, or as "Unicode text".
+        {"group;object_destruction;random_mission_success\n", "the CSV's cells are separated by semicolons", 1, 0},
+        {std::string("\xFF\xFEg\0r\0", 6) + ",\0", "the CSV is UTF-16 text", 1, 0},
+        {std::string("\0g\0r\0o\0u\0p\0,\0o", 14) + "\0\r\0\n", "the CSV is UTF-16 text", 1, 0},
         {head + ",A,B\nA,0,0,abc\n", "\"abc\" is an invalid float", 2, 4},
         {head + ",A,B\nB,0,0,0,0,1e39\n", "Floating point overflow", 2, 6},
         {head + ",A\nA,0,0,0,0,,0.5\n", "a value stands beyond the last column of the header", 2, 7},
