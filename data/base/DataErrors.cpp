@@ -126,4 +126,10 @@ TooManyGroupsError::TooManyGroupsError(std::uint64_t sections, std::uint32_t lim
 {
 }
 
+TooManyGroupsError::TooManyGroupsError(std::string_view what, std::uint64_t groups, std::uint32_t limit)
+    : DataError("Too many groups: " + std::string(what) + " would make " + std::to_string(groups) + " groups, at most "
+                + std::to_string(limit) + " are supported")
+{
+}
+
 } // namespace varnoleth

@@ -129,10 +129,14 @@ public:
     explicit CsvError(std::string message, const QuoteMarks &quotes = {});
 };
 
-// A file with more groups than the rate table may hold in memory.
+// A file, or a table being made, with more groups than the rate table may
+// hold in memory.
 class TooManyGroupsError : public DataError {
 public:
+    // A file of more sections than limit.
     TooManyGroupsError(std::uint64_t sections, std::uint32_t limit);
+    // A change that would make a table of groups groups; what names it.
+    TooManyGroupsError(std::string_view what, std::uint64_t groups, std::uint32_t limit);
 };
 
 } // namespace varnoleth

@@ -22,11 +22,6 @@
 
 namespace varnoleth {
 
-// The most groups a file may hold. The rate table takes 4 bytes per ordered pair
-// of groups, so this bounds it at 1 GiB; real files hold a few thousand groups
-// at most. A file with more sections is refused before anything is allocated.
-constexpr std::uint32_t MaxGroups = 16384;
-
 // Reads the empathy.ini at path into the process-wide table.
 // False, with the table untouched, when there is nothing to read: no file at the
 // path, a folder, or a file without any line (zero bytes, or a byte order mark

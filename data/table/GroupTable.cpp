@@ -1,6 +1,14 @@
 #include "GroupTable.h"
 
+#include "base/DataErrors.h"
+
 namespace varnoleth {
+
+void CheckGroupCount(std::uint64_t count, std::string_view what)
+{
+    if (count > MaxGroups)
+        throw TooManyGroupsError(what, count, MaxGroups);
+}
 
 void GroupTable::ClearGroups()
 {

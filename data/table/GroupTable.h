@@ -4,9 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnoleth {
+
+// The most groups a table may hold. The rate table takes 4 bytes per ordered
+// pair of groups, so this bounds it at 1 GiB; real files hold a few thousand
+// groups at most. The reader refuses a file of more sections before anything
+// is allocated, and what adds groups to a table (a new group, a merge) refuses
+// to pass it, so that no file is written that no load takes.
+constexpr std::uint32_t MaxGroups = 16384;
+
+// Throws TooManyGroupsError when a table of count groups would hold more than
+// MaxGroups; what names the change in the message ("adding a group").
+void CheckGroupCount(std::uint64_t count, std::string_view what);
 
 // One reputation group. An empty Name marks a deleted or unnamed group, which
 // keeps its index, values and rates until the table is reloaded or cleared.

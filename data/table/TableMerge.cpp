@@ -171,6 +171,8 @@ private:
 
     void MergeValues(GroupTable &merged)
     {
+        // Before the rate table is made: two sides' added groups may pass the limit together.
+        CheckGroupCount(members_.size(), "the merge");
         const auto n = static_cast<std::uint32_t>(members_.size());
         merged.Reset(n);
         for (std::uint32_t m = 0; m < n; ++m) {

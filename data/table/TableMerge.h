@@ -78,7 +78,8 @@ struct MergeResult {
 };
 
 // Throws InvalidOperationError where a differing value is beyond what
-// ValueToText can write (a table no save could write either).
+// ValueToText can write (a table no save could write either), and
+// TooManyGroupsError where the merged table would hold more than MaxGroups.
 MergeResult MergeTables(const GroupTable &base, const GroupTable &ours, const GroupTable &theirs,
                         MergePrefer prefer = MergePrefer::None);
 
