@@ -79,6 +79,13 @@ public:
     bool Write(std::string_view text, std::string &reason);
     // Puts what was written on the disk.
     bool Sync(std::string &reason);
+    // Makes sure the disk has room for size bytes of this file before it is
+    // emptied and written anew in place, so that a full disk is found while
+    // the file is still whole. The file keeps its bytes and its length. True
+    // where the room is there, or where the file system reserves none (the
+    // writing then finds out); false where it is not (a full disk, a quota),
+    // with the reason.
+    bool Reserve(std::uint64_t size, std::string &reason);
     // Empties the file, to write it anew in place.
     bool Truncate(std::string &reason);
     // Gives the file the owner, group and permission bits of another; true when

@@ -207,6 +207,40 @@ bool File::Sync(std::string &reason)
     return false;
 }
 
+bool File::Reserve(std::uint64_t size, std::string &reason)
+{
+    const int fd = Fd(handle_);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size <= static_cast<std::uint64_t>(st.st_size))
+        return true; // the file's own blocks, freed when it is emptied, hold the text
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        reason = Reason(EFBIG);
+        return false;
+    }
+#ifdef __linux__
+    // Blocks beyond the end, the length kept: nothing of the file changes.
+    int error = 0;
+    while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
+        error = errno;
+        if (error != EINTR)
+            break;
+        error = 0;
+    }
+#else
+    // The length grows to size; it is given back on a failure.
+    const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+    if (error != 0) {
+        struct stat now{};
+        if (::fstat(fd, &now) == 0 && now.st_size != st.st_size)
+            static_cast<void>(::ftruncate(fd, st.st_size));
+    }
+#endif
+    if (error == 0 || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL)
+        return true; // reserved, or a file system that reserves nothing
+    reason = Reason(error);
+    return false;
+}
+
 bool File::Truncate(std::string &reason)
 {
     if (::ftruncate(Fd(handle_), 0) == 0 && ::lseek(Fd(handle_), 0, SEEK_SET) == 0)

@@ -399,6 +399,25 @@ bool File::Sync(std::string &reason)
     return false;
 }
 
+bool File::Reserve(std::uint64_t size, std::string &reason)
+{
+    LARGE_INTEGER length{};
+    if (::GetFileType(Handle(handle_)) != FILE_TYPE_DISK || !::GetFileSizeEx(Handle(handle_), &length)
+        || size <= static_cast<std::uint64_t>(length.QuadPart))
+        return true; // the file's own clusters, freed when it is emptied, hold the text
+    // Clusters beyond the end: the end of the file stays where it is. (An
+    // allocation below the end would cut the file.)
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (::SetFileInformationByHandle(Handle(handle_), FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_PARAMETER)
+        return true; // a file system that reserves nothing
+    reason = Reason(error);
+    return false;
+}
+
 bool File::Truncate(std::string &reason)
 {
     LARGE_INTEGER start{};

@@ -176,16 +176,41 @@ void WriteInto(fs::File &file, const TextProducer &produce, const std::string &n
         ThrowWriteError(name, reason);
 }
 
+// Counts the bytes of a text, keeping none of them.
+class CountingSink : public TextSink {
+public:
+    void Write(std::string_view piece) override { bytes += piece.size(); }
+    std::uint64_t bytes = 0;
+};
+
 // Empties the file and writes it anew, in place: for a file that a safe
 // rename would change (another owner, a second name, a folder that takes no
-// temporary file). A failure while writing leaves it cut short.
+// temporary file). The text is made once to be measured and the room for it
+// reserved before the file is emptied, so a full disk (or an error of the
+// producer) leaves the file as it was. A failure while writing all the same
+// leaves it cut short, and the error says so.
 void WriteInPlace(const std::string &path, const std::string &target, const TextProducer &produce)
 {
     std::string reason;
     fs::File file = fs::OpenForWritingInPlace(target, reason);
-    if (!file.IsOpen() || !file.Truncate(reason))
+    if (!file.IsOpen())
         throw CreateError(path, reason);
-    WriteInto(file, produce, path, true);
+    CountingSink measured;
+    produce(measured);
+    if (!file.Reserve(measured.bytes, reason)) {
+        WriteError error(reason);
+        error.SetDetail("no room for the new text, the file is left as it was");
+        error.SetLocation(path, 0);
+        throw error;
+    }
+    if (!file.Truncate(reason))
+        throw CreateError(path, reason);
+    try {
+        WriteInto(file, produce, path, true);
+    } catch (DataError &e) {
+        e.SetDetail("the file was being written in place and is left damaged");
+        throw;
+    }
 }
 
 // Writes the text to a temporary file beside target, flushes it and renames it

@@ -35,7 +35,11 @@ using TextProducer = std::function<void(TextSink &)>;
 // remove the temporary file. Where the rename would change the file (it has a
 // second name, a hard link; its owner, group or permissions cannot be given
 // to a new file; its folder takes no new file), it is emptied and written in
-// place and flushed instead; a failure then leaves it cut short. A file this
+// place and flushed instead: the text is made twice there, once to measure
+// it, and room for it is reserved before the file is emptied, so a full disk
+// leaves the file as it was; a failure in the middle all the same (a failing
+// disk, Ctrl-C) leaves it cut short, and the error (one not of a signal) says
+// that it is damaged. produce must give the same text each time. A file this
 // user may not write is refused and left as it was, even where the folder
 // would allow replacing it. Symbolic links are followed, also to a file that
 // does not exist yet, which is then created; the links stay.
