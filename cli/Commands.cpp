@@ -4,12 +4,14 @@
 #include "base/ShownText.h"
 #include "files/FileSystem.h"
 #include "files/JsonWriter.h"
+#include "format/DiffText.h"
 #include "format/EmpathyFile.h"
 #include "Io.h"
 #include "format/NothingToRead.h"
 #include "Labels.h"
 #include "table/TableCsv.h"
 
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -32,6 +34,8 @@ int Run(int failureCode, const std::function<int()> &body)
 {
     try {
         return body();
+    } catch (const NothingToReadIn &e) {
+        return NothingIn(e.in, e.why);
     } catch (const DataError &e) {
         std::cerr << "varnoleth-cli: " << e.what() << '\n';
     } catch (const std::bad_alloc &) {
@@ -75,6 +79,41 @@ int Normalize(const std::string &in, const std::string &out)
         std::string why;
         if (NormalizeInput(in, out, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
+        return static_cast<int>(Success);
+    });
+}
+
+int TextConversion(const std::string &in, const std::string &out)
+{
+    return Run(Failed, [&] {
+        // No text at all (no such file, a folder) is nothing to show.
+        if (in != "-") {
+            const fs::PathInfo info = fs::Examine(in);
+            if (info.kind == fs::PathKind::Missing || info.kind == fs::PathKind::Directory)
+                return NothingIn(in, WhyNothingToRead(in, LoadOutcome::NothingToRead));
+        }
+        const FileBytes bytes = ReadInputText(in);
+        GroupTable table;
+        std::string whyNot;
+        try {
+            const LoadOutcome outcome = ReadEmpathyText(bytes.View(), table, InputName(in));
+            if (outcome == LoadOutcome::NoSection)
+                whyNot = "nothing to read: " + WhyNoSection(bytes.View());
+            else if (outcome == LoadOutcome::NothingToRead)
+                whyNot = bytes.View().empty() ? "nothing to read: the file is empty"
+                                              : "nothing to read: the file holds only a byte order mark";
+        } catch (const DataError &e) {
+            // Where, without the path: git names its own temporary file.
+            whyNot = std::string(e.ShownMessage());
+            if (e.Line() != 0)
+                whyNot += " (line " + std::to_string(e.Line()) + ")";
+        }
+        WriteOutput(out, [&](TextSink &sink) {
+            if (whyNot.empty())
+                WriteDiffText(table, sink);
+            else
+                WriteUnreadDiffText(bytes.View(), whyNot, sink);
+        });
         return static_cast<int>(Success);
     });
 }
@@ -184,6 +223,47 @@ int ExportCsv(const std::string &in, const std::string &out, const std::string &
     });
 }
 
+namespace {
+
+// What an import changed, for standard error: a warning for each changed
+// value beyond ±1 (a spreadsheet whose decimal mark is a comma reads 0.275 as
+// 275, and no rate or event value needs so much), the first of them at
+// least, then how many values changed in how many groups.
+std::string ImportReport(const TablePatch &patch, const GroupTable &table, const std::string &csvName)
+{
+    constexpr std::uint64_t MostTold = 20;
+    std::uint64_t changed = 0, beyond = 0, groups = 0;
+    std::vector<bool> touched(table.GroupCount, false);
+    std::string text;
+    patch.ForEachChange(table, [&](const PatchedValue &v) {
+        ++changed;
+        if (!touched[v.group]) {
+            touched[v.group] = true;
+            ++groups;
+        }
+        if (!(std::fabs(v.after) > 1.0f) || ++beyond > MostTold)
+            return;
+        text += ShownSystemText(csvName) + ":" + std::to_string(v.line) + ": warning: "
+                + ShownQuote(table.Groups[v.group].Name) + ": ";
+        if (v.kind == ValueKind::Empathy)
+            text += "empathy_rate towards " + ShownQuote(table.Groups[v.target].Name);
+        else
+            text += Info(v.kind).name;
+        text += " " + ValueToText(v.before) + " -> " + ValueToText(v.after) + " is beyond \u00B11\n";
+    });
+    if (beyond > MostTold)
+        text += "varnoleth-cli: warning: and " + std::to_string(beyond - MostTold) + " more values beyond \u00B11\n";
+    if (beyond > 0)
+        text += "varnoleth-cli: note: a spreadsheet whose decimal mark is a comma reads 0.275 as 275; "
+                "the values were written as the CSV gives them\n";
+    if (changed == 0)
+        return text + "varnoleth-cli: no value changed\n";
+    return text + "varnoleth-cli: " + std::to_string(changed) + (changed == 1 ? " value" : " values") + " changed in "
+           + std::to_string(groups) + (groups == 1 ? " group\n" : " groups\n");
+}
+
+} // namespace
+
 int ImportCsv(const std::string &in, const std::string &csv, const std::string &out)
 {
     return Run(Failed, [&] {
@@ -201,8 +281,11 @@ int ImportCsv(const std::string &in, const std::string &csv, const std::string &
         }
         // All or nothing: the whole CSV is checked before any value changes,
         // and nothing is written when it does not apply.
-        ReadCsv(table, ReadInputText(csv), InputName(csv)).Swap(table);
+        TablePatch patch = ReadCsv(table, ReadInputText(csv), InputName(csv));
+        patch.Swap(table);
+        const std::string report = ImportReport(patch, table, InputName(csv));
         WriteTable(table, out);
+        std::cerr << report << std::flush;
         return static_cast<int>(Success);
     });
 }

@@ -25,6 +25,10 @@ enum ExitCode : int {
 
 int Check(const std::string &in);
 int Normalize(const std::string &in, const std::string &out);
+// normalize --textconv, git's text conversion for diffs (format/DiffText.h):
+// a version that does not load is shown as it is, after a line saying why,
+// and that is a success, so that git log -p goes on past it.
+int TextConversion(const std::string &in, const std::string &out);
 int SetAll(ValueKind kind, const std::string &value, const std::string &in, const std::string &out);
 int MultiplyAll(ValueKind kind, const std::string &factor, const std::string &in, const std::string &out);
 int ExportJson(const std::string &in, const std::string &out);
@@ -47,8 +51,15 @@ int AddGroup(const std::string &name, const std::optional<std::string> &like, co
              const std::string &out);
 int Rename(const std::string &oldName, const std::string &newName, const std::string &in, const std::string &out);
 
+// Thrown where an input turns out to be no file to read once a command is
+// under way (a labels file that is not there): Run tells it as NothingIn does.
+struct NothingToReadIn {
+    std::string in, why;
+};
+
 // Runs a command body, turning the core's errors into a message on standard
-// error and the given exit code; running out of memory is "out of memory".
+// error and the given exit code; running out of memory is "out of memory";
+// NothingToReadIn is nothing to read.
 int Run(int failureCode, const std::function<int()> &body);
 
 // Tells on standard error that there is nothing to read in the input, and why.

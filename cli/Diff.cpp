@@ -72,12 +72,18 @@ private:
     const CommandLabels &names_;
 };
 
-// {"same", "only_in_a", "only_in_b", "changes"}, each item on a line of its own.
+// {"a", "b", "same", "only_in_a", "only_in_b", "changes"}, each item on a line of its own.
 class JsonDiff : public DiffListener {
 public:
-    JsonDiff(TextSink &sink, const GroupTable &a, bool same) : json_(sink), parts_(a.GroupCount), towards_(a.GroupCount)
+    // nameA, nameB: how the files are named (a path, or <stdin>).
+    JsonDiff(TextSink &sink, const GroupTable &a, const std::string &nameA, const std::string &nameB, bool same)
+        : json_(sink), parts_(a.GroupCount), towards_(a.GroupCount)
     {
         json_.BeginObject();
+        json_.Key("a");
+        json_.String(nameA);
+        json_.Key("b");
+        json_.String(nameB);
         json_.Key("same");
         json_.Bool(same);
     }
@@ -177,7 +183,7 @@ int Diff(const std::string &a, const std::string &b, bool json, const std::strin
         const bool same = SameTables(tableA, tableB);
         WriteOutput("-", [&](TextSink &sink) {
             if (json) {
-                JsonDiff out(sink, tableA, same);
+                JsonDiff out(sink, tableA, InputName(a), InputName(b), same);
                 CompareTables(tableA, tableB, out);
                 out.Finish();
             } else {

@@ -72,6 +72,15 @@ std::optional<std::uint32_t> NamedGroup(const GroupTable &table, const std::stri
     return found.first;
 }
 
+// Refuses a file that has no room for one more group (the file written would
+// be one no load takes) as soon as the reader has counted its groups, before
+// their rates take memory: at the limit that is a GiB.
+class RoomForOneMore : public ReadListener {
+public:
+    void Noticed(const Finding &) override {}
+    void Reading(std::uint32_t groups) override { CheckGroupCount(std::uint64_t{groups} + 1, "adding a group"); }
+};
+
 } // namespace
 
 int AddGroup(const std::string &name, const std::optional<std::string> &like, const std::string &in,
@@ -82,7 +91,8 @@ int AddGroup(const std::string &name, const std::optional<std::string> &like, co
     return Run(Failed, [&] {
         GroupTable table;
         std::string why;
-        if (LoadInput(in, table, nullptr, why) == LoadOutcome::NothingToRead)
+        RoomForOneMore room;
+        if (LoadInput(in, table, &room, why) == LoadOutcome::NothingToRead)
             return NothingIn(in, why);
         std::optional<std::uint32_t> model;
         if (like) {

@@ -1,5 +1,8 @@
 #include "Labels.h"
 
+#include "Commands.h"
+#include "files/FileSystem.h"
+#include "format/NothingToRead.h"
 #include "Io.h"
 
 #include <iostream>
@@ -8,8 +11,15 @@ namespace varnoleth::cli {
 
 CommandLabels::CommandLabels(const std::string &path) : path_(path)
 {
-    if (!path_.empty())
-        file_ = ReadLabels(ReadInputText(path_));
+    if (path_.empty())
+        return;
+    // A labels file that is not there is nothing to read, as any other input.
+    if (path_ != "-") {
+        const fs::PathInfo info = fs::Examine(path_);
+        if (info.kind == fs::PathKind::Missing || info.kind == fs::PathKind::Directory)
+            throw NothingToReadIn{path_, WhyNothingToRead(path_, LoadOutcome::NothingToRead)};
+    }
+    file_ = ReadLabels(ReadInputText(path_));
 }
 
 namespace {

@@ -16,7 +16,8 @@ namespace varnoleth::cli {
 class CommandLabels {
 public:
     // Reads the labels file at path ("-": standard input); without a path
-    // there are no labels. Throws DataError when the file cannot be read.
+    // there are no labels. Throws NothingToReadIn (Commands.h) where there is
+    // no such file or a folder, DataError when the file cannot be read.
     explicit CommandLabels(const std::string &path);
 
     // The labels, or nullptr without --labels.

@@ -119,8 +119,11 @@ public:
         json_.EndArray();
         json_.Key("result");
         json_.String(ResultName(result));
-        if (error != nullptr) {
-            json_.Key("error");
+        // Always there, null for a file that loaded: a tool reads one shape.
+        json_.Key("error");
+        if (error == nullptr) {
+            json_.Null();
+        } else {
             json_.BeginObject(true);
             json_.Key("line");
             json_.Integer(error->line);

@@ -30,12 +30,22 @@ struct Input {
 
 // Loads an input; false when there was nothing to read (and that was told).
 // BASE may be empty: git hands a file of zero bytes when both branches added
-// the file, and then every group is one both sides added.
+// the file, and then every group is one both sides added. Errors name the
+// input as messages do, by its label where it has one: git's temporary
+// files mean nothing to the person who merges.
 bool Load(Input &in, bool emptyIsTable)
 {
     std::string why;
     in.stream = in.path == "-" || fs::Examine(in.path).kind == fs::PathKind::Other;
-    if (LoadInput(in.path, in.table, nullptr, why, &in.streamBytes) != LoadOutcome::NothingToRead)
+    LoadOutcome outcome;
+    try {
+        outcome = LoadInput(in.path, in.table, nullptr, why, &in.streamBytes);
+    } catch (DataError &e) {
+        if (e.File() == InputName(in.path))
+            e.SetLocation(in.name, e.Line(), e.Column());
+        throw;
+    }
+    if (outcome != LoadOutcome::NothingToRead)
         return true;
     if (emptyIsTable) {
         const bool empty = in.stream ? in.streamBytes.empty() : [&] {
@@ -47,7 +57,7 @@ bool Load(Input &in, bool emptyIsTable)
             return true;
         }
     }
-    NothingIn(in.path, why);
+    NothingIn(in.name, why);
     return false;
 }
 

@@ -54,6 +54,17 @@ CLI::Validator NumberArgument(bool mustFit)
         "NUMBER");
 }
 
+// -o: a path, or "-" for standard output. An empty one (a script's unset
+// variable) names no file and is refused, never taken for standard output.
+CLI::Validator OutputPath()
+{
+    return CLI::Validator(
+        [](std::string &text) {
+            return text.empty() ? std::string("an empty path names no file (\"-\" is standard output)") : std::string();
+        },
+        "");
+}
+
 const char *const LabelsHelp =
     "show each group's label beside its name, from a labels file (CSV: group,label; UTF-8)";
 const char *const NameHelp = "the name, cleaned as the editor cleans it: blanks at the ends trimmed, every "
@@ -202,7 +213,9 @@ int Main(int argc, char **argv)
         ->required();
     merge->add_option("OURS", second, "our copy: its order of groups is kept")->required();
     merge->add_option("THEIRS", third, "their copy")->required();
-    merge->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be OURS")->required();
+    merge->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be OURS")
+        ->required()
+        ->check(OutputPath());
     merge->add_option("--prefer", prefer, "settle every conflict with this side's value")
         ->check(CLI::IsMember({"ours", "theirs"}));
     merge->add_option("-L,--label", labels, "a name for BASE, OURS, THEIRS in messages, in this order (up to three)")
@@ -211,7 +224,11 @@ int Main(int argc, char **argv)
 
     CLI::App *normalize = app.add_subcommand("normalize", "Write IN back in the program's own layout");
     normalize->add_option("IN", in, "empathy.ini to read")->required();
-    normalize->add_option("-o,--output", out, "file to write (default: standard output)");
+    normalize->add_option("-o,--output", out, "file to write (default: standard output)")->check(OutputPath());
+    bool textconv = false;
+    normalize->add_flag("--textconv", textconv,
+                        "for git's diff driver: each section under a comment naming its group, for the hunk "
+                        "headers; a file that does not load is shown as it is, after a line saying why");
 
     auto addMassEdit = [&](const char *name, const char *help, const char *numberName, bool mustFit) {
         CLI::App *sub = app.add_subcommand(name, help);
@@ -220,7 +237,7 @@ int Main(int argc, char **argv)
             ->required()
             ->check(NumberArgument(mustFit));
         sub->add_option("IN", in, "empathy.ini to read")->required();
-        sub->add_option("-o,--output", out, "file to write (\"-\": standard output)")->required();
+        sub->add_option("-o,--output", out, "file to write (\"-\": standard output)")->required()->check(OutputPath());
         return sub;
     };
     CLI::App *set = addMassEdit("set", "Give every group (every pair for empathy) the value VALUE", "VALUE", true);
@@ -230,13 +247,13 @@ int Main(int argc, char **argv)
     CLI::App *exportJson =
         app.add_subcommand("export-json", "Write the named groups of IN with their values and rates as JSON");
     exportJson->add_option("IN", in, "empathy.ini to read")->required();
-    exportJson->add_option("-o,--output", out, "file to write (default: standard output)");
+    exportJson->add_option("-o,--output", out, "file to write (default: standard output)")->check(OutputPath());
 
     CLI::App *exportCsv = app.add_subcommand(
         "export-csv", "Write the named groups of IN as a CSV table for spreadsheets: a header row of names, then "
                       "a row per group with its four event values and its rates");
     exportCsv->add_option("IN", in, "empathy.ini to read")->required();
-    exportCsv->add_option("-o,--output", out, "file to write (default: standard output)");
+    exportCsv->add_option("-o,--output", out, "file to write (default: standard output)")->check(OutputPath());
     exportCsv->add_option("--labels", labelsFile, "a column \"label\" after \"group\" with each group's label from a "
                                                 "labels file (CSV: group,label); the CSV is then UTF-8")
         ->type_name("FILE");
@@ -246,7 +263,7 @@ int Main(int argc, char **argv)
     importCsv->add_option("IN", in, "empathy.ini to read")->required();
     importCsv->add_option("CSV", second, "the CSV table, as export-csv writes it; empty cells change nothing")
         ->required();
-    importCsv->add_option("-o,--output", out, "file to write (\"-\": standard output)")->required();
+    importCsv->add_option("-o,--output", out, "file to write (\"-\": standard output)")->required()->check(OutputPath());
 
     // Groups added and renamed, with the rules of the editor's name dialog.
     std::string groupName, newName;
@@ -259,7 +276,9 @@ int Main(int argc, char **argv)
     addGroup->add_option("IN", in, "empathy.ini to read")->required();
     addGroup->add_option("--like", like, "the group to copy; where several bear the name, the first")
         ->type_name("GROUP");
-    addGroup->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be IN")->required();
+    addGroup->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be IN")
+        ->required()
+        ->check(OutputPath());
 
     CLI::App *rename = app.add_subcommand(
         "rename", "Rename the group OLD of IN to NEW and write the result; every rate towards it follows it");
@@ -268,7 +287,9 @@ int Main(int argc, char **argv)
         ->type_name("GROUP");
     rename->add_option("NEW", newName, NameHelp)->required()->type_name("NAME");
     rename->add_option("IN", in, "empathy.ini to read")->required();
-    rename->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be IN")->required();
+    rename->add_option("-o,--output", out, "file to write (\"-\": standard output); it may be IN")
+        ->required()
+        ->check(OutputPath());
 
     // An unknown command is named, instead of the whole usage being printed.
     if (argc > 1 && argv[1][0] != '-') {
@@ -326,7 +347,7 @@ int Main(int argc, char **argv)
         return cli::Merge({in, second, third, labels}, out, side, json);
     }
     if (normalize->parsed())
-        return cli::Normalize(in, out);
+        return textconv ? cli::TextConversion(in, out) : cli::Normalize(in, out);
     if (set->parsed())
         return cli::SetAll(*ValueKindFromName(kind), number, in, out);
     if (multiply->parsed())

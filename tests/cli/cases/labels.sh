@@ -23,8 +23,25 @@ same "$work/err" "$work/expected-warnings" "export-csv --labels: the labels file
 expect 0 "import-csv leaves the label column out" -- import-csv "$sample" "$work/labelled.csv" -o "$work/from-labelled.ini"
 "$cli" normalize "$sample" -o "$work/sample-normalized.ini"
 same "$work/from-labelled.ini" "$work/sample-normalized.ini" "import-csv of a labelled export"
-expect 4 "lint with a missing labels file" -- lint --labels "$work/missing.csv" "$sample"
-contains "$work/err" "Unable to open file" "lint with a missing labels file"
-expect 1 "export-csv with a missing labels file" -- export-csv --labels "$work/missing.csv" "$sample"
+# A labels file that is not there is nothing to read, as any other input.
+for command in "lint" "diff $sample" "export-csv"; do
+  # shellcheck disable=SC2086
+  expect 3 "$command with a missing labels file" -- $command --labels "$work/missing.csv" "$sample"
+  contains "$work/err" "varnoleth-cli: nothing to read in \"$work/missing.csv\": no such file" "$command with a missing labels file"
+  if [ ! -s "$work/out" ]; then ok; else bad "$command with a missing labels file printed"; show "$work/out"; fi
+done
+expect 3 "a folder as labels file" -- lint --labels "$work" "$sample"
+contains "$work/err" "a folder, not a regular file" "a folder as labels file"
+# A labels file saved with semicolons, or as UTF-16, is told once as what it is.
+printf 'group;label\r\nvn_navy_grp;Vanir Navy\r\nvn_police_grp;Vanir Police\r\n' >"$work/semicolons.csv"
+printf 'group,label\r\nvn_navy_grp,Vanir Navy\r\n' | iconv -f ASCII -t UTF-16 >"$work/utf16.csv"
+while IFS='|' read -r file says; do
+  expect 0 "labels in $file" -- lint --labels "$work/$file" "$sample"
+  printf '%s\n' "$work/$file:1: warning: $says" >"$work/expected"
+  same "$work/err" "$work/expected" "labels in $file"
+done <<'EOT'
+semicolons.csv|the labels file's cells are separated by semicolons: a comma goes between name and label
+utf16.csv|the labels file is UTF-16 text: save it as UTF-8 to read it
+EOT
 expect 2 "--labels with --json" -- diff --json --labels "$work/labels.csv" "$sample" "$sample"
 expect 2 "--labels and an input from standard input" -- lint --labels - - <"$sample"

@@ -17,6 +17,10 @@ expect 1 "lint JSON" -- lint --json "$fixtures/findings.ini"
 contains "$work/out" '"kind": "override"' "lint JSON"
 contains "$work/out" '"related_line": 13' "lint JSON"
 contains "$work/out" '"result": "findings"' "lint JSON"
+# "error" is always there, null where the file loaded: one shape for every file.
+expect 4 "lint JSON of files that load and one that does not" -- lint --json "$fixtures/findings.ini" "$sample" "$fixtures/bad-number.ini"
+if [ "$(grep -c '^      "error": null$' "$work/out")" -eq 2 ]; then ok; else bad "lint JSON: not \"error\": null for each file that loaded"; show "$work/out"; fi
+contains "$work/out" '"error": {"line": 7, "message": "\"0,5\" is an invalid float"}' "lint JSON of a file that does not load"
 expect 0 "lint what the program wrote" -- lint "$fixtures/small-normalized.ini" "$sample"
 if [ ! -s "$work/out" ]; then ok; else bad "lint of a clean file printed"; cat "$work/out"; fi
 expect 1 "lint symmetry" -- lint --symmetry "$sample"

@@ -81,3 +81,19 @@ if full_device; then
   expect 4 "merge into a full device" -- merge "$base" "$work/ours.ini" "$work/theirs.ini" -o "$work/full"
   contains "$work/err" "Stream write error" "merge into a full device"
 fi
+
+# Errors name an input by its label, as conflicts do: git's temporary files
+# mean nothing to the person who merges.
+expect 4 "merge a bad number, labelled" -- merge -L base -L mod.ini -L theirs "$base" "$fixtures/bad-number.ini" "$work/theirs.ini" -o "$work/x.ini"
+contains "$work/err" '"0,5" is an invalid float (file "mod.ini", line 7)' "merge a bad number, labelled"
+lacks "$work/err" "bad-number.ini" "merge a bad number, labelled"
+expect 3 "merge a missing base, labelled" -- merge -L base "$work/missing.ini" "$work/ours.ini" "$work/theirs.ini" -o "$work/x.ini"
+contains "$work/err" 'nothing to read in "base": no such file' "merge a missing base, labelled"
+
+# A merge whose two sides added more groups than a load takes is refused,
+# before the merged rates are made; nothing is written.
+for i in $(seq 0 8191); do printf '[RepChangeEffects]\r\ngroup = o%d\r\n' "$i"; done >"$work/many-ours.ini"
+for i in $(seq 0 8192); do printf '[RepChangeEffects]\r\ngroup = t%d\r\n' "$i"; done >"$work/many-theirs.ini"
+expect 4 "merge past the most groups" -- merge "$work/empty-base.ini" "$work/many-ours.ini" "$work/many-theirs.ini" -o "$work/many.ini"
+contains "$work/err" "Too many groups: the merge would make 16385 groups, at most 16384 are supported" "merge past the most groups"
+if [ ! -e "$work/many.ini" ]; then ok; else bad "merge past the most groups wrote its output"; fi

@@ -58,3 +58,18 @@ printf '[RepChangeEffects]\ngroup = twin_grp\n[RepChangeEffects]\ngroup = twin_g
 expect 0 "rename where two groups bear the name" -- rename twin_grp first_grp "$work/twins.ini" -o -
 contains "$work/err" 'note: 2 groups bear the name "twin_grp"; the first of them (section 1) is the one renamed' "rename twins"
 if [ "$(tr -d '\r' <"$work/out" | grep '^group = ' | tr '\n' ' ')" = "group = first_grp group = twin_grp " ]; then ok; else bad "rename twins: not the first"; fi
+
+# A file at the most groups a load takes gets no more: refused before its
+# rates are read into memory (a GiB at the limit), and nothing is written.
+for i in $(seq 0 16383); do printf '[RepChangeEffects]\r\ngroup = g%d\r\n' "$i"; done >"$work/full-table.ini"
+cp "$work/full-table.ini" "$work/full-kept.ini"
+if [ -n "$posix" ] && [ -z "$emulated" ] && command -v prlimit >/dev/null; then
+  # Below the GiB a load of the whole table takes: a refusal after loading runs out of memory.
+  prlimit --as=$((512 * 1024 * 1024)) "$cli" add-group one_more "$work/full-kept.ini" -o "$work/full-kept.ini" 2>"$work/err"
+  got=$?
+  if [ "$got" -eq 1 ]; then ok; else bad "add-group past the most groups: exit $got"; show "$work/err"; fi
+else
+  expect 1 "add-group past the most groups" -- add-group one_more "$work/full-kept.ini" -o "$work/full-kept.ini"
+fi
+contains "$work/err" "Too many groups: adding a group would make 16385 groups, at most 16384 are supported" "add-group past the most groups"
+same "$work/full-kept.ini" "$work/full-table.ini" "add-group past the most groups writes nothing"

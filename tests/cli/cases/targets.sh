@@ -151,3 +151,27 @@ if [ -n "$posix" ] && [ -c "$work/full" ]; then
 else
   echo "skipped: a full device needs root"
 fi
+
+# A file written in place (here: it has a second name) on a full disk is left
+# whole: room for the new text is reserved before the file is emptied. A
+# small file system of its own, which only root may mount.
+mounted=
+if [ -n "$posix" ] && [ "$(id -u)" -eq 0 ] && mkdir "$work/small-fs" \
+  && mount -t tmpfs -o size=64k varnoleth-test "$work/small-fs" 2>/dev/null; then
+  mounted="$work/small-fs"
+fi
+if [ -n "$mounted" ]; then
+  cp "$sample" "$mounted/linked.ini"
+  ln "$mounted/linked.ini" "$mounted/second-name.ini"
+  head -c "$(df -B1 --output=avail "$mounted" | tail -n 1)" /dev/zero >"$mounted/filler" 2>/dev/null
+  # --like copies every rate: the file grows by a section and a rate line a group.
+  expect 1 "a linked file on a full disk" -- add-group new_grp --like vn_navy_grp "$mounted/linked.ini" -o "$mounted/linked.ini"
+  contains "$work/err" "Stream write error: no room for the new text, the file is left as it was: No space left on device (file \"$mounted/linked.ini\")" "a linked file on a full disk"
+  same "$mounted/linked.ini" "$sample" "a linked file on a full disk is left whole"
+  rm "$mounted/filler"
+  expect 0 "a linked file with room" -- add-group new_grp --like vn_navy_grp "$mounted/linked.ini" -o "$mounted/linked.ini"
+  contains "$mounted/second-name.ini" "group = new_grp" "a linked file with room: its second name sees the new text"
+  umount "$mounted"
+else
+  echo "skipped: a full file system (mounting a small tmpfs needs root and the right to mount)"
+fi
