@@ -30,7 +30,6 @@ if(VARNOLETH_MANPAGES)
     COMMAND sh ${VARNOLETH_PACKAGING_DIR}/man/cli-sections.sh ${varnoleth_cli_run}
             ${man}/varnoleth-cli-sections.h2m
     COMMAND ${VARNOLETH_HELP2MAN} --no-info --section=1 --manual "User Commands"
-            --name "check, normalise, mass-edit and export empathy.ini reputation files"
             --include ${man}/varnoleth-cli-sections.h2m
             --include ${VARNOLETH_PACKAGING_DIR}/man/varnoleth-cli.h2m
             --output ${man}/varnoleth-cli.1 ${varnoleth_cli_run}

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Prints the parts of varnoleth-cli(1) that help2man cannot take from the
 # top-level --help alone, as a help2man include file:
+#   [NAME]         the program and every subcommand;
 #   [COMMANDS]     each subcommand's usage, arguments and options, from its own --help;
 #   [EXIT STATUS]  the exit codes listed after "Exit codes:" in the top-level --help.
 # Both come from the program itself, so the page follows every new command.
@@ -24,6 +25,11 @@ if [ -z "$commands" ]; then
   echo "cli-sections.sh: no subcommands found in '$cli --help'" >&2
   exit 1
 fi
+
+# The NAME line lists every subcommand, so that whatis and apropos find each.
+echo '[NAME]'
+printf 'varnoleth\\-cli \\- empathy.ini reputation files: %s\n' \
+  "$(printf '%s\n' $commands | paste -sd, - | sed 's/,/, /g' | roff)"
 
 echo '[COMMANDS]'
 for command in $commands; do

@@ -39,8 +39,10 @@ done
 cli_page=$(MANWIDTH=200 man -l "$usr/share/man/man1/varnoleth-cli.1.gz" 2>/dev/null)
 commands=$("$usr/bin/varnoleth-cli" --help | awk '/^[^ ].*:$/ { f = ($0 == "Subcommands:"); next } f && NF { print $1 }')
 check "varnoleth-cli --help lists subcommands" test -n "$commands"
+name_line=$(awk '/^NAME/ { f = 1; next } /^[A-Z]/ { f = 0 } f' <<<"$cli_page" | tr -s ' \n' ' ')
 for command in $commands; do
   check "varnoleth-cli(1) describes '$command'" grep -q "^ *varnoleth-cli $command " <<<"$cli_page"
+  check "varnoleth-cli(1)'s NAME line lists '$command': $name_line" grep -qE "[:,] $command(,| *$)" <<<"$name_line"
 done
 exit_status=$(awk '/^EXIT STATUS/ { f = 1; next } /^[A-Z]/ { f = 0 } f && /^ +[0-9]+ / { print $1 }' <<<"$cli_page" | tr '\n' ' ')
 check "varnoleth-cli(1) lists exit codes 0 to 4, got '$exit_status'" test "$exit_status" = "0 1 2 3 4 "
