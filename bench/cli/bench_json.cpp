@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     {
         std::ofstream out(csv, std::ios::binary);
         out << "group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion";
-        out << std::string(50000000, ',') << "\r\nfc_grp_1,1\r\n";
+        out << std::string(50000000, ',') << "\r\nfc_grp_1,1" << std::string(50000003, ',') << "\r\n";
     }
     const double table = 2000.0 * 2000.0 * 4 / 1e6;
     const std::string out = (dir / "out.ini").string();

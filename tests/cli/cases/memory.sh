@@ -13,7 +13,9 @@ if [ -n "$posix" ] && command -v prlimit >/dev/null; then
   {
     printf 'group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion'
     printf '%50000000s' '' | tr ' ' ','
-    printf '\r\nfc_grp_1,1\r\n'
+    printf '\r\nfc_grp_1,1' # and a cell for every column of the header
+    printf '%50000003s' '' | tr ' ' ','
+    printf '\r\n'
   } >"$work/commas.csv"
   while IFS='|' read -r name code args; do
     # shellcheck disable=SC2086
