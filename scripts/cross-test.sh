@@ -84,7 +84,8 @@ cross() {
   local windows=OFF extra=()
   [ "$target" = windows ] && windows=ON && extra=(varnoleth_install_files)
   cmake -S . -B "$dir" --no-warn-unused-cli --toolchain "$toolchain" -DVARNOLETH_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DVARNOLETH_MANPAGES=$windows >/dev/null
+        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DVARNOLETH_MANPAGES=$windows \
+        -DVARNOLETH_UNITY="${VARNOLETH_UNITY:-ON}" >/dev/null
   cmake --build "$dir" -j"$jobs" --target data_tests varnoleth-cli number_dump "${extra[@]}"
   local built
   built=$(since "$start")

@@ -17,7 +17,8 @@ bash scripts/setup.sh run
 # A first configure leaves out the tests and the man pages, which need packages
 # the editor does not; a build folder that scripts/build.sh set up keeps them.
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLETH_TESTS=OFF -DVARNOLETH_MANPAGES=OFF >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLETH_TESTS=OFF -DVARNOLETH_MANPAGES=OFF \
+    -DVARNOLETH_UNITY="${VARNOLETH_UNITY:-ON}" >/dev/null
 fi
 cmake --build build -j"$(nproc)" --target varnoleth
 exec build/app/varnoleth "$@"

@@ -22,17 +22,18 @@ esac
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake --preset core >/dev/null
+cmake --preset core -DVARNOLETH_UNITY="${VARNOLETH_UNITY:-ON}" >/dev/null
 cmake --build --preset core -j"$jobs"
 ctest --preset core -j"$jobs"
 
 ((quick)) && exit 0
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVARNOLETH_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVARNOLETH_SANITIZE=ON -DVARNOLETH_UNITY="${VARNOLETH_UNITY:-ON}" >/dev/null
 cmake --build build-asan -j"$jobs" --target data_tests
 ctest --test-dir build-asan -L data --output-on-failure -j"$jobs"
 
-CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLETH_FUZZ=ON >/dev/null
+CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLETH_FUZZ=ON \
+  -DVARNOLETH_UNITY="${VARNOLETH_UNITY:-ON}" >/dev/null
 cmake --build build-fuzz -j"$jobs"
 ctest --test-dir build-fuzz --output-on-failure
 

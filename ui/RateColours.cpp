@@ -24,11 +24,11 @@ constexpr Stops DifferenceStops = {
 
 // A scale in 511 steps: step 255 is 0, the ends are -bound and +bound.
 constexpr int Steps = 511;
-using Table = std::array<QRgb, Steps>;
+using ColourTable = std::array<QRgb, Steps>;
 
-Table BuildTable(const Stops &stops)
+ColourTable BuildTable(const Stops &stops)
 {
-    Table table{};
+    ColourTable table{};
     for (int i = 0; i < Steps; ++i) {
         const double position = static_cast<double>(i) / (Steps - 1) * (stops.size() - 1);
         const auto low = static_cast<std::size_t>(std::floor(position));
@@ -60,7 +60,7 @@ constexpr float LeastDifferenceShare = 0.25f;
 
 QRgb RateColour(float rate)
 {
-    static const Table table = BuildTable(RateStops);
+    static const ColourTable table = BuildTable(RateStops);
     return table[static_cast<std::size_t>(StepOf(rate, RateColourBound))];
 }
 
@@ -83,7 +83,7 @@ QRgb DifferenceColour(float difference)
     // changed cell of the matrix, and a square root a cell would be felt.
     constexpr int Fine = 4096;
     static const std::array<QRgb, 2 * Fine + 1> colours = [] {
-        const Table table = BuildTable(DifferenceStops);
+        const ColourTable table = BuildTable(DifferenceStops);
         constexpr int middle = (Steps - 1) / 2;
         std::array<QRgb, 2 * Fine + 1> made{};
         for (int k = -Fine; k <= Fine; ++k) {

@@ -14,8 +14,8 @@ constexpr std::uint32_t None = NoMatch;
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // One of the three tables with its named groups.
-struct Table {
-    explicit Table(const GroupTable &t) : table(t), named(t) {}
+struct SideTable {
+    explicit SideTable(const GroupTable &t) : table(t), named(t) {}
 
     // The named group at a position of named.
     const TGroup &At(std::uint32_t position) const { return table.Groups[named.indexes[position]]; }
@@ -95,7 +95,7 @@ private:
     // A group of BASE (at position b) that one side deleted and the other
     // (keeper, at position k) kept: whether the merge keeps it. Deleted unless
     // the keeper changed a value of BASE involving it; that is a conflict.
-    bool KeptAgainstDeletion(std::uint32_t b, std::uint32_t k, const Table &keeper,
+    bool KeptAgainstDeletion(std::uint32_t b, std::uint32_t k, const SideTable &keeper,
                              const std::vector<std::uint32_t> &baseInKeeper, MergeSide deletedIn)
     {
         MergeConflict conflict;
@@ -217,7 +217,7 @@ private:
         }
     }
 
-    const Table base_, ours_, theirs_;
+    const SideTable base_, ours_, theirs_;
     const MergePrefer prefer_;
     const std::set<std::string> repeated_;
     std::vector<Member> members_;
