@@ -1,9 +1,9 @@
 // varnoleth-cli add-group and rename: a group added (like another) or renamed
 // with the rules of the editor's name dialog: the name is cleaned (blanks at
 // the ends trimmed, every character but ASCII letters, digits and _ turned
-// into _), an empty name is refused, and so is a name a group bears ("Name
-// Used"). A refused name, or a group name no group bears, is a usage error:
-// nothing is written.
+// into _), an empty name is refused, and so is a name a group bears, also in
+// another case ("Name Used"). A refused name, or a group name no group bears,
+// is a usage error: nothing is written.
 
 #include "base/CodePage.h"
 #include "base/ShownText.h"
@@ -34,18 +34,24 @@ bool Empty(const std::string &typed, const char *argument)
     return true;
 }
 
-// The cleaned name, or nothing when a group bears it already (told).
-std::optional<std::string> FreeName(const GroupTable &table, const std::string &typed, const std::string &in)
+// The cleaned name, or nothing when a group bears it already, also in another
+// case (told). renaming: the group to be renamed, which may change the case
+// of its own name.
+std::optional<std::string> FreeName(const GroupTable &table, const std::string &typed, const std::string &in,
+                                    std::optional<std::uint32_t> renaming = std::nullopt)
 {
-    const VettedName vetted = VetName(table, typed);
+    const VettedName vetted = VetName(table, typed, renaming);
     // A cleaned name is plain ASCII.
     const bool changed = vetted.name != typed;
     if (vetted.verdict == NameVerdict::Taken) {
         std::cerr << "varnoleth-cli: Name Used: ";
         if (changed)
             std::cerr << Quoted(typed) << " becomes " << Quoted(vetted.name) << ", and ";
-        std::cerr << "a group of " << Shown(in) << " is named " << Quoted(vetted.name)
-                  << " already; nothing was written\n";
+        const std::string &taken = table.Groups[*vetted.takenBy].Name;
+        std::cerr << "a group of " << Shown(in) << " is named " << ShownQuote(taken);
+        if (taken != vetted.name)
+            std::cerr << ", which differs only in case,";
+        std::cerr << " already; nothing was written\n";
         return std::nullopt;
     }
     if (changed)
@@ -124,7 +130,7 @@ int Rename(const std::string &oldName, const std::string &newName, const std::st
         const std::optional<std::uint32_t> group = NamedGroup(table, oldName, "OLD", in, "renamed");
         if (!group)
             return static_cast<int>(Usage);
-        const std::optional<std::string> cleaned = FreeName(table, newName, in);
+        const std::optional<std::string> cleaned = FreeName(table, newName, in, group);
         if (!cleaned)
             return static_cast<int>(Usage);
         RenameGroup(table, *group, *cleaned);

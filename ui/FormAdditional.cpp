@@ -89,8 +89,10 @@ void TForm2::in_nameChange()
         ui->btn_ok->setEnabled(false); // the caption stays as it was
         return;
     }
-    // A group's own name is taken too: renaming it so changes nothing.
-    const bool taken = NameTaken(Table(), name);
+    // A name in another case is taken as well: a person reads it as the
+    // same group. A group's own name is taken too (renaming it so changes
+    // nothing), but not in another case.
+    const bool taken = NameTaken(Table(), name, purpose_ == Purpose::Rename ? renamed_ : std::nullopt);
     ui->btn_ok->setEnabled(!taken);
     ui->btn_ok->setText(taken ? QStringLiteral("Name Used") : FreeCaption());
 }
@@ -191,11 +193,12 @@ void TForm2::AskNewName(const std::function<QString(std::uint32_t group)> &label
     activateWindow();
 }
 
-void TForm2::AskRename(const QString &name)
+void TForm2::AskRename(const QString &name, std::optional<std::uint32_t> group)
 {
     if (purpose_ == Purpose::Add)
         typedName_ = ui->in_name->text();
     purpose_ = Purpose::Rename;
+    renamed_ = group;
     ShowLikeRow(false);
     {
         const QSignalBlocker quiet(ui->in_name); // the old name is no answer yet

@@ -40,8 +40,9 @@ public:
     // readable name when it gives one.
     void AskNewName(const std::function<QString(std::uint32_t group)> &labelOf = {});
     // Shows the dialog asking for a new name of the group named name, which
-    // stands in the edit, selected.
-    void AskRename(const QString &name);
+    // stands in the edit, selected; group: its index, which may change the
+    // case of its own name.
+    void AskRename(const QString &name, std::optional<std::uint32_t> group = std::nullopt);
     // Shows the dialog asking whether the group named name is to be deleted.
     void AskDelete(const QString &name);
 
@@ -71,6 +72,7 @@ private:
 
     Purpose purpose_ = Purpose::Add;
     QString typedName_; // what was typed for a new group, kept while a rename was asked
+    std::optional<std::uint32_t> renamed_; // the group a rename is asked for
 };
 
 // The process-wide group name dialog.

@@ -644,7 +644,7 @@ void TForm1::btn_renameClick()
     if (!SelectedGroup(group))
         return;
     nameAnswers_->Listen(Form2);
-    Form2->AskRename(GroupText(group));
+    Form2->AskRename(GroupText(group), group);
 }
 
 void TForm1::btn_deleteClick()

@@ -2,6 +2,9 @@
 
 #include "base/CodePage.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace varnoleth {
 
 std::string CleanGroupName(std::string_view typed)
@@ -32,19 +35,81 @@ std::string CleanGroupName(std::string_view typed)
     return name;
 }
 
-bool NameTaken(const GroupTable &table, std::string_view name)
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The name with its letters A to Z lowered: one key for every way of writing
+// it in other case.
+std::string Folded(std::string_view name)
 {
-    return FindGroupsNamed(table, name).first.has_value();
+    std::string folded(name);
+    for (char &c : folded)
+        c = LowerAscii(c);
+    return folded;
 }
 
-VettedName VetName(const GroupTable &table, std::string_view typed)
+} // namespace
+
+bool SameButCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::uint32_t> GroupTakingName(const GroupTable &table, std::string_view name,
+                                             std::optional<std::uint32_t> renaming)
+{
+    if (name.empty())
+        return std::nullopt;
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+        const std::string &other = table.Groups[i].Name;
+        if (!SameButCase(other, name))
+            continue;
+        if (renaming && *renaming == i && other != name)
+            continue; // the group's own name in another case: a change of case
+        return i;
+    }
+    return std::nullopt;
+}
+
+bool NameTaken(const GroupTable &table, std::string_view name, std::optional<std::uint32_t> renaming)
+{
+    return GroupTakingName(table, name, renaming).has_value();
+}
+
+VettedName VetName(const GroupTable &table, std::string_view typed, std::optional<std::uint32_t> renaming)
 {
     VettedName vetted;
     vetted.name = CleanGroupName(typed);
-    vetted.verdict = vetted.name.empty()            ? NameVerdict::Empty
-                     : NameTaken(table, vetted.name) ? NameVerdict::Taken
-                                                     : NameVerdict::Free;
+    if (vetted.name.empty())
+        return vetted;
+    vetted.takenBy = GroupTakingName(table, vetted.name, renaming);
+    vetted.verdict = vetted.takenBy ? NameVerdict::Taken : NameVerdict::Free;
     return vetted;
+}
+
+std::vector<CaseTwin> CaseTwins(const std::vector<std::string_view> &names)
+{
+    std::vector<CaseTwin> twins;
+    std::unordered_map<std::string, std::uint32_t> firstOfFolded;
+    std::unordered_set<std::string_view> seen;
+    for (std::uint32_t j = 0; j < names.size(); ++j) {
+        const std::string_view name = names[j];
+        // An unnamed group bears no name; a repeat of a name as it is pairs
+        // with nothing new.
+        if (name.empty() || !seen.insert(name).second)
+            continue;
+        const auto [first, added] = firstOfFolded.emplace(Folded(name), j);
+        if (!added)
+            twins.push_back({j, first->second});
+    }
+    return twins;
 }
 
 GroupsNamed FindGroupsNamed(const GroupTable &table, std::string_view name)

@@ -163,6 +163,8 @@ private slots:
             {QStringLiteral("A"), QStringLiteral("A"), false, QStringLiteral("Name Used")},
             {QStringLiteral("B"), QStringLiteral("B"), false, QStringLiteral("Name Used")}, // its own
             {QStringLiteral("  C "), QStringLiteral("C"), false, QStringLiteral("Name Used")}, // cleans to a taken one
+            {QStringLiteral("a"), QStringLiteral("a"), false, QStringLiteral("Name Used")}, // A's in another case
+            {QStringLiteral("b"), QStringLiteral("b"), true, QStringLiteral("Rename")},     // its own: a change of case
             {QStringLiteral("vn navy"), QStringLiteral("vn_navy"), true, QStringLiteral("Rename")},
             {QStringLiteral(" \t"), QString(), false, QStringLiteral("Rename")}, // empty: the caption stays
         };

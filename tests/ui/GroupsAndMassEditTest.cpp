@@ -114,8 +114,11 @@ private slots:
             {QStringLiteral("\u00C4gir-2"), QStringLiteral("_gir_2"), true, QStringLiteral("Create")},
             {QStringLiteral("\u65E5\u672C"), QStringLiteral("__"), true, QStringLiteral("Create")},
             {QStringLiteral("B"), QStringLiteral("B"), false, QStringLiteral("Name Used")},
-            {QStringLiteral("b"), QStringLiteral("b"), true, QStringLiteral("Create")},
+            // A name that differs from a taken one only in case is taken too.
+            {QStringLiteral("b"), QStringLiteral("b"), false, QStringLiteral("Name Used")},
+            {QStringLiteral("a x"), QStringLiteral("a_x"), true, QStringLiteral("Create")},
             {QStringLiteral("C"), QStringLiteral("C"), true, QStringLiteral("Create")},
+            {QStringLiteral("c"), QStringLiteral("c"), true, QStringLiteral("Create")},
         };
         for (const Case &c : cases) {
             TypeName(c.typed);

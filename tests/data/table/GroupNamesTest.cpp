@@ -30,19 +30,53 @@ TEST(GroupNames, CleaningTrimsConvertsAndTurnsEveryOtherByteIntoAnUnderscore)
         EXPECT_EQ(CleanGroupName(c.typed), c.cleaned) << c.typed;
 }
 
-TEST(GroupNames, ANameIsTakenByteForByteAndUnnamedGroupsNeverBlock)
+// A name is taken as it is and in any other case of its letters A to Z;
+// other bytes count as they are.
+TEST(GroupNames, ANameIsTakenInAnyCaseAndUnnamedGroupsNeverBlock)
 {
     GroupTable t;
     t.AddGroup("li_n_grp");
     t.AddGroup("");
     t.AddGroup("gamma_\xC4_grp");
-    EXPECT_TRUE(NameTaken(t, "li_n_grp"));
-    EXPECT_FALSE(NameTaken(t, "LI_N_GRP")); // another case is another name
-    EXPECT_FALSE(NameTaken(t, "li_n_grp "));
-    EXPECT_FALSE(NameTaken(t, ""));
-    EXPECT_TRUE(NameTaken(t, "gamma_\xC4_grp"));
-    t.SetGroupName(0, ""); // deleted: its name is free again
+    struct Case {
+        const char *name;
+        std::optional<std::uint32_t> takenBy;
+    } cases[] = {
+        {"li_n_grp", 0},  {"LI_N_GRP", 0},        {"Li_n_Grp", 0},
+        {"li_n_grp ", {}}, {"li_n_gr", {}},        {"", {}},
+        {"gamma_\xC4_grp", 2}, {"GAMMA_\xC4_GRP", 2}, {"gamma_\xE4_grp", {}}, // only A to Z have a case here
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(GroupTakingName(t, c.name), c.takenBy) << c.name;
+        EXPECT_EQ(NameTaken(t, c.name), c.takenBy.has_value()) << c.name;
+    }
+    t.SetGroupName(0, ""); // deleted: its name is free again, in every case
     EXPECT_FALSE(NameTaken(t, "li_n_grp"));
+    EXPECT_FALSE(NameTaken(t, "LI_N_GRP"));
+}
+
+// Renaming: the group's own name in another case is a change of case, free;
+// as it is, it changes nothing and stays taken; another group's name in any
+// case is taken.
+TEST(GroupNames, RenamingMayChangeTheCaseOfTheGroupsOwnNameOnly)
+{
+    GroupTable t;
+    t.AddGroup("li_n_grp");
+    t.AddGroup("co_me_grp");
+    EXPECT_FALSE(NameTaken(t, "LI_N_GRP", 0u));
+    EXPECT_TRUE(NameTaken(t, "li_n_grp", 0u));
+    EXPECT_EQ(GroupTakingName(t, "LI_N_GRP", 1u), 0u);
+    EXPECT_EQ(GroupTakingName(t, "CO_ME_GRP", 0u), 1u);
+}
+
+TEST(GroupNames, CaseTwinsPairEachLaterSpellingWithTheFirst)
+{
+    const std::vector<std::string_view> names = {"a", "", "B", "A", "b", "a", "A", "c", "", "b"};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (const CaseTwin &twin : CaseTwins(names))
+        pairs.emplace_back(twin.group, twin.first);
+    // "A" (3) and "b" (4) once each; repeats as they are (5, 6, 9) and unnamed groups pair with nothing.
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{3, 0}, {4, 2}}));
 }
 
 TEST(GroupNames, VettingCleansThenRefusesEmptyAndTakenNames)
@@ -59,7 +93,9 @@ TEST(GroupNames, VettingCleansThenRefusesEmptyAndTakenNames)
         {"my_group", "my_group", NameVerdict::Taken},
         {"my group", "my_group", NameVerdict::Taken}, // cleans to a taken name
         {" my-group ", "my_group", NameVerdict::Taken},
-        {"My_group", "My_group", NameVerdict::Free},
+        {"My_group", "My_group", NameVerdict::Taken}, // differs only in case
+        {"MY GROUP", "MY_GROUP", NameVerdict::Taken},
+        {"my_group2", "my_group2", NameVerdict::Free},
         {" \t ", "", NameVerdict::Empty},
         {"", "", NameVerdict::Empty},
     };
@@ -67,6 +103,8 @@ TEST(GroupNames, VettingCleansThenRefusesEmptyAndTakenNames)
         const VettedName v = VetName(t, c.typed);
         EXPECT_EQ(v.name, c.name) << c.typed;
         EXPECT_EQ(v.verdict, c.verdict) << c.typed;
+        EXPECT_EQ(v.takenBy, c.verdict == NameVerdict::Taken ? std::optional<std::uint32_t>(0) : std::nullopt)
+            << c.typed;
     }
 }
 
