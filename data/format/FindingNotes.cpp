@@ -2,6 +2,7 @@
 
 #include "LineScan.h"
 #include "numbers/NumberText.h"
+#include "table/GroupNames.h"
 #include "table/TableCsv.h"
 
 #include <algorithm>
@@ -53,6 +54,16 @@ std::size_t EventSlot(std::string_view event)
 
 } // namespace
 
+NotesShared::NotesShared(const NameIndex &index, std::uint32_t groups)
+    : names(index), caseTwinOf(groups, NameIndex::None), headerLine(groups)
+{
+    std::vector<std::string_view> all(groups);
+    for (std::uint32_t j = 0; j < groups; ++j)
+        all[j] = index.Name(j);
+    for (const CaseTwin &twin : CaseTwins(all))
+        caseTwinOf[twin.group] = twin.first;
+}
+
 PartNotes::PartNotes(NotesShared &shared, std::size_t limit)
     : shared_(shared), limit_(limit), rateLine_(shared.headerLine.size(), 0),
       rateSection_(shared.headerLine.size(), NoTarget)
@@ -96,6 +107,8 @@ void PartNotes::Section(std::uint64_t line, std::uint32_t section)
     }
     if (ownFirst_ != section)
         Add(line, Say::DuplicateName, name, ownFirst_);
+    else if (const std::uint32_t twin = shared_.caseTwinOf[section]; twin != NameIndex::None)
+        Add(line, Say::CaseDuplicate, name, twin, shared_.names.Name(twin));
 }
 
 void PartNotes::Ignored(std::uint64_t line, const LineParts &parts, bool inSection)
@@ -301,6 +314,10 @@ void NoteTeller::Tell(std::size_t k, const std::vector<Note> &notes)
         case Say::DuplicateName:
             f.relatedLine = HeaderLine(static_cast<std::uint32_t>(note.mentioned));
             set(K::DuplicateName, E::Note, Message({"group ", Quote(note.text), " also names the section of ", LineText(f.relatedLine).Piece(), ": rate lines towards it set both groups, and a save does not keep them apart"}));
+            break;
+        case Say::CaseDuplicate:
+            f.relatedLine = HeaderLine(static_cast<std::uint32_t>(note.mentioned));
+            set(K::CaseDuplicate, E::Note, Message({"group ", Quote(note.text), " differs only in case from group ", Quote(note.other), " of ", LineText(f.relatedLine).Piece(), ": rate lines tell the two apart, a person hardly does"}));
             break;
         case Say::CommaInName:
             set(K::CommaInName, E::Dropped, Message({"group name ", Quote(note.text), " holds a comma: no empathy_rate line can name it, so a save loses the rates towards it"}));

@@ -30,12 +30,14 @@ namespace varnoleth {
 enum class Say : std::uint8_t {
     MarkAtStart, MarkInLine, BeforeFirstSection, NotAHeader, EqualsFirst, NoEquals, RateWithoutComma,
     RateWithoutCommaToUnnamed, UnknownGroup, UnnamedTarget, SelfRate, RateAgain, EventAgain, EventWithoutComma,
-    UnknownEvent, UnknownKey, GroupAgain, Rounded, UnnamedSection, DuplicateName, CommaInName, FormulaName,
+    UnknownEvent, UnknownKey, GroupAgain, Rounded, UnnamedSection, DuplicateName, CaseDuplicate, CommaInName,
+    FormulaName,
 };
 
 struct Note {
     std::uint64_t line = 0;      // counted within the part
-    std::uint64_t mentioned = 0; // the line it refers to, within the part; a section for NotAHeader, DuplicateName
+    std::uint64_t mentioned = 0; // the line it refers to, within the part; a section for NotAHeader, DuplicateName,
+                                 // CaseDuplicate
     std::string_view text, other; // what it quotes: views into the file or its names
     float value = 0.0f;           // a rounded number
     Say say = Say::NoEquals;
@@ -48,8 +50,11 @@ struct Note {
 
 // What the notes of every part share.
 struct NotesShared {
-    explicit NotesShared(const NameIndex &index, std::uint32_t groups) : names(index), headerLine(groups) {}
+    NotesShared(const NameIndex &index, std::uint32_t groups);
     const NameIndex &names;
+    // Per group: the first group before it whose name differs from its own
+    // only in case, or NameIndex::None.
+    std::vector<std::uint32_t> caseTwinOf;
     // Each section's header line, counted within its part; written by that part only.
     std::vector<std::uint64_t> headerLine;
     // When the listener wants them: per group and target, the line within its

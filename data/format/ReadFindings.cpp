@@ -17,6 +17,7 @@ std::string_view KindName(FindingKind kind)
     case FindingKind::Override: return "override";
     case FindingKind::SelfRate: return "self-rate";
     case FindingKind::DuplicateName: return "duplicate-name";
+    case FindingKind::CaseDuplicate: return "case-duplicate";
     case FindingKind::UnnamedSection: return "unnamed-section";
     case FindingKind::CommaInName: return "comma-in-name";
     case FindingKind::FormulaName: return "formula-name";
@@ -43,6 +44,8 @@ std::string_view KindTitle(FindingKind kind, bool plural)
     case FindingKind::Override: return plural ? "lines that override earlier ones" : "line that overrides an earlier one";
     case FindingKind::SelfRate: return plural ? "rates of groups towards themselves" : "rate of a group towards itself";
     case FindingKind::DuplicateName: return plural ? "repeated group names" : "repeated group name";
+    case FindingKind::CaseDuplicate:
+        return plural ? "group names that differ only in case" : "group name that differs only in case";
     case FindingKind::UnnamedSection: return plural ? "sections without a name" : "section without a name";
     case FindingKind::CommaInName: return plural ? "group names with a comma" : "group name with a comma";
     case FindingKind::FormulaName:

@@ -26,6 +26,7 @@ enum class FindingKind {
     Override,           // a later line of the same section sets the same thing again
     SelfRate,           // a group's rate towards itself, which a save drops
     DuplicateName,      // a second section with the same group name
+    CaseDuplicate,      // a group name that differs from an earlier one only in case
     UnnamedSection,     // a section without a name, which a save drops
     CommaInName,        // a group name with a comma, which no rate line can name
     FormulaName,        // a group name a spreadsheet would take for a formula (=, +, -, @ first)

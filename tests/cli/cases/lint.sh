@@ -33,3 +33,11 @@ expect 1 "lint standard input" -- lint - <"$fixtures/findings.ini"
 contains "$work/out" "<stdin>:5: warning:" "lint standard input"
 expect 1 "lint a byte order mark" -- lint "$work/bom.ini"
 contains "$work/out" "bom.ini:1: warning: UTF-8 byte order mark at the start of the file" "lint a byte order mark"
+
+# lint warns of two groups whose names differ only in case, in text and JSON.
+printf '[RepChangeEffects]\ngroup = li_n_grp\n[RepChangeEffects]\ngroup = co_me_grp\n[RepChangeEffects]\ngroup = LI_N_GRP\n' >"$work/case-twins.ini"
+expect 1 "lint of names that differ only in case" -- lint "$work/case-twins.ini"
+contains "$work/out" "case-twins.ini:5: warning: group \"LI_N_GRP\" differs only in case from group \"li_n_grp\" of line 1" "lint of names that differ only in case"
+expect 1 "lint --json of names that differ only in case" -- lint --json "$work/case-twins.ini"
+contains "$work/out" '"line": 5, "kind": "case-duplicate", "effect": "note"' "lint --json of names that differ only in case"
+contains "$work/out" '"related_line": 1' "lint --json of names that differ only in case"

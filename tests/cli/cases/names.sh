@@ -73,3 +73,15 @@ else
 fi
 contains "$work/err" "Too many groups: adding a group would make 16385 groups, at most 16384 are supported" "add-group past the most groups"
 same "$work/full-kept.ini" "$work/full-table.ini" "add-group past the most groups writes nothing"
+
+# Names that differ only in case: add-group and rename refuse them as a used
+# name, naming the group that bears it (a rename may change the case of the
+# group's own name).
+cp "$fixtures/small.ini" "$work/cased.ini"
+expect 2 "add-group of a name in another case" -- add-group BETA_GRP "$work/cased.ini" -o "$work/cased.ini"
+contains "$work/err" "Name Used: a group of \"$work/cased.ini\" is named \"beta_grp\", which differs only in case, already" "add-group of a name in another case"
+expect 2 "rename to another group's name in another case" -- rename alpha_grp Beta_Grp "$work/cased.ini" -o "$work/cased.ini"
+contains "$work/err" "is named \"beta_grp\", which differs only in case, already" "rename to another group's name in another case"
+same "$work/cased.ini" "$fixtures/small.ini" "names refused for their case leave the file"
+expect 0 "rename to the group's own name in another case" -- rename alpha_grp ALPHA_GRP "$work/cased.ini" -o -
+contains "$work/out" "group = ALPHA_GRP" "rename to the group's own name in another case"

@@ -82,6 +82,12 @@ TEST(Findings, EachKindWithItsLines)
         {"two sections with the same name, the rate towards both",
          Two + "[RepChangeEffects]\ngroup = a\n[RepChangeEffects]\ngroup = c\nempathy_rate = a, 1\n",
          {{5, K::DuplicateName, 1}}},
+        // Each name once, at the first section of its spelling: the repeat
+        // of "A" is a duplicate of the name, not another pair.
+        {"names that differ only in case",
+         Two + "[RepChangeEffects]\ngroup = A\n[RepChangeEffects]\ngroup = B_1\n[RepChangeEffects]\ngroup = A\n"
+               "[RepChangeEffects]\ngroup = b_1\n",
+         {{5, K::CaseDuplicate, 1}, {9, K::DuplicateName, 5}, {11, K::CaseDuplicate, 7}}},
         {"section without a name", "[RepChangeEffects]\nevent = object_destruction, 1\n" + Two,
          {{1, K::UnnamedSection, 0}}},
         {"an empty group line unnames the section", "[RepChangeEffects]\ngroup =\n" + Two,
@@ -120,6 +126,14 @@ TEST(Findings, MessagesNameTheValuesAndLines)
     EXPECT_EQ(r.findings[2].message, "empathy_rate towards \"zz\": no group bears that name, the line is ignored "
                                      "(a save drops it)");
     EXPECT_EQ(r.findings[3].message, "second group line: \"c\" overrides the name \"b\" of line 6");
+
+    Recorder twins;
+    FindingsOf(Two + "[RepChangeEffects]\ngroup = A\n", &twins);
+    ASSERT_EQ(twins.findings.size(), 1u);
+    EXPECT_EQ(twins.findings[0].message, "group \"A\" differs only in case from group \"a\" of line 1: rate lines "
+                                         "tell the two apart, a person hardly does");
+    EXPECT_EQ(KindName(twins.findings[0].kind), "case-duplicate");
+    EXPECT_EQ(twins.findings[0].group, 2u);
 }
 
 // A number is "rounded" exactly when the six-decimal text a save writes of
