@@ -129,14 +129,30 @@ void TForm1::Connect()
         {ui->btn_undo, &TForm1::btn_undoClick},           {ui->btn_redo, &TForm1::btn_redoClick},
         {ui->btn_relations, &TForm1::btn_relationsClick}, {ui->btn_add, &TForm1::btn_addClick},
         {ui->btn_delete, &TForm1::btn_deleteClick},       {ui->btn_rename, &TForm1::btn_renameClick},
+    };
+    for (const auto &[button, handler] : clicks)
+        on(button, &QAbstractButton::clicked, handler);
+    // The Mass Edit buttons take the number of a Value cell still being
+    // edited, and run nothing while it is refused. A click leaves the
+    // keyboard in that cell, so that it stays in edit; Tab still reaches them.
+    const std::pair<QAbstractButton *, void (TForm1::*)()> massClicks[] = {
         {ui->btn_objDest_set, &TForm1::btn_objDest_setClick}, {ui->btn_objDest_mult, &TForm1::btn_objDest_multClick},
         {ui->btn_success_set, &TForm1::btn_success_setClick}, {ui->btn_success_mult, &TForm1::btn_success_multClick},
         {ui->btn_failure_set, &TForm1::btn_failure_setClick}, {ui->btn_failure_mult, &TForm1::btn_failure_multClick},
         {ui->btn_abort_set, &TForm1::btn_abort_setClick},     {ui->btn_abort_mult, &TForm1::btn_abort_multClick},
         {ui->btn_empathy_set, &TForm1::btn_empathy_setClick}, {ui->btn_empathy_mult, &TForm1::btn_empathy_multClick},
     };
-    for (const auto &[button, handler] : clicks)
-        on(button, &QAbstractButton::clicked, handler);
+    for (const auto &[button, handler] : massClicks) {
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QAbstractButton::clicked, this, [this, handler] {
+            reports_.RunCommand([&] {
+                if (!MassEditorHoldsANumber())
+                    return;
+                CommitPendingEdits();
+                (this->*handler)();
+            });
+        });
+    }
     on(ui->dd_group, &CompletingComboBox::Changed, &TForm1::dd_groupChange);
     on(ui->lbl_link, &LinkLabel::Clicked, &TForm1::lbl_linkClick);
     on(ui->lbl_link1, &LinkLabel::Clicked, &TForm1::lbl_link1Click);
@@ -684,6 +700,21 @@ bool TForm1::CellNumber(StringGrid *grid, NoticeLine *notice, float &value)
         return true;
     grid->SetCell(SelectedCol, SelectedRow, CellBackup);
     notice->Tell(FromTable(WhyNoNumber(ToTable(text))));
+    return false;
+}
+
+bool TForm1::MassEditorHoldsANumber()
+{
+    auto *editor = qobject_cast<QLineEdit *>(ui->editor_mass->Editor());
+    if (editor == nullptr)
+        return true;
+    float value = 0.0f;
+    const std::string typed = ToTable(editor->text());
+    if (TryTextToValue(TrimBlanks(typed), value))
+        return true;
+    // Refused: the cell stays in edit, as typed, with the keyboard in it.
+    massNotice_->Tell(FromTable(WhyNoNumber(typed)));
+    editor->setFocus(Qt::OtherFocusReason);
     return false;
 }
 

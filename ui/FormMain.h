@@ -156,6 +156,9 @@ private:
     // "Set All To" (multiply false) or "Multiply All By" with the text of the
     // Mass Edit row of that kind of value.
     void MassEdit(varnoleth::ValueKind kind, bool multiply);
+    // False while the Value cell being edited holds a text that is no number:
+    // then the notice says why and the cell stays in edit, with the keyboard.
+    bool MassEditorHoldsANumber();
 
     // The document changed: a new step shows where it was made (the list
     // following added and deleted groups), a step undone or redone where it

@@ -8,6 +8,7 @@
 #include "FileStructure.h"
 #include "NoticeLine.h"
 #include "ScriptedPrompts.h"
+#include "TableSnapshot.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -337,6 +338,56 @@ private slots:
             QCOMPARE(GetObjectDestruction(i), 0.5f);
         QCOMPARE(form->Document().History().undoText(), isMass ? QStringLiteral("set all object_destruction values to 0.5")
                                                     : QStringLiteral("set object_destruction of A to 0.5"));
+    }
+
+    void aRefusedNumberRunsNoButton_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        for (const char *typed : {"1e40", "abc", "1,5"}) {
+            for (const char *button : {"btn_empathy_set", "btn_empathy_mult", "btn_objDest_set"})
+                QTest::addRow("%s, %s", typed, button) << QString::fromLatin1(typed) << QString::fromLatin1(button);
+        }
+    }
+
+    // A number typed into a Value cell and refused runs no button, its own
+    // row's or another's, when the button is clicked before Return: nothing
+    // changes, no step is made, the refusal is told and the cell stays in
+    // edit with the text as typed, for the user to put right.
+    void aRefusedNumberRunsNoButton()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        LoadAbc();
+        ShowMassEdit();
+        const QByteArray before = TableSnapshot();
+        auto *notice = form->findChild<NoticeLine *>(QStringLiteral("notice_mass"));
+        auto *clicked = form->findChild<QAbstractButton *>(button);
+        QVERIFY(notice && clicked);
+        ClickCell(mass(), 1, 5);
+        Type(typed);
+        QVERIFY(mass()->IsEditing());
+        Click(clicked);
+        Settle();
+        QCOMPARE(TableSnapshot(), before);
+        QVERIFY(!ui().btn_undo->isEnabled());
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->Text().startsWith(QLatin1Char('"') + typed + QLatin1Char('"')), qPrintable(notice->Text()));
+        QVERIFY(mass()->IsEditing());
+        auto *editor = qobject_cast<QLineEdit *>(mass()->Editor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(Focused(), editor);
+        QVERIFY(prompts->errors.isEmpty());
+
+        // Put right, the same click runs with the number.
+        Press(Qt::Key_A, Qt::ControlModifier);
+        Type(QStringLiteral("0.5"));
+        Click(clicked);
+        QVERIFY(!mass()->IsEditing());
+        QVERIFY(!notice->isVisible());
+        QVERIFY(ui().btn_undo->isEnabled());
+        QVERIFY(TableSnapshot() != before);
     }
 
     // Remembered cells of the two grids do not mix: after a Value cell was
