@@ -18,6 +18,7 @@
 #include "ScreenFit.h"
 #include "StringGrid.h"
 #include "TableText.h"
+#include "base/DataErrors.h"
 #include "numbers/NumberText.h"
 #include "numbers/TypedNumber.h"
 #include "table/GroupTable.h"
@@ -43,6 +44,8 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 const QString Self = QStringLiteral("<<SELF>>");
+// A change per destroyed object beyond the range of a single.
+const QString Overflow = QStringLiteral("overflow");
 
 constexpr int FixedWidth = 510;
 
@@ -323,10 +326,16 @@ void TForm1::btn_redoClick() { document_.Redo(); }
 
 void TForm1::DocumentChanged(const ChangedPlace &place)
 {
-    if (place.how == ChangedPlace::How::Done && !place.groups)
-        dd_groupChange(); // the group shown shows its values as they now are
-    else
+    if (place.how == ChangedPlace::How::Done && !place.groups) {
+        // The group shown shows its values as they now are, and a change per
+        // destroyed object the step took beyond a single is reported.
+        const std::optional<std::uint32_t> shownBefore = changesShown_;
+        const std::vector<std::uint32_t> before = overflowing_;
+        dd_groupChange();
+        TellNewOverflows(shownBefore, before);
+    } else {
         ShowChange(place);
+    }
 }
 
 void TForm1::DocumentReset()
@@ -587,12 +596,36 @@ void TForm1::Editor_ChangesValuesReload(std::uint32_t g)
     const int n = ui->dd_group->count();
     if (n == 0)
         return;
+    // Every row shows its own change, or that it overflows; the others go on.
+    changesShown_ = g;
+    overflowing_.clear();
     StringGrid *grid = ui->editor_changes;
     StringGrid::Batch batch(*grid);
     for (int p = 0; p < n; ++p) {
         const std::uint32_t other = IndexTable[static_cast<std::size_t>(p)];
-        grid->SetCell(1, EditRows::OfChange(p), ValueText(ReputationChange(Table(), g, other)));
+        if (const std::optional<float> change = ReputationChangeInRange(Table(), g, other)) {
+            grid->SetCell(1, EditRows::OfChange(p), ValueText(*change));
+        } else {
+            grid->SetCell(1, EditRows::OfChange(p), Overflow);
+            overflowing_.push_back(other);
+        }
     }
+}
+
+void TForm1::TellNewOverflows(std::optional<std::uint32_t> shownBefore, const std::vector<std::uint32_t> &before)
+{
+    // A change that overflowed already was told by the step that made it:
+    // each step tells only what it made overflow, once.
+    std::vector<std::uint32_t> made;
+    for (const std::uint32_t other : overflowing_) {
+        if (shownBefore != changesShown_ || std::find(before.begin(), before.end(), other) == before.end())
+            made.push_back(other);
+    }
+    if (made.empty() || !changesShown_)
+        return;
+    OverflowError error;
+    error.SetDetail(ChangesOverflowDetail(Table(), *changesShown_, made));
+    throw error;
 }
 
 void TForm1::editor_singleSelectCell(int col, int row)

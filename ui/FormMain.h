@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
@@ -159,6 +160,10 @@ private:
     // False while the Value cell being edited holds a text that is no number:
     // then the notice says why and the cell stays in edit, with the keyboard.
     bool MassEditorHoldsANumber();
+    // After a new step: reports the changes per destroyed object of the group
+    // shown that overflow now but did not before it (the group shown and the
+    // changes that overflowed then).
+    void TellNewOverflows(std::optional<std::uint32_t> shownBefore, const std::vector<std::uint32_t> &before);
 
     // The document changed: a new step shows where it was made (the list
     // following added and deleted groups), a step undone or redone where it
@@ -184,6 +189,10 @@ private:
     StringGrid *selectedGrid_ = nullptr; // the grid the remembered cell belongs to
     NoticeLine *singleNotice_ = nullptr; // why a number typed into a grid was refused
     NoticeLine *massNotice_ = nullptr;
+    // The group editor_changes shows, and the groups towards which its change
+    // per destroyed object overflows a single (marked in their rows).
+    std::optional<std::uint32_t> changesShown_;
+    std::vector<std::uint32_t> overflowing_;
     FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
     ScreenFit::Placement placement_{this}; // on the screen at start, taller for the findings
     GroupNameAnswers *nameAnswers_ = nullptr; // the name dialog's answers, carried out

@@ -7,6 +7,9 @@
 #include "GroupTable.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace varnoleth {
 
@@ -16,5 +19,14 @@ namespace varnoleth {
 // nothing). A product beyond the single range throws OverflowError, whose
 // detail names the product and the two groups.
 float ReputationChange(const GroupTable &table, std::uint32_t group, std::uint32_t other);
+
+// The change as ReputationChange gives it, or nothing where the product lies
+// beyond the single range: a view marks that one and goes on with the others.
+std::optional<float> ReputationChangeInRange(const GroupTable &table, std::uint32_t group, std::uint32_t other);
+
+// What an overflow of the changes of group towards each of others (one or
+// more) tells after the message; the first few are named.
+std::string ChangesOverflowDetail(const GroupTable &table, std::uint32_t group,
+                                  const std::vector<std::uint32_t> &others);
 
 } // namespace varnoleth

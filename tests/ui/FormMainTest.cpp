@@ -597,12 +597,10 @@ private slots:
 
     void errorInAHandlerReachesTheReportAndTheProgramGoesOn()
     {
-        WriteAll(dir.filePath(QStringLiteral("empathy.ini")),
-                 "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1e20\nempathy_rate = B, 1e20\n"
-                 "[RepChangeEffects]\ngroup = B\n");
-        Load(dir.filePath(QStringLiteral("empathy.ini"))); // the product does not fit a single
+        Load(Fixtures + QStringLiteral("/bad-number.ini")); // a number that does not convert
         QCOMPARE(prompts->errors.size(), 1);
-        QVERIFY(prompts->errors[0].startsWith(QStringLiteral("Floating point overflow: the change per destroyed object")));
+        QVERIFY2(prompts->errors[0].startsWith(QStringLiteral("\"0,5\" is an invalid float")),
+                 qPrintable(prompts->errors[0]));
         QVERIFY(form->isVisible());
         Load(WriteAbc());
         QCOMPARE(prompts->errors.size(), 1);

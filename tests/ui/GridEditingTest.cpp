@@ -7,6 +7,7 @@
 
 #include "format/EmpathyFile.h"
 #include "numbers/NumberText.h"
+#include "TableText.h"
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -161,6 +162,67 @@ private slots:
         QCOMPARE(GetEmpathy(0, 1), 10.0f); // stored before the refresh failed
         QCOMPARE(single()->Cell(1, 6), QStringLiteral("10"));
         QVERIFY(form->isWindowModified());
+    }
+
+    // A product beyond a single marks its own row of the changes grid; every
+    // other row shows its own product, whichever group was shown before. The
+    // report comes once, after the step that made the product overflow, and
+    // names it; later edits, picks and loads mark the row without a report.
+    void eachChangeShowsItsProductOrThatItOverflows()
+    {
+        // A's rows of the changes grid: A itself, B, C, D.
+        const std::string file = "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1\n"
+                                 "empathy_rate = B, 0.5\nempathy_rate = C, 0.25\nempathy_rate = D, -1\n"
+                                 "[RepChangeEffects]\ngroup = B\nevent = object_destruction, 4\n"
+                                 "empathy_rate = A, 1\nempathy_rate = C, 2\nempathy_rate = D, 3\n"
+                                 "[RepChangeEffects]\ngroup = C\n[RepChangeEffects]\ngroup = D\n";
+        Load(file);
+        StringGrid *changes = ui().editor_changes;
+        const QStringList marked = {"Change", ValueText(3e38f), "overflow", ValueText(7.5e37f), ValueText(-3e38f)};
+        auto report = [](const char *towards) {
+            return QStringLiteral("Floating point overflow: the change per destroyed object, object_destruction "
+                                  "times the rate of group \"A\" towards group \"%1\", leaves the range of a single")
+                .arg(QLatin1String(towards));
+        };
+        EditCell(single(), 1, QStringLiteral("3e38"));
+        QVERIFY(prompts->errors.isEmpty()); // every product still fits
+        EditCell(single(), 6, QStringLiteral("2")); // towards B: 6e38
+        QTRY_COMPARE(prompts->errors, QStringList{report("B")});
+        QCOMPARE(Column(changes, 1), marked);
+
+        // Another group, then A again: A's own products, no report.
+        PickGroup(QStringLiteral("B"));
+        QCOMPARE(Column(changes, 1), (QStringList{"Change", "4", "4", "8", "12"}));
+        PickGroup(QStringLiteral("A"));
+        QCOMPARE(Column(changes, 1), marked);
+        // Edits that make no product overflow anew report nothing.
+        EditCell(single(), 2, QStringLiteral("5"));
+        EditCell(single(), 8, QStringLiteral("-0.5"));
+        EditCell(single(), 6, QStringLiteral("3")); // B's product overflowed already
+        QCoreApplication::sendPostedEvents(); // a held report, a queued call, runs here
+        QCOMPARE(prompts->errors.size(), 1);
+        // One that does reports that one.
+        EditCell(single(), 7, QStringLiteral("4")); // towards C: 1.2e39
+        QTRY_COMPARE(prompts->errors.size(), 2);
+        QCOMPARE(prompts->errors.back(), report("C"));
+        const QStringList twoMarked = {"Change", ValueText(3e38f), "overflow", "overflow", ValueText(-1.5e38f)};
+        QCOMPARE(Column(changes, 1), twoMarked);
+
+        // Saved and loaded anew: the marks, without a report.
+        const QString saved = dir.filePath(QStringLiteral("overflowing.ini"));
+        prompts->files.push_back(saved);
+        QTest::mouseClick(ui().btn_save, Qt::LeftButton);
+        QVERIFY(!form->isWindowModified());
+        LoadThroughDialog(form, *prompts, saved);
+        QCOMPARE(Column(changes, 1), twoMarked);
+        // Two products a step takes beyond a single: one report names both.
+        EditCell(single(), 1, QStringLiteral("1"));
+        EditCell(single(), 1, QStringLiteral("3e38"));
+        QTRY_COMPARE(prompts->errors.size(), 3);
+        QCOMPARE(prompts->errors.back(),
+                 QStringLiteral("Floating point overflow: the changes per destroyed object, object_destruction times "
+                                "the rates of group \"A\" towards group \"B\" and group \"C\", leave the range of a "
+                                "single"));
     }
 
     void openingAndLeavingAnEditorStoresNothing_data()

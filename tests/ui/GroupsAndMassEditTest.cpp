@@ -9,6 +9,7 @@
 #include "NoticeLine.h"
 #include "ScriptedPrompts.h"
 #include "TableSnapshot.h"
+#include "TableText.h"
 #include "WindowTestSupport.h"
 
 #include <QClipboard>
@@ -413,51 +414,28 @@ private slots:
         QVERIFY(!form->isWindowModified());
     }
 
-    // The dialog hides and the deletion is marked before the window refreshes,
-    // and that refresh fails: the first group's product 1e38 * 10 is beyond a
-    // single.
-    void aFailedRefreshAfterADeletionKeepsTheDeletion_data()
+    // A deletion that shows a group whose change per destroyed object lies
+    // beyond a single (the first group's 1e38 * 10): the row says so, nothing
+    // is reported (the deletion did not make it), and the deletion is kept.
+    void aDeletionShowingAnOverflowingChangeKeepsTheDeletion()
     {
-        QTest::addColumn<bool>("end");
-        QTest::newRow("OK") << false;
-        QTest::newRow("End Varnoleth") << true;
-    }
-
-    void aFailedRefreshAfterADeletionKeepsTheDeletion()
-    {
-        QFETCH(bool, end);
         const QString path = dir.filePath(QStringLiteral("empathy.ini"));
         WriteAll(path, "[RepChangeEffects]\ngroup = A\nevent = object_destruction, 1e38\nempathy_rate = C, 10\n"
                        "[RepChangeEffects]\ngroup = B\n[RepChangeEffects]\ngroup = C\n");
         LoadThroughDialog(form, *prompts, path);
-        QCOMPARE(prompts->errors.size(), 1); // showing A fails already
+        QCOMPARE(Column(ui().editor_changes, 1), (QStringList{"Change", ValueText(1e38f), "0", "overflow"}));
         PickGroup(QStringLiteral("B"));
-        prompts->errors.clear();
-        prompts->endOnError = end;
-        prompts->saveChoices = {SaveChoice::Cancel};
         DeleteShownGroup();
-        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors, QStringList{QStringLiteral("Floating point overflow: the change per destroyed "
-                                                                 "object, object_destruction times the rate of group "
-                                                                 "\"A\" towards group \"C\", leaves the range of a "
-                                                                 "single")}, Later);
         QVERIFY(nameDialog->isHidden());
         QCOMPARE(GetGroupName(1), std::string());
-        if (!end) {
-            QVERIFY(form->isEnabled() && form->isWindowModified());
-            QCOMPARE(ui().dd_group->count(), 2);
-            form->close(); // the deletion is not lost: closing asks
-            QCOMPARE(prompts->saveQuestions, 1);
-            QVERIFY(form->isVisible());
-            return;
-        }
-        // "End Varnoleth" closes the window, which asks about the deletion first.
-        QTRY_COMPARE_WITH_TIMEOUT(prompts->saveQuestions, 1, Later);
-        prompts->saveChoices = {SaveChoice::Discard};
-        form->close();
-        QVERIFY(!form->isVisible() && nameDialog->isHidden());
-        QCOMPARE(GetGroupCount(), 0u);
-        RunQueued();
-        QCOMPARE(prompts->errors.size(), 1);
+        QVERIFY(form->isEnabled() && form->isWindowModified());
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("A"));
+        QCOMPARE(Column(ui().editor_changes, 1), (QStringList{"Change", ValueText(1e38f), "overflow"}));
+        RunQueued(); // a held report, a queued call, runs here
+        QVERIFY(prompts->errors.isEmpty());
+        form->close(); // the deletion is not lost: closing asks
+        QCOMPARE(prompts->saveQuestions, 1);
+        QVERIFY(form->isVisible());
     }
 
     // An added group joins the list and the grids at their end and a deleted

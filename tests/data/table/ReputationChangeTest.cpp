@@ -70,4 +70,31 @@ TEST(ReputationChange, AProductBeyondASingleThrowsNamingTheProductAndTheGroups)
     }
 }
 
+// A view marks an overflowing change and shows the others: no error, and
+// every product in range as ReputationChange gives it.
+TEST(ReputationChange, InRangeGivesNothingForAnOverflowAndTheChangeOtherwise)
+{
+    const GroupTable t = Sample(-10.0f, 0.5f); // towards the unnamed group 2: -10 * 1e38
+    EXPECT_EQ(ReputationChangeInRange(t, 0, 1), std::optional<float>(-5.0f));
+    EXPECT_EQ(ReputationChangeInRange(t, 0, 2), std::nullopt);
+    EXPECT_EQ(ReputationChangeInRange(t, 0, 0), std::optional<float>(-10.0f)); // itself: the value alone
+    const GroupTable near = Sample(1e38f, 3.0f);
+    EXPECT_EQ(ReputationChangeInRange(near, 0, 1), std::optional<float>(3e38f));
+}
+
+TEST(ReputationChange, AnOverflowOfSeveralChangesNamesTheFirstFew)
+{
+    GroupTable t;
+    for (const char *name : {"A", "B", "C", "D", "E", "F"})
+        t.AddGroup(name);
+    EXPECT_EQ(ChangesOverflowDetail(t, 0, {1}), "the change per destroyed object, object_destruction times the rate "
+                                                "of group \"A\" towards group \"B\", leaves the range of a single");
+    EXPECT_EQ(ChangesOverflowDetail(t, 0, {1, 2}), "the changes per destroyed object, object_destruction times the "
+                                                   "rates of group \"A\" towards group \"B\" and group \"C\", leave "
+                                                   "the range of a single");
+    EXPECT_EQ(ChangesOverflowDetail(t, 0, {1, 2, 3, 4, 5}),
+              "the changes per destroyed object, object_destruction times the rates of group \"A\" towards group "
+              "\"B\", group \"C\", group \"D\" and 2 more, leave the range of a single");
+}
+
 } // namespace
