@@ -19,6 +19,9 @@ MainKeys::MainKeys(QWidget *window, Ui::FormMain &ui, const MainCommands &comman
     const QAction *close = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, commands.close);
     const QAction *relations = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_M)}, commands.relations);
     const QAction *labels = AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_L)}, commands.labels);
+    // What is typed into the group box only picks a group: Ctrl+Z there
+    // takes back the table's last step, as everywhere but in a cell editor.
+    GiveHistoryKeysToWindow(ui.dd_group);
     // F2 renames in the group box only: in a grid it opens a cell.
     QAction *rename = AddShortcut(ui.dd_group, {QKeySequence(Qt::Key_F2)}, commands.rename);
     rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -2,8 +2,9 @@
 // The main window's keys: which key runs which command, each as a click on
 // its button does, and the texts that name them: the buttons' and the Help
 // tab's tooltips, the guide on the Help page, and the Undo and Redo buttons,
-// whose tooltips also name the step they would take. An open cell editor and
-// the group box keep the undo and redo keys for their own text.
+// whose tooltips also name the step they would take. An open cell editor
+// keeps the undo and redo keys for its own text; everywhere else, the group
+// box included, they undo and redo the table.
 
 #include <functional>
 

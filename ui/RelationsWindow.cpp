@@ -144,10 +144,14 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, EmpathyDocument &document)
     // From difference to difference, as from problem to problem in an IDE.
     AddShortcut(this, {QKeySequence(Qt::Key_F8)}, [this] { GoToDifference(true); });
     AddShortcut(this, {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, [this] { GoToDifference(false); });
-    // Undo and redo work from here as in the main window.
-    AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Undo),
-                [this] { reports_.RunCommand([this] { document_.Undo(); }); });
-    AddShortcut(this, RedoKeys(), [this] { reports_.RunCommand([this] { document_.Redo(); }); });
+    // Undo and redo work from here as in the main window: the rate editor
+    // keeps them for its text, the filter does not.
+    AddHistoryShortcut(
+        this, QKeySequence::keyBindings(QKeySequence::Undo),
+        [this] { reports_.RunCommand([this] { document_.Undo(); }); }, &QLineEdit::undo);
+    AddHistoryShortcut(
+        this, RedoKeys(), [this] { reports_.RunCommand([this] { document_.Redo(); }); }, &QLineEdit::redo);
+    GiveHistoryKeysToWindow(ui->in_filter);
     // The window follows the document; its refresh reports its own errors.
     connect(&document_, &EmpathyDocument::Changed, this,
             [this](const ChangedPlace &place) { reports_.RunHeld([&] { DocumentChanged(place); }); });

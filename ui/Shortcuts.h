@@ -24,12 +24,18 @@ QList<QKeySequence> RedoKeys();
 // A key anywhere in window that runs run.
 QAction *AddShortcut(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> run);
 
-// Undo or redo keys of window that a text field with the keyboard (a cell
-// editor, an editable box) keeps for its own text: Qt hands it Ctrl+Z and
-// Ctrl+Shift+Z before any shortcut, and Ctrl+Y, which Qt's text fields do not
-// take on every platform, goes to inText. Elsewhere they run run.
+// Undo or redo keys of window that a cell editor with the keyboard keeps for
+// its own text: Qt hands it Ctrl+Z and Ctrl+Shift+Z before any shortcut, and
+// Ctrl+Y, which Qt's text fields do not take on every platform, goes to
+// inText. Elsewhere, also in a field given to the history below, they run run.
 QAction *AddHistoryShortcut(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> run,
                             void (QLineEdit::*inText)());
+
+// A text field of a window (an editable box, a filter) whose undo and redo
+// keys undo and redo the window's document instead of its own typing: what a
+// person types there picks or finds, and changes nothing that Ctrl+Z would be
+// expected to take back, while a step of the table would stay unseen.
+void GiveHistoryKeysToWindow(QWidget *field);
 
 // "Undo multiply all empathy rates by 2 (Ctrl+Z)" as a plain-text tooltip
 // (what may hold a group's name).

@@ -12,6 +12,7 @@
 #include "WindowTestSupport.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -327,6 +328,63 @@ private slots:
         QCOMPARE(GetObjectDestruction(0), 0.1234567f);
         Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // the platform's other redo key
         QCOMPARE(GetObjectDestruction(0), 7.0f);
+
+        // So does the name dialog's text field, a window of its own.
+        Click(ui().btn_add);
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        Type(QStringLiteral("xy"));
+        CtrlZ();
+        QCOMPARE(nameDialog->ui->in_name->text(), QString());
+        QCOMPARE(GetObjectDestruction(0), 7.0f);
+        Click(nameDialog->ui->btn_cancel);
+    }
+
+    void historyKeysUndoTheTableWhereverTheKeyboardIs_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("the group box, after Return") << QStringLiteral("group box");
+        QTest::newRow("the relations window's filter") << QStringLiteral("filter");
+    }
+
+    // Outside a cell editor the undo and redo keys take back and redo the
+    // table's steps, also in the group box and the relations filter.
+    void historyKeysUndoTheTableWhereverTheKeyboardIs()
+    {
+        QFETCH(QString, where);
+        LoadAbc();
+        EditCell(single(), 1, QStringLiteral("7"));
+        QWidget *field = nullptr;
+        QString typed;
+        if (where == QLatin1String("group box")) {
+            TypeIntoGroupBox(ui().dd_group, QStringLiteral("B"));
+            Press(Qt::Key_Return);
+            QCOMPARE(Selected(), QStringLiteral("B"));
+            field = ui().dd_group->lineEdit();
+            typed = QStringLiteral("B");
+        } else {
+            Click(ui().btn_relations);
+            auto *filter = form->findChild<QLineEdit *>(QStringLiteral("in_filter"));
+            QVERIFY(filter);
+            QVERIFY(QTest::qWaitForWindowExposed(filter->window()));
+            ActivateForClick(filter);
+            QTest::mouseClick(filter, Qt::LeftButton);
+            Type(QStringLiteral("a"));
+            field = filter;
+            typed = QStringLiteral("a");
+        }
+        auto text = [&] { return qobject_cast<QLineEdit *>(field)->text(); };
+        QCOMPARE(text(), typed);
+        CtrlZ();
+        QCOMPARE(GetObjectDestruction(0), 0.1234567f);
+        QVERIFY(!ui().btn_undo->isEnabled());
+        CtrlY();
+        QCOMPARE(GetObjectDestruction(0), 7.0f);
+        CtrlZ();
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(GetObjectDestruction(0), 7.0f);
+        // The filter keeps its text; the box shows the group the step changed.
+        QCOMPARE(text(), where == QLatin1String("group box") ? QStringLiteral("A") : typed);
+        QVERIFY(prompts->errors.isEmpty());
     }
 
     // The oldest steps go once the history holds more than its budget; the
