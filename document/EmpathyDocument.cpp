@@ -139,6 +139,42 @@ void EmpathyDocument::SetRate(std::uint32_t group, std::uint32_t towards, float 
     Apply(std::make_unique<ValueEdit>(text, std::move(values), place));
 }
 
+void EmpathyDocument::SetValues(std::uint32_t group, const std::vector<ValueSpot> &spots, float value, bool mirror,
+                                const QString &typed)
+{
+    CheckInRange(group);
+    std::vector<ValueEdit::Value> values;
+    int count = 0; // the values the user chose, mirrors not counted
+    bool rates = false;
+    for (const ValueSpot &spot : spots) {
+        if (spot.kind != ValueKind::Empathy) {
+            values.push_back({spot.kind, group, 0, value});
+        } else {
+            CheckInRange(spot.towards);
+            if (spot.towards == group)
+                continue; // a save drops it
+            if (mirror)
+                values.push_back({ValueKind::Empathy, spot.towards, group, value});
+            values.push_back({ValueKind::Empathy, group, spot.towards, value});
+            rates = true;
+        }
+        ++count;
+    }
+    if (values.empty())
+        return;
+    // Shown at the first value set as the user chose it.
+    const ValueEdit::Value &first = mirror && values.front().group != group ? values[1] : values.front();
+    ChangedPlace place;
+    place.group = group;
+    place.kind = first.kind;
+    place.towards = first.towards;
+    const QString text = (mirror && rates ? QStringLiteral("set %1 values of %2 and the mirrored rates to %3")
+                                          : QStringLiteral("set %1 values of %2 to %3"))
+                             .arg(count)
+                             .arg(GroupText(group), typed);
+    Apply(std::make_unique<ValueEdit>(text, std::move(values), place));
+}
+
 std::uint32_t EmpathyDocument::AddGroup(const std::string &name, std::optional<std::uint32_t> returnTo,
                                         std::optional<std::uint32_t> like)
 {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class EmpathyDocument : public QObject {
     Q_OBJECT
@@ -66,6 +67,16 @@ public:
     // rate towards this one too: one step. A group's rate towards itself is
     // not edited (a save drops it).
     void SetRate(std::uint32_t group, std::uint32_t towards, float value, bool mirror, const QString &typed);
+    // Several values of one group set to one number at once (cells selected
+    // together), in their order, each an event value or the rate towards a
+    // group, and with mirror each rate's opposite before it: one step. A rate
+    // towards the group itself is left out; nothing left, no step.
+    struct ValueSpot {
+        varnoleth::ValueKind kind;
+        std::uint32_t towards = 0; // for Empathy
+    };
+    void SetValues(std::uint32_t group, const std::vector<ValueSpot> &spots, float value, bool mirror,
+                   const QString &typed);
     // Appends a group named name (vetted by the caller: table/GroupNames.h),
     // all values 0, or acting like the group like (table/GroupEdits.h). Its
     // index is returned; undone, returnTo is the place to show.

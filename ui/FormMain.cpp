@@ -642,10 +642,24 @@ void TForm1::RememberEditedCell(StringGrid *grid, int col, int row)
     // refilled (another group picked) or before the other grid took the
     // remembered cell: the commit concerns the cell being edited, and a bad
     // text brings back what the cell shows now.
-    if (grid == ui->editor_single)
+    if (grid == ui->editor_single) {
         editor_singleSelectCell(col, row);
-    else
+        // Typed over several selected values, the number goes to each of
+        // them: the cells selected now, when the editor opens, since the
+        // move that may end the edit selects anew before the commit.
+        typedRows_.clear();
+        const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+        const bool amongSelected = std::any_of(selected.begin(), selected.end(), [&](const QModelIndex &cell) {
+            return cell == grid->IndexOf(col, row);
+        });
+        for (const QModelIndex &cell : selected) {
+            if (amongSelected && cell.column() == col)
+                typedRows_.push_back(cell.row() + 1);
+        }
+        std::sort(typedRows_.begin(), typedRows_.end());
+    } else {
         editor_massSelectCell(col, row);
+    }
 }
 
 void TForm1::editor_singleEditingDone()
@@ -665,6 +679,20 @@ void TForm1::editor_singleEditingDone()
     // Stored, the cell shows what is stored, as the refresh of the group
     // writes it (1e-7 is stored as what a save writes as 0).
     const QString number = grid->Cell(SelectedCol, SelectedRow).trimmed();
+    if (typedRows_.size() > 1) {
+        // Several values selected: each takes the number, in one step.
+        std::vector<EmpathyDocument::ValueSpot> spots;
+        for (const int row : std::exchange(typedRows_, {})) {
+            if (EditRows::IsEvent(row))
+                spots.push_back({EditRows::KindOf(row), 0});
+            else if (const int p = EditRows::RatePosition(row); p >= 0 && p < ui->dd_group->count())
+                spots.push_back({ValueKind::Empathy, IndexTable[static_cast<std::size_t>(p)]});
+        }
+        singleNotice_->Clear();
+        document_.SetValues(g, spots, value, ui->cb_syncronize->isChecked(), number);
+        CellBackup = grid->Cell(SelectedCol, SelectedRow);
+        return;
+    }
     if (EditRows::IsEvent(SelectedRow)) {
         singleNotice_->Clear();
         document_.SetValue(EditRows::KindOf(SelectedRow), g, value, number);

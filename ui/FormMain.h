@@ -193,6 +193,9 @@ private:
     // per destroyed object overflows a single (marked in their rows).
     std::optional<std::uint32_t> changesShown_;
     std::vector<std::uint32_t> overflowing_;
+    // The value rows of editor_single a number typed now goes to: the cells
+    // selected when the editor opened, when it opened among them.
+    std::vector<int> typedRows_;
     FindingsPanel *findings_ = nullptr; // what the reader noticed in the file last loaded
     ScreenFit::Placement placement_{this}; // on the screen at start, taller for the findings
     GroupNameAnswers *nameAnswers_ = nullptr; // the name dialog's answers, carried out

@@ -7,6 +7,7 @@
 
 #include "format/EmpathyFile.h"
 #include "numbers/NumberText.h"
+#include "TableSnapshot.h"
 #include "TableText.h"
 #include "WindowTestSupport.h"
 
@@ -223,6 +224,59 @@ private slots:
                  QStringLiteral("Floating point overflow: the changes per destroyed object, object_destruction times "
                                 "the rates of group \"A\" towards group \"B\" and group \"C\", leave the range of a "
                                 "single"));
+    }
+
+    void aNumberTypedOverSelectedValuesGoesToEach_data()
+    {
+        QTest::addColumn<bool>("mirror");
+        QTest::newRow("A's own rates") << false;
+        QTest::newRow("mirrored") << true;
+    }
+
+    // Value cells selected together (a click, Shift+click, Ctrl+click), a
+    // number typed goes to each of them as one step that Undo takes back
+    // whole, the mirror option applied to each rate; A's rate towards itself
+    // takes nothing.
+    void aNumberTypedOverSelectedValuesGoesToEach()
+    {
+        QFETCH(bool, mirror);
+        LoadAbc();
+        if (mirror)
+            QTest::mouseClick(ui().cb_syncronize, Qt::LeftButton);
+        const QByteArray before = TableSnapshot();
+        ClickCell(single(), 1, 5); // A itself
+        QTest::mouseClick(single()->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellPoint(single(), 1, 7));
+        QTest::mouseClick(single()->viewport(), Qt::LeftButton, Qt::ControlModifier, CellPoint(single(), 1, 2));
+        QCOMPARE(single()->selectionModel()->selectedIndexes().size(), 4);
+        Type(QStringLiteral("0.5"));
+        QVERIFY(single()->IsEditing());
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!single()->IsEditing());
+        QCOMPARE(GetMissionSuccess(0), 0.5f);
+        QCOMPARE(GetEmpathy(0, 1), 0.5f);
+        QCOMPARE(GetEmpathy(0, 2), 0.5f);
+        QCOMPARE(GetEmpathy(0, 0), 0.0f);          // towards itself: nothing
+        QCOMPARE(GetObjectDestruction(0), -1.0f);  // not selected
+        QCOMPARE(GetEmpathy(1, 0), mirror ? 0.5f : 0.3f);
+        QCOMPARE(GetEmpathy(2, 0), mirror ? 0.5f : 0.0f);
+        QCOMPARE(GetEmpathy(1, 2), -0.5f);
+        QCOMPARE(Column(single(), 1), (QStringList{"Change", "-1", "0.5", "0", "0", "<<SELF>>", "0.5", "0.5"}));
+        QCOMPARE(Column(ui().editor_changes, 1), (QStringList{"Change", "-1", "-0.5", "-0.5"}));
+        QCOMPARE(form->Document().History().undoText(),
+                 mirror ? QStringLiteral("set 3 values of A and the mirrored rates to 0.5")
+                        : QStringLiteral("set 3 values of A to 0.5"));
+        QCOMPARE(form->Document().History().count(), 1);
+        QTest::mouseClick(ui().btn_undo, Qt::LeftButton);
+        QCOMPARE(TableSnapshot(), before);
+
+        // One cell selected: that cell alone, as ever.
+        ClickCell(single(), 1, 6);
+        Type(QStringLiteral("0.75"));
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!single()->IsEditing());
+        QCOMPARE(GetEmpathy(0, 1), 0.75f);
+        QCOMPARE(GetEmpathy(0, 2), 0.25f);
+        QCOMPARE(GetMissionSuccess(0), 0.0f);
     }
 
     void openingAndLeavingAnEditorStoresNothing_data()
