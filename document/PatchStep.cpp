@@ -10,11 +10,12 @@ PatchStep::PatchStep(std::shared_ptr<varnoleth::TablePatch> patch, const QString
     if (auto rates = patch_->RatePlaces(MostNamedRates)) {
         place_.ratesKnown = true;
         place_.rates = std::move(*rates);
-        if (place_.rates.size() == 1 && patch_->ValueCount() == 1) {
-            place_.group = place_.rates[0].first;
-            place_.kind = varnoleth::ValueKind::Empathy;
-            place_.towards = place_.rates[0].second;
-        }
+    }
+    // Shown at the first value it sets, however many it sets.
+    if (const auto first = patch_->FirstPlace()) {
+        place_.group = first->group;
+        place_.kind = first->kind;
+        place_.towards = first->towards;
     }
 }
 

@@ -20,7 +20,7 @@ public:
     void undo() override;
     std::size_t Bytes() const override;
     // The rates it sets, when they are few enough to name one by one; the
-    // one rate it sets, to show.
+    // first value it sets, to show.
     ChangedPlace Place(bool undone) const override;
 
     // Up to this many rates are named; a larger patch may have changed any.

@@ -42,8 +42,10 @@ struct ChangedPlace {
     // keepSelection false the first listed group is shown.
     std::optional<std::uint32_t> group;
     bool keepSelection = true;
-    // The value to bring into view: an event value of group, or for Empathy
-    // its rate towards the group towards.
+    // The value to bring into view, the first the step changed: an event
+    // value of group, or for Empathy its rate towards the group towards.
+    // Without a group, that kind of value of every group (a Mass Edit): the
+    // group shown stays, with its value of that kind in view.
     std::optional<varnoleth::ValueKind> kind;
     std::uint32_t towards = 0;
 

@@ -81,8 +81,10 @@ std::size_t MassEditStep::Bytes() const
 
 ChangedPlace MassEditStep::Place(bool) const
 {
-    // Every value of the kind changed; of the rates, none unless they are the kind.
+    // Every value of the kind changed, in every group; of the rates, none
+    // unless they are the kind.
     ChangedPlace place;
+    place.kind = kind_;
     place.ratesKnown = kind_ != ValueKind::Empathy;
     return place;
 }

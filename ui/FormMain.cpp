@@ -388,14 +388,37 @@ void TForm1::ShowChange(const ChangedPlace &place)
     if (place.group)
         ui->pageControl->setCurrentWidget(ui->page_single);
     dd_groupChange();
-    if (!place.kind)
-        return;
-    int row = -1;
+    // One cell is current and selected, the first the step changed, and no
+    // cell of the changes grid is, which would read as the one changed.
+    ui->editor_changes->selectionModel()->clear();
+    ShowValueCell(*ui->editor_single, ChangedRow(place));
+}
+
+int TForm1::ChangedRow(const ChangedPlace &place) const
+{
+    StringGrid *grid = ui->editor_single;
+    if (!place.kind) {
+        // No value named (a group added, deleted or renamed): the cell
+        // current stays, else the group's first value.
+        const QModelIndex current = grid->currentIndex();
+        return current.isValid() && current.column() == 1 ? current.row() + 1 : EditRows::OfKind(ValueKinds[0].kind);
+    }
     if (*place.kind != ValueKind::Empathy)
-        row = EditRows::OfKind(*place.kind);
-    else if (const int position = ListPositionOf(place.towards); position >= 0)
-        row = EditRows::OfRate(position);
-    ShowValueCell(*ui->editor_single, row);
+        return EditRows::OfKind(*place.kind);
+    if (place.group) {
+        const int position = ListPositionOf(place.towards);
+        return position >= 0 ? EditRows::OfRate(position) : -1;
+    }
+    // The rates of every group: the first rate the group shown has, its
+    // rate towards itself aside.
+    std::uint32_t shown = 0;
+    if (!SelectedGroup(shown))
+        return -1;
+    for (int p = 0; p < ui->dd_group->count(); ++p) {
+        if (IndexTable[static_cast<std::size_t>(p)] != shown)
+            return EditRows::OfRate(p);
+    }
+    return -1;
 }
 
 void TForm1::ListGroups(const ChangedPlace &place)

@@ -164,6 +164,9 @@ private:
     // shown that overflow now but did not before it (the group shown and the
     // changes that overflowed then).
     void TellNewOverflows(std::optional<std::uint32_t> shownBefore, const std::vector<std::uint32_t> &before);
+    // The row of editor_single to make current after a step was undone or
+    // redone: the first value it changed (see ChangedPlace), or -1.
+    int ChangedRow(const ChangedPlace &place) const;
 
     // The document changed: a new step shows where it was made (the list
     // following added and deleted groups), a step undone or redone where it

@@ -197,6 +197,22 @@ std::size_t TablePatch::ValueCount() const
     return n;
 }
 
+std::optional<TablePatch::Place> TablePatch::FirstPlace() const
+{
+    const std::size_t cols = cols_.size();
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        for (std::size_t k = 0; k < EventKindCount; ++k) {
+            if (!std::isnan(events_[r * EventKindCount + k]))
+                return Place{ValueKinds[k].kind, rows_[r], 0};
+        }
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (!std::isnan(rates_[r * cols + c]))
+                return Place{ValueKind::Empathy, rows_[r], cols_[c]};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> TablePatch::RatePlaces(std::size_t most) const
 {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> places;

@@ -34,6 +34,7 @@
 
 #include "base/DataErrors.h"
 #include "GroupTable.h"
+#include "ValueKinds.h"
 #include "files/SafeWrite.h"
 #include "ValueKinds.h"
 
@@ -88,6 +89,15 @@ public:
 
     // How many values it sets.
     std::size_t ValueCount() const;
+    // The first value it sets, in the order Swap sets them (a row's event
+    // values, then its rates): its kind, its group and, for a rate, the group
+    // it is towards. Nothing when it sets none.
+    struct Place {
+        ValueKind kind;
+        std::uint32_t group;
+        std::uint32_t towards;
+    };
+    std::optional<Place> FirstPlace() const;
     // The rates it sets, each as the group whose rate it is and the group it
     // is towards, row by row; nothing when there are more than most.
     std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> RatePlaces(std::size_t most) const;

@@ -7,6 +7,7 @@
 #include "ui_FormMain.h"
 
 #include "format/EmpathyFile.h"
+#include "table/TableCsv.h"
 #include "ScriptedPrompts.h"
 #include "TableSnapshot.h"
 #include "WindowTestSupport.h"
@@ -385,6 +386,54 @@ private slots:
         // The filter keeps its text; the box shows the group the step changed.
         QCOMPARE(text(), where == QLatin1String("group box") ? QStringLiteral("A") : typed);
         QVERIFY(prompts->errors.isEmpty());
+    }
+
+    void afterUndoAndRedoTheFirstCellTheStepChangedIsTheOneCurrent_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("group"); // shown after the undo and the redo
+        QTest::addColumn<int>("row");       // its cell current there
+        QTest::newRow("their rates of a row taken") << QStringLiteral("take") << QStringLiteral("A") << 6; // towards B
+        QTest::newRow("every rate multiplied") << QStringLiteral("mass") << QStringLiteral("C") << 5; // C towards A
+        QTest::newRow("an event value") << QStringLiteral("event") << QStringLiteral("B") << 2;
+    }
+
+    // After an undo or a redo exactly one cell is current and selected, the
+    // first the step changed (for a step of every group, in the group shown),
+    // and none of the changes grid, where a cell clicked before the undo
+    // would read as the one changed.
+    void afterUndoAndRedoTheFirstCellTheStepChangedIsTheOneCurrent()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, group);
+        QFETCH(int, row);
+        LoadAbc();
+        if (step == QLatin1String("take")) {
+            // A's rates towards B and C, as "Take Theirs" of a row takes them.
+            document->TakeTheirs(std::make_shared<TablePatch>(TablePatch::OfRates({0}, {1, 2}, {0.7f, 0.9f})),
+                                 QStringLiteral("take their rates of A"));
+        } else if (step == QLatin1String("mass")) {
+            MultiplyAllRates(QStringLiteral("2"));
+            ShowPage(ui().pageControl, 0);
+        } else {
+            PickGroup(QStringLiteral("B"));
+            EditCell(single(), 2, QStringLiteral("5"));
+        }
+        PickGroup(QStringLiteral("C"));
+        StringGrid *changes = ui().editor_changes;
+        auto check = [&] {
+            QCOMPARE(Selected(), group);
+            QCOMPARE(single()->currentIndex(), single()->IndexOf(1, row));
+            QCOMPARE(single()->selectionModel()->selectedIndexes(), QModelIndexList{single()->IndexOf(1, row)});
+            QVERIFY(!changes->currentIndex().isValid());
+            QVERIFY(changes->selectionModel()->selectedIndexes().isEmpty());
+        };
+        ClickCell(changes, 1, 2);
+        CtrlZ();
+        check();
+        ClickCell(changes, 1, 3);
+        CtrlY();
+        check();
     }
 
     // The oldest steps go once the history holds more than its budget; the

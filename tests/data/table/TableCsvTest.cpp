@@ -160,6 +160,17 @@ TEST(TableCsv, PartialTablesQuotedCellsAndSharedNames)
     using Places = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
     EXPECT_EQ(patch.RatePlaces(2), (Places{{1, 0}, {1, 2}}));
     EXPECT_EQ(patch.RatePlaces(1), std::nullopt);
+    // The first value set: y's object_destruction, its row coming first.
+    const auto first = patch.FirstPlace();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->kind, ValueKind::ObjectDestruction);
+    EXPECT_EQ(first->group, 1u);
+    const TablePatch rates = TablePatch::OfRates({2, 0}, {0, 1}, {NAN, NAN, NAN, 0.5f});
+    ASSERT_TRUE(rates.FirstPlace().has_value());
+    EXPECT_EQ(rates.FirstPlace()->kind, ValueKind::Empathy);
+    EXPECT_EQ(rates.FirstPlace()->group, 0u);
+    EXPECT_EQ(rates.FirstPlace()->towards, 1u);
+    EXPECT_FALSE(TablePatch::OfRates({0}, {1}, {NAN}).FirstPlace().has_value());
     patch.Swap(t);
     EXPECT_EQ(patch.RatePlaces(2), (Places{{1, 0}, {1, 2}})); // the same once applied
     EXPECT_EQ(t.GetObjectDestruction(1), 0.5f);
