@@ -194,9 +194,15 @@ void RelationsWindow::DocumentChanged(const ChangedPlace &place)
 {
     // A step that names the rates it changed repaints just those (none: an
     // event value, which the matrix does not show, but for the count of
-    // what differs from a file compared with); any other, all of it.
+    // what differs from a file compared with); any other, all of it. "By
+    // alliance" keeps its order through every step, a Mass Edit's and its
+    // undo's too: clustering thousands of groups anew takes seconds, and an
+    // order that moves under an edit loses the user's place. Choosing the
+    // order again, or a load, orders anew.
     if (place.groups || !place.ratesKnown) {
-        TableChanged();
+        stale_ = !isVisible();
+        if (!stale_)
+            ApplyView();
     } else if (!place.rates.empty() || comparison_ != nullptr) {
         stale_ = stale_ || !isVisible();
         if (!stale_)

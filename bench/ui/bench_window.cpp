@@ -1,21 +1,28 @@
 // Speed of the editor window with a large file: loading a 2000-group file into
-// the window (dialog answered at once), switching the selected group, typing
-// group names into the group box,
-// "Multiply All By" on every empathy rate with the refresh after it, its undo
-// and redo (with the refresh) and the memory the history keeps for it, and
-// adding a group through the name dialog.
+// the window (dialog answered at once), clean and with many findings, against
+// `varnoleth-cli check` of the same file, the two taken in turn (goal: the
+// load at most twice the check), switching the selected group, typing group
+// names into the group box, "Multiply All By" on every empathy rate with the
+// refresh after it, its undo and redo with the refresh, also with the
+// relations window open in the order "By alliance" (goal: at most 200 ms
+// each at 2000 groups), the memory the history keeps for it, and adding a
+// group through the name dialog.
 // Runs offscreen:  QT_QPA_PLATFORM=offscreen bench_window [groups]
 
 #include "format/EmpathyFile.h"
 #include "FormAdditional.h"
 #include "FormMain.h"
+#include "RelationsWindow.h"
 #include "ui_FormAdditional.h"
 #include "ui_FormMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,19 +33,18 @@ using namespace varnoleth;
 
 namespace {
 
-// Answers the open dialog with one path.
+// Answers the open dialog with path.
 class AnswerWith : public Prompts {
 public:
-    explicit AnswerWith(QString path) : path_(std::move(path)) { Prompts::Install(this); }
+    explicit AnswerWith(QString file) : path(std::move(file)) { Prompts::Install(this); }
     ~AnswerWith() override { Prompts::Install(nullptr); }
     bool RunFileDialog(QWidget *, FileDialog &dialog) override
     {
-        dialog.FileName = path_;
+        dialog.FileName = path;
         return true;
     }
 
-private:
-    QString path_;
+    QString path;
 };
 
 void WriteFile(const std::string &path, std::uint32_t groups)
@@ -54,6 +60,19 @@ void WriteFile(const std::string &path, std::uint32_t groups)
             t.SetEmpathy(i, j, typical[rng() % std::size(typical)]);
     }
     SaveEmpathyFile(path, t);
+}
+
+// The file at from as mods often write theirs, with more decimals than a save
+// keeps: every rate of 0.123456 written as 0.1234567, each a finding of the
+// load (about one rate in eight).
+void WriteWithFindings(const QString &from, const QString &to)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(to));
+        return;
+    }
+    out.write(in.readAll().replace(", 0.123456\r\n", ", 0.1234567\r\n"));
 }
 
 } // namespace
@@ -72,14 +91,33 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     AnswerWith prompts(path);
 
-    double bestLoad = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        form.ui->btn_load->click();
-        QApplication::processEvents(); // the window painted with the loaded file
-        bestLoad = std::min(bestLoad, timer.nsecsElapsed() / 1e6);
-    }
+    // The load into the window (with its findings listed, and the window
+    // painted) and the command line's check of the same file as a user runs
+    // it, in turn, so that both meet the machine's same moments.
+    auto loadAgainstCheck = [&](const QString &file, const char *what) {
+        prompts.path = file;
+        double bestLoad = 1e300, bestCheck = 1e300;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            form.ui->btn_load->click();
+            QApplication::processEvents();
+            bestLoad = std::min(bestLoad, timer.nsecsElapsed() / 1e6);
+            QProcess check;
+            timer.start();
+            check.start(QStringLiteral(VARNOLETH_CLI), {QStringLiteral("check"), file});
+            if (!check.waitForFinished(-1) || check.exitCode() != 0)
+                std::fprintf(stderr, "varnoleth-cli check failed\n");
+            bestCheck = std::min(bestCheck, timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("groups %u, %s: load into the window %.0f ms, varnoleth-cli check %.0f ms (best of 5, in "
+                    "turn): %.2f x the check (goal: at most 2)\n",
+                    groups, what, bestLoad, bestCheck, bestLoad / bestCheck);
+    };
+    const QString withFindings = dir.filePath(QStringLiteral("findings.ini"));
+    WriteWithFindings(path, withFindings);
+    loadAgainstCheck(withFindings, "one rate in eight more precise than a save keeps");
+    loadAgainstCheck(path, "a file as a save writes it");
 
     // Switching: set the list position as a pick from the list does, fill the
     // grids, and let the window repaint.
@@ -95,9 +133,8 @@ int main(int argc, char **argv)
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("groups %u: load into the window %.0f ms (best of 3); switch group median %.2f ms, "
-                "95th percentile %.2f ms, worst %.2f ms (%d switches)\n",
-                groups, bestLoad, times[times.size() / 2], times[times.size() * 95 / 100], times.back(), switches);
+    std::printf("switch group median %.2f ms, 95th percentile %.2f ms, worst %.2f ms (%d switches)\n",
+                times[times.size() / 2], times[times.size() * 95 / 100], times.back(), switches);
 
     // Picking a group by typing its name into the box, key by key as the
     // keyboard sends them: each key completes over the whole list and shows
@@ -138,23 +175,43 @@ int main(int argc, char **argv)
         bestMultiply = std::min(bestMultiply, timer.nsecsElapsed() / 1e6);
     }
 
-    // Undo and redo of the last "Multiply All By", each with the refresh.
-    double bestUndo = 1e300, bestRedo = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        form.ui->btn_undo->click();
-        QApplication::processEvents();
-        bestUndo = std::min(bestUndo, timer.nsecsElapsed() / 1e6);
-        timer.start();
-        form.ui->btn_redo->click();
-        QApplication::processEvents();
-        bestRedo = std::min(bestRedo, timer.nsecsElapsed() / 1e6);
-    }
+    // Undo and redo of the last "Multiply All By", each with the refresh of
+    // the main window, and again with the relations window open in the order
+    // "By alliance", which edits leave as it is (the clustering takes seconds).
+    auto undoRedo = [&](const char *what) {
+        double bestUndo = 1e300, bestRedo = 1e300;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            form.ui->btn_undo->click();
+            QApplication::processEvents();
+            bestUndo = std::min(bestUndo, timer.nsecsElapsed() / 1e6);
+            timer.start();
+            form.ui->btn_redo->click();
+            QApplication::processEvents();
+            bestRedo = std::min(bestRedo, timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("undo of \"Multiply All By\" with the refresh, %s: %.0f ms, redo %.0f ms (best of 3; goal: at "
+                    "most 200 ms each)\n",
+                    what, bestUndo, bestRedo);
+    };
+    undoRedo("the main window");
+    form.ui->btn_relations->click();
+    QApplication::processEvents();
+    auto *order = form.findChild<QComboBox *>(QStringLiteral("dd_order"));
+    QElapsedTimer ordering;
+    ordering.start();
+    order->setCurrentIndex(RelationsWindow::ByAlliance);
+    emit order->activated(RelationsWindow::ByAlliance); // as a pick from its list
+    QApplication::processEvents();
+    std::printf("the relations window ordered \"By alliance\": %.0f ms\n", ordering.nsecsElapsed() / 1e6);
+    undoRedo("the relations window open \"By alliance\"");
+    order->setCurrentIndex(RelationsWindow::FileOrder);
+    emit order->activated(RelationsWindow::FileOrder);
+    form.findChild<RelationsWindow *>()->close();
     const UndoHistory &history = form.Document().History();
-    std::printf("undo of \"Multiply All By\" with the refresh: %.0f ms, redo %.0f ms (best of 3); "
-                "the history keeps %.1f MiB for its %d steps, %.1f MiB a step (budget %.0f MiB)\n",
-                bestUndo, bestRedo, history.bytes() / 1048576.0, history.count(),
+    std::printf("the history keeps %.1f MiB for its %d steps, %.1f MiB a step (budget %.0f MiB)\n",
+                history.bytes() / 1048576.0, history.count(),
                 history.bytes() / 1048576.0 / std::max(history.count(), 1), history.byteBudget() / 1048576.0);
 
     TForm2 nameDialog;

@@ -216,6 +216,15 @@ private slots:
         document->SetRate(0, 2, -0.6f, true, QStringLiteral("-0.6"));
         document->SetRate(0, 4, -0.6f, true, QStringLiteral("-0.6"));
         QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{0, 2, 4, 1, 3, 5}));
+        // So does a step of every rate, done, undone and redone: ordering
+        // thousands of groups anew takes seconds at each.
+        document->MassEdit(ValueKind::Empathy, false, "0");
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{0, 2, 4, 1, 3, 5}));
+        QCOMPARE(Shown(0, 1), RateColour(0.0f)); // the rates are shown as they now are
+        document->Undo();
+        document->Redo();
+        document->Undo();
+        QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{0, 2, 4, 1, 3, 5}));
         QTest::keyClick(order, Qt::Key_Up);
         QTest::keyClick(order, Qt::Key_Down);
         // a0 has gone over to the b bloc: it stands beside it, a1 and a2 apart.
