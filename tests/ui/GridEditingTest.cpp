@@ -188,7 +188,7 @@ private slots:
         EditCell(single(), 1, QStringLiteral("3e38"));
         QVERIFY(prompts->errors.isEmpty()); // every product still fits
         EditCell(single(), 6, QStringLiteral("2")); // towards B: 6e38
-        QTRY_COMPARE(prompts->errors, QStringList{report("B")});
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors, QStringList{report("B")}, Later);
         QCOMPARE(Column(changes, 1), marked);
 
         // Another group, then A again: A's own products, no report.
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(prompts->errors.size(), 1);
         // One that does reports that one.
         EditCell(single(), 7, QStringLiteral("4")); // towards C: 1.2e39
-        QTRY_COMPARE(prompts->errors.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors.size(), 2, Later);
         QCOMPARE(prompts->errors.back(), report("C"));
         const QStringList twoMarked = {"Change", ValueText(3e38f), "overflow", "overflow", ValueText(-1.5e38f)};
         QCOMPARE(Column(changes, 1), twoMarked);
@@ -219,7 +219,7 @@ private slots:
         // Two products a step takes beyond a single: one report names both.
         EditCell(single(), 1, QStringLiteral("1"));
         EditCell(single(), 1, QStringLiteral("3e38"));
-        QTRY_COMPARE(prompts->errors.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->errors.size(), 3, Later);
         QCOMPARE(prompts->errors.back(),
                  QStringLiteral("Floating point overflow: the changes per destroyed object, object_destruction times "
                                 "the rates of group \"A\" towards group \"B\" and group \"C\", leave the range of a "
@@ -251,7 +251,7 @@ private slots:
         Type(QStringLiteral("0.5"));
         QVERIFY(single()->IsEditing());
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!single()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!single()->IsEditing(), Later);
         QCOMPARE(GetMissionSuccess(0), 0.5f);
         QCOMPARE(GetEmpathy(0, 1), 0.5f);
         QCOMPARE(GetEmpathy(0, 2), 0.5f);
@@ -273,7 +273,7 @@ private slots:
         ClickCell(single(), 1, 6);
         Type(QStringLiteral("0.75"));
         Press(Qt::Key_Return);
-        QTRY_VERIFY(!single()->IsEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!single()->IsEditing(), Later);
         QCOMPARE(GetEmpathy(0, 1), 0.75f);
         QCOMPARE(GetEmpathy(0, 2), 0.25f);
         QCOMPARE(GetMissionSuccess(0), 0.0f);

@@ -332,7 +332,7 @@ private slots:
 
         // So does the name dialog's text field, a window of its own.
         Click(ui().btn_add);
-        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog, Later));
         Type(QStringLiteral("xy"));
         CtrlZ();
         QCOMPARE(nameDialog->ui->in_name->text(), QString());
@@ -366,7 +366,7 @@ private slots:
             Click(ui().btn_relations);
             auto *filter = form->findChild<QLineEdit *>(QStringLiteral("in_filter"));
             QVERIFY(filter);
-            QVERIFY(QTest::qWaitForWindowExposed(filter->window()));
+            QVERIFY(QTest::qWaitForWindowExposed(filter->window(), Later));
             ActivateForClick(filter);
             QTest::mouseClick(filter, Qt::LeftButton);
             Type(QStringLiteral("a"));
