@@ -1,5 +1,6 @@
 #include "TableMerge.h"
 
+#include "GroupEdits.h"
 #include "numbers/NumberText.h"
 
 #include <cstring>
@@ -175,44 +176,50 @@ private:
         CheckGroupCount(members_.size(), "the merge");
         const auto n = static_cast<std::uint32_t>(members_.size());
         merged.Reset(n);
+        // A group only one side has comes in as that side has it, row and
+        // column (TakeGroupFrom): its rates towards the groups that side has
+        // too, theirs towards it, 0 with the rest. Its pairs are left out
+        // of the values merged below.
+        std::vector<std::uint32_t> inOurs(n), inTheirs(n);
+        std::vector<bool> oneSided(n);
         for (std::uint32_t m = 0; m < n; ++m) {
+            inOurs[m] = members_[m].o;
+            inTheirs[m] = members_[m].t;
+            oneSided[m] = members_[m].o == None || members_[m].t == None;
+        }
+        for (std::uint32_t m = 0; m < n; ++m) {
+            const Member &g = members_[m];
+            if (g.o == None)
+                TakeGroupFrom(merged, m, theirs_.table, g.t, inTheirs);
+            else if (g.t == None)
+                TakeGroupFrom(merged, m, ours_.table, g.o, inOurs);
+        }
+        for (std::uint32_t m = 0; m < n; ++m) {
+            if (oneSided[m])
+                continue;
             const Member &g = members_[m];
             TGroup &out = merged.Groups[m];
             out.Name = g.key->name;
             const TGroup *b = g.b != None ? &base_.table.Groups[g.b] : nullptr;
-            const TGroup *o = g.o != None ? &ours_.table.Groups[g.o] : nullptr;
-            const TGroup *t = g.t != None ? &theirs_.table.Groups[g.t] : nullptr;
+            const TGroup &o = ours_.table.Groups[g.o];
+            const TGroup &t = theirs_.table.Groups[g.t];
 
             for (std::size_t e = 0; e < EventKindCount; ++e) {
                 const ValueKind kind = ValueKinds[e].kind;
-                if (o != nullptr && t != nullptr)
-                    EventOf(out, kind) = Resolve(b != nullptr ? &EventOf(*b, kind) : nullptr, EventOf(*o, kind),
-                                                 EventOf(*t, kind), *g.key, kind, nullptr);
-                else
-                    EventOf(out, kind) = EventOf(o != nullptr ? *o : *t, kind);
+                EventOf(out, kind) = Resolve(b != nullptr ? &EventOf(*b, kind) : nullptr, EventOf(o, kind),
+                                             EventOf(t, kind), *g.key, kind, nullptr);
             }
 
-            // The rate towards each other member: from the sides that have both
-            // groups, 0 where no side has both.
+            // The rate towards each other group both sides have.
             const float *rowB = b != nullptr ? b->Empathy.data() : nullptr;
-            const float *rowO = o != nullptr ? o->Empathy.data() : nullptr;
-            const float *rowT = t != nullptr ? t->Empathy.data() : nullptr;
             float *row = out.Empathy.data();
             for (std::uint32_t k = 0; k < n; ++k) {
-                if (k == m)
+                if (k == m || oneSided[k])
                     continue;
                 const Member &h = members_[k];
-                const bool inOurs = rowO != nullptr && h.o != None;
-                const bool inTheirs = rowT != nullptr && h.t != None;
-                if (inOurs && inTheirs) {
-                    const bool inBase = rowB != nullptr && h.b != None;
-                    row[k] = Resolve(inBase ? &rowB[h.b] : nullptr, rowO[h.o], rowT[h.t], *g.key, ValueKind::Empathy,
-                                     h.key);
-                } else if (inOurs) {
-                    row[k] = rowO[h.o];
-                } else if (inTheirs) {
-                    row[k] = rowT[h.t];
-                }
+                const bool inBase = rowB != nullptr && h.b != None;
+                row[k] = Resolve(inBase ? &rowB[h.b] : nullptr, o.Empathy[h.o], t.Empathy[h.t], *g.key,
+                                 ValueKind::Empathy, h.key);
             }
         }
     }
