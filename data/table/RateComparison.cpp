@@ -2,6 +2,7 @@
 
 #include "ValueKinds.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -106,7 +107,7 @@ void RateComparison::Update(const Rates &rates)
 
 void RateComparison::CountEvents()
 {
-    changedEvents_ = 0;
+    changedEvents_.clear();
     for (std::uint32_t g = 0; g < size_; ++g) {
         if (!named_[g] || theirIndex_[g] == NoMatch)
             continue;
@@ -114,9 +115,39 @@ void RateComparison::CountEvents()
         const TGroup &other = theirs_.Groups[theirIndex_[g]];
         for (std::size_t k = 0; k < EventKindCount; ++k) {
             if (!WrittenAlike(mine.*ValueKinds[k].field, other.*ValueKinds[k].field))
-                ++changedEvents_;
+                changedEvents_.push_back(EventDifference{g, ValueKinds[k].kind});
         }
     }
+}
+
+float RateComparison::TheirEvent(std::uint32_t group, ValueKind kind) const
+{
+    if (group >= size_ || theirIndex_[group] == NoMatch || kind == ValueKind::Empathy)
+        return 0.0f;
+    return EventOf(theirs_.Groups[theirIndex_[group]], kind);
+}
+
+TablePatch RateComparison::TheirEvents(const std::vector<EventDifference> &events) const
+{
+    // One patch row a group, in the order first named.
+    std::vector<std::uint32_t> rows;
+    std::vector<float> values;
+    for (const EventDifference &e : events) {
+        if (e.group >= size_ || !named_[e.group] || theirIndex_[e.group] == NoMatch || e.kind == ValueKind::Empathy)
+            continue;
+        const float theirs = TheirEvent(e.group, e.kind);
+        if (WrittenAlike(EventOf(ours_.Groups[e.group], e.kind), theirs))
+            continue;
+        auto row = std::find(rows.begin(), rows.end(), e.group);
+        if (row == rows.end()) {
+            rows.push_back(e.group);
+            values.resize(values.size() + EventKindCount, std::numeric_limits<float>::quiet_NaN());
+            row = rows.end() - 1;
+        }
+        values[static_cast<std::size_t>(row - rows.begin()) * EventKindCount + static_cast<std::size_t>(e.kind)] =
+            theirs;
+    }
+    return TablePatch::OfEvents(std::move(rows), std::move(values));
 }
 
 RateComparison::Pair RateComparison::At(std::uint32_t group, std::uint32_t towards) const

@@ -13,6 +13,7 @@
 #include "GroupMatch.h"
 #include "GroupTable.h"
 #include "TableCsv.h"
+#include "ValueKinds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -63,9 +64,21 @@ public:
     const std::vector<std::uint32_t> &OnlyOurs() const { return onlyOurs_; }
     // Their named groups that ours lacks, as their indexes in their order.
     const std::vector<std::uint32_t> &OnlyTheirs() const { return onlyTheirs_; }
-    // Event values of the groups both have that a save writes differently
+    // An event value of a group both have that a save writes differently
     // (not part of the matrix, and never taken by TheirRates).
-    std::size_t ChangedEvents() const { return changedEvents_; }
+    struct EventDifference {
+        std::uint32_t group = 0; // ours
+        ValueKind kind = ValueKind::ObjectDestruction;
+        bool operator==(const EventDifference &) const = default;
+    };
+    // Every one, by our group index, each group's in the file's order.
+    const std::vector<EventDifference> &ChangedEventList() const { return changedEvents_; }
+    std::size_t ChangedEvents() const { return changedEvents_.size(); }
+    // Their event value of a group of ours that theirs has too (0 for any other).
+    float TheirEvent(std::uint32_t group, ValueKind kind) const;
+    // Their values of these event values, as a patch of our table that sets
+    // just those that still differ.
+    TablePatch TheirEvents(const std::vector<EventDifference> &events) const;
 
     // Their rates of the changed pairs among rows x cols, as a patch of our
     // table that sets just those; the block it keeps spans only the rows and
@@ -84,7 +97,7 @@ private:
     std::vector<bool> named_;               // of each of our groups
     std::vector<Pair> pairs_;               // size_ x size_, row by row
     std::size_t changed_ = 0;
-    std::size_t changedEvents_ = 0;
+    std::vector<EventDifference> changedEvents_;
     std::vector<std::uint32_t> onlyOurs_;
     std::vector<std::uint32_t> onlyTheirs_;
 };

@@ -169,6 +169,27 @@ TablePatch TablePatch::OfRates(std::vector<std::uint32_t> rows, std::vector<std:
     return patch;
 }
 
+TablePatch TablePatch::OfEvents(std::vector<std::uint32_t> rows, std::vector<float> events)
+{
+    TablePatch patch;
+    patch.rows_ = std::move(rows);
+    patch.events_ = std::move(events);
+    patch.events_.resize(patch.rows_.size() * EventKindCount, Unchanged);
+    return patch;
+}
+
+std::vector<std::pair<std::uint32_t, ValueKind>> TablePatch::EventPlaces() const
+{
+    std::vector<std::pair<std::uint32_t, ValueKind>> places;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        for (std::size_t k = 0; k < EventKindCount; ++k) {
+            if (!std::isnan(events_[r * EventKindCount + k]))
+                places.emplace_back(rows_[r], ValueKinds[k].kind);
+        }
+    }
+    return places;
+}
+
 void TablePatch::Swap(GroupTable &table)
 {
     const std::size_t cols = cols_.size();

@@ -81,6 +81,9 @@ public:
     // the table: RateComparison.h.)
     static TablePatch OfRates(std::vector<std::uint32_t> rows, std::vector<std::uint32_t> cols,
                               std::vector<float> rates);
+    // A patch of event values alone: events holds rows.size() x 4 values,
+    // each row's in the file's order; NaN leaves a value as it is.
+    static TablePatch OfEvents(std::vector<std::uint32_t> rows, std::vector<float> events);
 
     // Exchanges the patch's values with those in the table: the first call
     // stores the CSV's values and keeps the old ones here, a second call puts
@@ -101,6 +104,8 @@ public:
     // The rates it sets, each as the group whose rate it is and the group it
     // is towards, row by row; nothing when there are more than most.
     std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> RatePlaces(std::size_t most) const;
+    // The event values it sets, each as the group and the kind, row by row.
+    std::vector<std::pair<std::uint32_t, ValueKind>> EventPlaces() const;
     // Memory it holds, in bytes.
     std::size_t Bytes() const;
 

@@ -199,6 +199,51 @@ TEST(RateComparison, TheirRatesSetJustTheChangedPairsAmongThoseAskedAndSwapBack)
     }
 }
 
+TEST(RateComparison, EventValuesThatDifferAreListedAndTakenAsAPatch)
+{
+    GroupTable ours = Loaded(Section("a", "event = object_destruction, -0.03\nevent = random_mission_failure, 1\n")
+                             + Section("b", "event = random_mission_success, 0.1234567\n") + "[RepChangeEffects]\n"
+                             + Section("c", "event = object_destruction, 5\n"));
+    // Theirs: a's two values differ, b's is written alike, c is not theirs,
+    // d only theirs.
+    GroupTable theirs = Loaded(Section("d", "event = object_destruction, 9\n")
+                               + Section("b", "event = random_mission_success, 0.123457\n")
+                               + Section("a", "event = object_destruction, -0.05\nevent = random_mission_abortion, -2\n"));
+    RateComparison c(ours, std::move(theirs));
+    using E = RateComparison::EventDifference;
+    const std::vector<E> expected = {{0, ValueKind::ObjectDestruction},
+                                     {0, ValueKind::MissionFailure},
+                                     {0, ValueKind::MissionAbortion}};
+    EXPECT_EQ(c.ChangedEventList(), expected);
+    EXPECT_EQ(c.ChangedEvents(), 3u);
+    EXPECT_EQ(c.TheirEvent(0, ValueKind::ObjectDestruction), -0.05f);
+    EXPECT_EQ(c.TheirEvent(0, ValueKind::MissionFailure), 0.0f);
+    EXPECT_EQ(c.TheirEvent(3, ValueKind::ObjectDestruction), 0.0f); // c: not theirs
+
+    const GroupTable before = ours;
+    // One of them, then the rest and one that does not differ (left out).
+    TablePatch one = c.TheirEvents({expected[1]});
+    EXPECT_EQ(one.ValueCount(), 1u);
+    EXPECT_EQ(one.EventPlaces(), (std::vector<std::pair<std::uint32_t, ValueKind>>{{0, ValueKind::MissionFailure}}));
+    EXPECT_FALSE(one.RatePlaces(10)->size());
+    one.Swap(ours);
+    c.Update({});
+    EXPECT_EQ(ours.Groups[0].MissionFailure, 0.0f);
+    EXPECT_EQ(c.ChangedEvents(), 2u);
+    TablePatch rest = c.TheirEvents({expected[0], expected[1], expected[2], {1, ValueKind::MissionSuccess}});
+    EXPECT_EQ(rest.ValueCount(), 2u);
+    rest.Swap(ours);
+    c.Update({});
+    EXPECT_EQ(c.ChangedEvents(), 0u);
+    EXPECT_EQ(ours.Groups[0].ObjectDestruction, -0.05f);
+    EXPECT_EQ(ours.Groups[0].MissionAbortion, -2.0f);
+    EXPECT_EQ(ours.Groups[1].MissionSuccess, before.Groups[1].MissionSuccess); // ours, as written alike
+    // Taken back, bit for bit.
+    rest.Swap(ours);
+    one.Swap(ours);
+    EXPECT_TRUE(test::SameTable(ours, before));
+}
+
 // Two real mods: the pairs changed are diff's, and taking all of theirs
 // leaves diff no rate to tell.
 TEST(RateComparison, RealFilesAgreeWithDiff)
