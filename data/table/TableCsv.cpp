@@ -5,6 +5,7 @@
 #include "GroupLabels.h"
 #include "GroupMatch.h"
 #include "numbers/NumberText.h"
+#include "numbers/TypedNumber.h"
 #include "files/PieceWriter.h"
 #include "ValueKinds.h"
 
@@ -411,6 +412,10 @@ TablePatch ReadCsv(const GroupTable &table, std::string_view csv, const std::str
             try {
                 value = TextToSingle(cell.text);
             } catch (DataError &e) {
+                // Told as a number typed into the grids is: a spreadsheet
+                // of another region writes 1,5.
+                if (const std::string why = WhyNoNumber(cell.text); !why.empty())
+                    Fail(sourceName, {why}, cell);
                 e.SetLocation(sourceName, cell.line, cell.column);
                 throw;
             }

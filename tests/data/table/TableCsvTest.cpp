@@ -297,14 +297,16 @@ TEST(TableCsv, ErrorsNameTheLineAndColumnAndApplyNothing)
         {"group;object_destruction;random_mission_success\n", "the CSV's cells are separated by semicolons", 1, 0},
         {std::string("\xFF\xFEg\0r\0", 6) + ",\0", "the CSV is UTF-16 text", 1, 0},
         {std::string("\0g\0r\0o\0u\0p\0,\0o", 14) + "\0\r\0\n", "the CSV is UTF-16 text", 1, 0},
-        {head + ",A,B\nA,0,0,abc\n", "\"abc\" is an invalid float", 2, 4},
-        {head + ",A,B\nB,0,0,0,0,1e39\n", "Floating point overflow", 2, 6},
+        // A refused number in the words the grids use.
+        {head + ",A,B\nA,0,0,abc\n", "\"abc\" is no number (the decimal separator is the full stop", 2, 4},
+        {head + ",A,B\nA,\"1,5\"\n", "\"1,5\" is no number: write 1.5", 2, 2},
+        {head + ",A,B\nB,0,0,0,0,1e39\n", "\"1e39\" is beyond the range of a single-precision number", 2, 6},
         {head + ",A\nA,0,0,0,0,,0.5\n", "a value stands beyond the last column of the header", 2, 7},
         {head + ",A,,B\nA,0,0,0,0,,1\n", "a value stands in a column whose header names no group", 2, 7},
         {head + ",A,B\nB,0,0,0,0,1,0\n", "the cell of group \"B\" towards itself must be empty", 2, 7},
         {head + ",A,B\nA,0,0,0,0, 0 \n", "the cell of group \"A\" towards itself must be empty", 2, 6},
         {head + ",\"A\nB\"\nA,1\n", "unknown group \"A\nB\"", 1, 6},
-        {head + ",A,B\nA,\"\n\",abc\n", "\"abc\" is an invalid float", 3, 3}, // after a cell of two lines
+        {head + ",A,B\nA,\"\n\",abc\n", "\"abc\" is no number", 3, 3}, // after a cell of two lines
         {head + ",A\nA,\"1\n\n,x\n", "a quoted cell has no closing quotation mark", 2, 2},
         {head + ",A\nA,\"1\"2\n", "a quoted cell goes on after its closing quotation mark", 2, 2},
     };
@@ -323,9 +325,9 @@ TEST(TableCsv, ErrorsNameTheLineAndColumnAndApplyNothing)
     }
     // The location reads as the other errors' do.
     try {
-        ReadCsv(table, head + ",A,B\nA,0,0,abc\n", "t.csv");
+        ReadCsv(table, head + ",A,B\nA,\"0,5\"\n", "t.csv");
     } catch (const DataError &e) {
-        EXPECT_STREQ(e.what(), "\"abc\" is an invalid float (file \"t.csv\", line 2, column 4)");
+        EXPECT_STREQ(e.what(), "\"0,5\" is no number: write 0.5 (file \"t.csv\", line 2, column 2)");
     }
 }
 
