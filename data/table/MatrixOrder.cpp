@@ -32,12 +32,12 @@ bool NameMatches(std::string_view name, std::string_view filter)
 }
 
 std::vector<std::uint32_t> MatrixGroups(const GroupTable &table, std::string_view filter, MatrixOrder order,
-                                        std::uint32_t pivot)
+                                        std::uint32_t pivot, const std::function<bool(std::uint32_t group)> &alsoKeeps)
 {
     std::vector<std::uint32_t> groups;
     for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
         const std::string &name = table.Groups[i].Name;
-        if (!name.empty() && NameMatches(name, filter))
+        if (!name.empty() && (NameMatches(name, filter) || (alsoKeeps && alsoKeeps(i))))
             groups.push_back(i);
     }
     switch (order) {

@@ -6,6 +6,7 @@
 #include "GroupTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +22,13 @@ enum class MatrixOrder {
 // case; the empty filter is in every name.
 bool NameMatches(std::string_view name, std::string_view filter);
 
-// The indexes of the named groups whose names contain filter, in the order
-// asked. For ByRow, pivot is the group whose rates order the others; it comes
-// first itself (its rate towards itself means nothing). A pivot out of range
-// orders by file.
+// The indexes of the named groups whose names contain filter, and of those
+// that also keeps (a group whose readable name the filter matches), in the
+// order asked. For ByRow, pivot is the group whose rates order the others; it
+// comes first itself (its rate towards itself means nothing). A pivot out of
+// range orders by file.
 std::vector<std::uint32_t> MatrixGroups(const GroupTable &table, std::string_view filter, MatrixOrder order,
-                                        std::uint32_t pivot = 0);
+                                        std::uint32_t pivot = 0,
+                                        const std::function<bool(std::uint32_t group)> &alsoKeeps = nullptr);
 
 } // namespace varnoleth

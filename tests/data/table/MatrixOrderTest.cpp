@@ -31,6 +31,17 @@ TEST(MatrixOrder, FilterKeepsNamedGroupsContainingTheTextWhateverTheCase)
     EXPECT_TRUE(NameMatches("xaAb", "aab"));
 }
 
+TEST(MatrixOrder, GroupsKeptBesideTheFilterStandInTheOrderAsked)
+{
+    // A readable name the filter matches keeps a group whose name does not;
+    // an unnamed group is never shown.
+    const GroupTable t = Sample();
+    using V = std::vector<std::uint32_t>;
+    auto labelled = [](std::uint32_t group) { return group == 5 || group == 2 || group == 1; };
+    EXPECT_EQ(MatrixGroups(t, "co_", MatrixOrder::File, 0, labelled), (V{0, 1, 3, 5}));
+    EXPECT_EQ(MatrixGroups(t, "co_", MatrixOrder::Name, 0, labelled), (V{0, 3, 1, 5}));
+}
+
 TEST(MatrixOrder, ByNameAndByOneGroupsRow)
 {
     const GroupTable t = Sample();
