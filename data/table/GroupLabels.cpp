@@ -72,6 +72,18 @@ bool GroupLabels::Add(std::string name, std::string label, std::uint64_t line)
     return true;
 }
 
+bool GroupLabels::Rename(std::string_view name, const std::string &to)
+{
+    const auto it = byName_.find(std::string(name));
+    if (it == byName_.end() || byName_.count(to) != 0)
+        return false;
+    const std::size_t entry = it->second;
+    byName_.erase(it);
+    byName_.emplace(to, entry);
+    entries_[entry].name = to;
+    return true;
+}
+
 LabelsFile ReadLabels(std::string_view text)
 {
     LabelsFile file;

@@ -47,6 +47,11 @@ public:
     // False, changing nothing, when the name has a label already.
     bool Add(std::string name, std::string label, std::uint64_t line);
 
+    // The label of the name from now on labels the group renamed to, which
+    // keeps it under the group's new name. False, changing nothing, when the
+    // name has no label or to has one already.
+    bool Rename(std::string_view name, const std::string &to);
+
     // In the order of the file.
     const std::vector<Entry> &Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }

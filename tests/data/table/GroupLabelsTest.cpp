@@ -93,4 +93,23 @@ TEST(GroupLabels, NamesNoGroupBearsAreToldInLineOrderAmongTheOtherProblems)
     EXPECT_EQ(file.labels.Find(""), nullptr);
 }
 
+TEST(GroupLabels, ALabelFollowsItsGroupsRenameAndBack)
+{
+    LabelsFile file = ReadLabels("vn_navy_grp,Vanir Navy\nfc_x_grp,Xenos\n");
+    GroupLabels &labels = file.labels;
+    ASSERT_TRUE(labels.Rename("vn_navy_grp", "vn_fleet_grp"));
+    EXPECT_EQ(labels.Find("vn_navy_grp"), nullptr);
+    ASSERT_NE(labels.Find("vn_fleet_grp"), nullptr);
+    EXPECT_EQ(*labels.Find("vn_fleet_grp"), "Vanir Navy");
+    EXPECT_EQ(labels.FindEntry("vn_fleet_grp")->line, 1u);
+    // A name without a label, or onto a name that has one: nothing changes.
+    EXPECT_FALSE(labels.Rename("nobody", "x"));
+    EXPECT_FALSE(labels.Rename("vn_fleet_grp", "fc_x_grp"));
+    EXPECT_EQ(*labels.Find("fc_x_grp"), "Xenos");
+    EXPECT_EQ(*labels.Find("vn_fleet_grp"), "Vanir Navy");
+    ASSERT_TRUE(labels.Rename("vn_fleet_grp", "vn_navy_grp"));
+    EXPECT_EQ(*labels.Find("vn_navy_grp"), "Vanir Navy");
+    EXPECT_EQ(labels.Entries()[0].name, "vn_navy_grp");
+}
+
 } // namespace
