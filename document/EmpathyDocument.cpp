@@ -216,6 +216,18 @@ void EmpathyDocument::TakeTheirs(std::shared_ptr<TablePatch> patch, const QStrin
     Apply(std::make_unique<PatchStep>(std::move(patch), text));
 }
 
+void EmpathyDocument::TakeGroups(const GroupTable &from, std::vector<std::uint32_t> groups,
+                                 std::vector<std::uint32_t> fromIndex, const QString &text)
+{
+    for (const std::uint32_t g : groups) {
+        if (!from.InRange(g) || from.Groups[g].Name.empty())
+            throw std::invalid_argument("the other table has no named group " + std::to_string(g));
+    }
+    if (groups.empty())
+        return;
+    Apply(std::make_unique<TakeGroupsStep>(text, from, std::move(groups), std::move(fromIndex)));
+}
+
 void EmpathyDocument::Push(std::unique_ptr<QUndoCommand> command) { Apply(std::move(command)); }
 
 ChangedPlace EmpathyDocument::PlaceOf(const QUndoCommand &command, bool undone)

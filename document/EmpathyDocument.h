@@ -90,9 +90,16 @@ public:
     void MassEdit(varnoleth::ValueKind kind, bool multiply, const std::string &number);
     // The values a CSV sets, read against this table; fileName names the step.
     void ApplyPatch(std::shared_ptr<varnoleth::TablePatch> patch, const QString &fileName);
-    // Rates taken from a file compared with the table (RateComparison::
-    // TheirRates), as one step named text; no step when the patch sets none.
+    // Rates or event values taken from a file compared with the table
+    // (RateComparison::TheirRates, TheirEvents), as one step named text; no
+    // step when the patch sets none.
     void TakeTheirs(std::shared_ptr<varnoleth::TablePatch> patch, const QString &text);
+    // Groups another copy of the file has and the table lacks (their indexes
+    // in from), appended as a merge adds them (TakeGroupsStep), as one step
+    // named text; fromIndex gives each group of the table its index in from,
+    // or NoMatch. No step for no group.
+    void TakeGroups(const varnoleth::GroupTable &from, std::vector<std::uint32_t> groups,
+                    std::vector<std::uint32_t> fromIndex, const QString &text);
     // Any other change, as the newest step.
     void Push(std::unique_ptr<QUndoCommand> command);
 

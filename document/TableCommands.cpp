@@ -5,6 +5,7 @@
 #include "table/MassEdit.h"
 #include "TableText.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace varnoleth;
@@ -115,6 +116,83 @@ ChangedPlace AddGroupStep::Place(bool undone) const
     if (!name_.empty())
         (undone ? place.unlisted : place.listed) = index_;
     place.group = undone ? returnTo_ : std::optional<std::uint32_t>(index_);
+    return place;
+}
+
+TakeGroupsStep::TakeGroupsStep(const QString &text, const GroupTable &from, std::vector<std::uint32_t> groups,
+                               std::vector<std::uint32_t> fromIndex)
+    : TableCommand(text), from_(&from), groups_(std::move(groups)), fromIndex_(std::move(fromIndex))
+{
+    for (const std::uint32_t g : groups_)
+        names_.push_back(from.GetGroupName(g));
+}
+
+void TakeGroupsStep::redo()
+{
+    GroupTable &table = Table();
+    first_ = table.GroupCount;
+    for (const std::string &name : names_)
+        table.AddGroup(name);
+    const auto taken = static_cast<std::uint32_t>(names_.size());
+    const std::uint32_t n = table.GroupCount;
+    if (from_ != nullptr) {
+        // The groups taken meet each other as the other copy has them.
+        fromIndex_.resize(n, NoMatch);
+        for (std::uint32_t j = 0; j < taken; ++j)
+            fromIndex_[first_ + j] = groups_[j];
+        for (std::uint32_t j = 0; j < taken; ++j)
+            TakeGroupFrom(table, first_ + j, *from_, groups_[j], fromIndex_);
+        // What it made is kept, for the redo after an undo.
+        for (std::uint32_t j = 0; j < taken; ++j) {
+            const TGroup &group = table.Groups[first_ + j];
+            for (std::size_t e = 0; e < EventKindCount; ++e)
+                events_.push_back(group.*ValueKinds[e].field);
+            rows_.insert(rows_.end(), group.Empathy.begin(), group.Empathy.begin() + n);
+        }
+        for (std::uint32_t i = 0; i < first_; ++i) {
+            const float *towards = table.Groups[i].Empathy.data() + first_;
+            columns_.insert(columns_.end(), towards, towards + taken);
+        }
+        from_ = nullptr;
+        fromIndex_ = {};
+        return;
+    }
+    for (std::uint32_t j = 0; j < taken; ++j) {
+        TGroup &group = table.Groups[first_ + j];
+        for (std::size_t e = 0; e < EventKindCount; ++e)
+            group.*ValueKinds[e].field = events_[j * EventKindCount + e];
+        std::copy_n(rows_.begin() + static_cast<std::ptrdiff_t>(std::size_t{j} * n), n, group.Empathy.begin());
+    }
+    for (std::uint32_t i = 0; i < first_; ++i)
+        std::copy_n(columns_.begin() + static_cast<std::ptrdiff_t>(std::size_t{i} * taken), taken,
+                    table.Groups[i].Empathy.begin() + first_);
+}
+
+void TakeGroupsStep::undo()
+{
+    for (std::size_t j = 0; j < names_.size(); ++j)
+        RemoveLastGroup();
+}
+
+std::size_t TakeGroupsStep::Bytes() const
+{
+    std::size_t names = 0;
+    for (const std::string &name : names_)
+        names += sizeof(name) + name.capacity();
+    return sizeof(*this) + names + (groups_.capacity() + fromIndex_.capacity()) * sizeof(std::uint32_t) +
+           (events_.capacity() + rows_.capacity() + columns_.capacity()) * sizeof(float) + TextBytes(*this);
+}
+
+ChangedPlace TakeGroupsStep::Place(bool undone) const
+{
+    // One group joins or leaves the list at its end; more rebuild it. The
+    // first group taken is shown.
+    ChangedPlace place;
+    place.groups = true;
+    if (names_.size() == 1)
+        (undone ? place.unlisted : place.listed) = first_;
+    if (!undone)
+        place.group = first_;
     return place;
 }
 

@@ -5,6 +5,7 @@
 // a group renamed.
 
 #include "TableCommand.h"
+#include "table/GroupTable.h"
 #include "table/ValueKinds.h"
 
 #include <QString>
@@ -83,6 +84,38 @@ private:
     std::optional<std::uint32_t> returnTo_;
     std::optional<std::uint32_t> like_;
     std::uint32_t index_ = 0; // the new group's
+};
+
+// Appends groups that another copy of the file has and this table lacks, as
+// a merge brings them in (TakeGroupFrom in table/GroupEdits.h): each with its
+// event values, its rates towards the groups both copies have and theirs
+// towards it, and the rates among the groups taken; 0 with the others.
+// Undone, they go again; redone, the same values come back bit for bit.
+class TakeGroupsStep : public TableCommand {
+public:
+    // groups: their indexes in from; fromIndex: of each group of the table,
+    // its index in from or NoMatch. from and fromIndex are read by the first
+    // redo() alone, which the history runs as the step is pushed.
+    TakeGroupsStep(const QString &text, const varnoleth::GroupTable &from, std::vector<std::uint32_t> groups,
+                   std::vector<std::uint32_t> fromIndex);
+
+    void redo() override;
+    void undo() override;
+    std::size_t Bytes() const override;
+    ChangedPlace Place(bool undone) const override;
+
+private:
+    const varnoleth::GroupTable *from_;
+    std::vector<std::uint32_t> groups_;
+    std::vector<std::uint32_t> fromIndex_;
+    std::vector<std::string> names_;
+    std::uint32_t first_ = 0; // the index of the first group taken
+    // Kept after the first redo: each taken group's event values and rates
+    // (towards every group), and the rates of the groups before them
+    // towards each of them.
+    std::vector<float> events_;
+    std::vector<float> rows_;
+    std::vector<float> columns_;
 };
 
 // Deletes a group by emptying its name; undone, the name comes back.
