@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct ChangedPlace {
     // that one entry instead of being rebuilt.
     std::optional<std::uint32_t> listed;
     std::optional<std::uint32_t> unlisted;
+
+    // A group renamed (group), and the name it bore before: whatever is
+    // kept by name (a label) follows it.
+    std::optional<std::string> formerName;
 
     // The group to show. None: the group shown stays (after a rebuild, the
     // group shown before, or the first listed one when it is gone), or with

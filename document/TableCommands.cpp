@@ -243,6 +243,7 @@ ChangedPlace RenameGroupStep::Place(bool) const
     ChangedPlace place;
     place.groups = true;
     place.group = group_;
+    place.formerName = name_; // done or undone, the name not in the table
     place.ratesKnown = true; // names only
     return place;
 }

@@ -106,7 +106,11 @@ void UndoHistory::RethrowPending()
         std::rethrow_exception(std::exchange(pending_, nullptr));
 }
 
-void UndoHistory::clear() { stack_.clear(); }
+void UndoHistory::clear()
+{
+    dropped_ = 0;
+    stack_.clear();
+}
 
 void UndoHistory::setByteBudget(std::size_t bytes)
 {
@@ -149,5 +153,6 @@ void UndoHistory::DropOldest(int steps)
         stack_.setIndex(kept);
         replaying_ = false;
     }
+    dropped_ += steps;
     emit changed();
 }

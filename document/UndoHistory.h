@@ -61,6 +61,10 @@ public:
     void setClean() { stack_.setClean(); }
     bool isClean() const { return stack_.isClean(); }
 
+    // How many of the oldest steps were dropped to keep the budget since the
+    // history began (a load, clear()): undo reaches back index() steps.
+    int droppedSteps() const { return dropped_; }
+
     std::size_t byteBudget() const { return budget_; }
     // Takes effect at once: the oldest applied steps go while more is held.
     void setByteBudget(std::size_t bytes);
@@ -85,6 +89,7 @@ private:
 
     std::size_t bytes_ = 0;
     std::size_t budget_ = DefaultBudget;
+    int dropped_ = 0;
     bool replaying_ = false;          // the steps pass undo() and redo() by
     std::exception_ptr pending_;      // an error of a command run by the stack
     QUndoStack stack_;

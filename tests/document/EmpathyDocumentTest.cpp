@@ -7,6 +7,7 @@
 
 #include "format/EmpathyFile.h"
 #include "numbers/NumberText.h"
+#include "table/GroupMatch.h"
 #include "table/GroupTable.h"
 #include "table/TableCsv.h"
 
@@ -165,6 +166,33 @@ private slots:
             d.TakeTheirs(std::make_shared<TablePatch>(TablePatch::OfRates({A, C}, {B, A}, {0.25f, NAN, NAN, -0.0f})),
                          QStringLiteral("take 2 rates from other.ini"));
         }, "take 2 rates from other.ini");
+        row("event values taken from a compared file", [](EmpathyDocument &d) {
+            d.TakeTheirs(std::make_shared<TablePatch>(TablePatch::OfEvents({C, A}, {NAN, -0.0f, NAN, 2.5f, 1.0f, NAN, NAN, NAN})),
+                         QStringLiteral("take 3 event values from other.ini"));
+        }, "take 3 event values from other.ini");
+        row("groups taken from a compared file", [](EmpathyDocument &d) {
+            // Theirs: B, then two groups ours lacks that rate each other and B.
+            static const GroupTable other = [] {
+                GroupTable t;
+                for (const char *name : {"B", "E", "F"})
+                    t.AddGroup(name);
+                t.SetObjectDestruction(1, -0.05f);
+                t.SetEmpathy(1, 0, 0.25f);
+                t.SetEmpathy(0, 1, -0.0f);
+                t.SetEmpathy(1, 2, 0.5f);
+                t.SetEmpathy(2, 1, -1.0f);
+                return t;
+            }();
+            d.TakeGroups(other, {1, 2}, {NoMatch, 0, NoMatch, NoMatch}, QStringLiteral("take 2 groups from other.ini"));
+            QCOMPARE(GetGroupCount(), 6u);
+            QCOMPARE(GetGroupName(4), std::string("E"));
+            QCOMPARE(GetObjectDestruction(4), -0.05f);
+            QCOMPARE(GetEmpathy(4, B), 0.25f);
+            QVERIFY(std::signbit(GetEmpathy(B, 4)));
+            QCOMPARE(GetEmpathy(4, 5), 0.5f);
+            QCOMPARE(GetEmpathy(5, 4), -1.0f);
+            QCOMPARE(GetEmpathy(4, A), 0.0f);
+        }, "take 2 groups from other.ini");
         row("another window's step", [](EmpathyDocument &d) { d.Push(std::make_unique<Rename>(A, "Q")); }, "rename");
     }
 
@@ -276,12 +304,19 @@ private slots:
         QVERIFY(place.groups && !place.unlisted && !place.listed && place.group == B);
         document->RenameGroup(A, "Z");
         QVERIFY(told.Last().groups && told.Last().group == A && !told.Last().listed && !told.Last().unlisted);
+        // A rename tells the name the group bore before, done or undone.
+        QCOMPARE(told.Last().formerName, std::optional<std::string>("A"));
+        document->Undo();
+        QCOMPARE(told.Last().formerName, std::optional<std::string>("Z"));
+        document->Redo();
+        QCOMPARE(told.Last().formerName, std::optional<std::string>("A"));
         // A step that does not tell may have changed anything.
         document->Push(std::make_unique<Rename>(C, "Y"));
         QVERIFY(told.Last().groups && !told.Last().ratesKnown && !told.Last().group);
+        QVERIFY(!told.Last().formerName);
         QCOMPARE(told.reset.size(), 0);
-        QCOMPARE(told.changed.size(), 13);
-        QVERIFY(told.history.size() >= 13); // each step, undo and redo
+        QCOMPARE(told.changed.size(), 15);
+        QVERIFY(told.history.size() >= 15); // each step, undo and redo
     }
 
     // An undo that fails half way tells what it did, then throws.
@@ -425,6 +460,15 @@ private slots:
                              QStringLiteral("take nothing"));
         QCOMPARE(document->History().count(), 1);
         QCOMPARE(told.changed.size(), 1);
+        // One event value: shown where it is, with no rate changed.
+        document->TakeTheirs(std::make_shared<TablePatch>(TablePatch::OfEvents({B}, {NAN, NAN, 4.0f, NAN})),
+                             QStringLiteral("take random_mission_failure of B from other.ini"));
+        place = told.Last();
+        QVERIFY(place.ratesKnown && place.rates.empty() && place.group == B && place.kind == ValueKind::MissionFailure);
+        QCOMPARE(GetMissionFailure(B), 4.0f);
+        // No group taken is no step.
+        document->TakeGroups(Table(), {}, {}, QStringLiteral("take no group"));
+        QCOMPARE(document->History().count(), 2);
     }
 
     // Another file read to compare with is refused as a load is, and the
