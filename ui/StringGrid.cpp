@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include "FittedNumber.h"
 #include "PlainTextTip.h"
 
 #include <QApplication>
@@ -143,6 +144,30 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     emit EditorCreated(editor, index);
     return editor;
+}
+
+QString StringGridDelegate::ShownText(const QString &text, const QFontMetrics &metrics, int width,
+                                      const QWidget *widget)
+{
+    // The room the style leaves the text inside the cell.
+    const QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return FittedNumber(text, metrics, width - 2 * margin);
+}
+
+void StringGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = ShownText(option->text, option->fontMetrics, option->rect.width(), option->widget);
+}
+
+QString StringGrid::ShownText(int col, int row) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // As the view paints it: the cell less its grid line.
+    const int width = columnWidth(col) - (showGrid() ? 1 : 0);
+    return StringGridDelegate::ShownText(Cell(col, row), option.fontMetrics, width, this);
 }
 
 StringGrid::StringGrid(QWidget *parent) : QTableView(parent), model_(new StringGridModel(this))

@@ -18,7 +18,8 @@
 // open editor too (which is then committed); they never walk from cell to cell.
 // Reached by the keyboard with no current cell, the grid makes its first cell
 // that can be selected the current one.
-// A cell's tooltip shows its text as plain text, whatever it looks like.
+// A cell's tooltip shows its text as plain text, whatever it looks like; a
+// number too long for its cell shows in the exponent form that fits.
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -76,16 +77,22 @@ private:
     int batchLast_ = -1;
 };
 
-// Tells the grid which editor it opened, and on which cell.
+// Tells the grid which editor it opened, and on which cell; shows a number
+// too long for its cell in the exponent form that fits (FittedNumber.h).
 class StringGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    // The text a cell of width pixels shows of text.
+    static QString ShownText(const QString &text, const QFontMetrics &metrics, int width, const QWidget *widget);
 
 signals:
     void EditorCreated(QWidget *editor, const QModelIndex &index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
 class StringGrid : public QTableView {
@@ -110,6 +117,10 @@ public:
     // name beside it), as plain text; an empty tip: the text, as without.
     void SetCellTips(std::function<QString(int col, int row)> tipOf);
     bool ValidCell(int col, int row) const { return col >= 0 && col < ColCount() && row >= 0 && row < RowCount(); }
+
+    // What a cell shows of its text: a number too long for it in the
+    // exponent form that fits; its tooltip shows the text whole.
+    QString ShownText(int col, int row) const;
 
     int ColWidth(int col) const { return columnWidth(col); }
     void SetColWidth(int col, int width) { setColumnWidth(col, width); }

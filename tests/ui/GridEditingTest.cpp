@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <cmath>
 #include <memory>
 
 using namespace varnoleth;
@@ -124,6 +125,49 @@ private:
     }
 
 private slots:
+    // A number too long for its cell shows in the exponent form that fits,
+    // not cut to read as another (3e38 as "3.0000000054…", which reads as
+    // 3); the cell keeps its text, and its tooltip shows it whole.
+    void aNumberTooLongForItsCellShowsInTheExponentFormThatFits_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::newRow("an event value") << "single" << 1;
+        QTest::newRow("a rate, negative") << "single" << 7;
+        QTest::newRow("a change, in a narrower column") << "changes" << 2;
+    }
+
+    void aNumberTooLongForItsCellShowsInTheExponentFormThatFits()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        LoadAbc();
+        EditCell(single(), 1, QStringLiteral("3e38"));
+        EditCell(single(), 7, QStringLiteral("-1.5e38"));
+        EditCell(single(), 6, QStringLiteral("0.1"));
+        PickGroup(QStringLiteral("B"));
+        PickGroup(QStringLiteral("A")); // every cell written anew as stored
+        StringGrid *shown = grid == QLatin1String("single") ? single() : ui().editor_changes;
+        const QString text = shown->Cell(1, row);
+        QVERIFY2(text.contains(QLatin1Char('E')), qPrintable(text)); // "3.00000000549776E38"
+        const QFontMetrics metrics = shown->fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(text) > shown->ColWidth(1)); // cut, were it shown as it is
+        const QString fitted = shown->ShownText(1, row);
+        QVERIFY2(metrics.horizontalAdvance(fitted) < shown->ColWidth(1), qPrintable(fitted));
+        // The same number in the file's exponent form: these values lie within
+        // a few singles of a short decimal, which the room takes.
+        QVERIFY2(fitted.contains(QLatin1Char('E')), qPrintable(fitted));
+        const double ratio = double(Single(qPrintable(fitted))) / double(Single(qPrintable(text)));
+        QVERIFY2(std::abs(ratio - 1.0) < 1e-7, qPrintable(fitted + QStringLiteral(" for ") + text));
+        // The tooltip tells the text whole.
+        QTextDocument tip;
+        tip.setHtml(shown->model()->data(shown->IndexOf(1, row), Qt::ToolTipRole).toString());
+        QCOMPARE(tip.toPlainText(), text);
+        // A number that fits shows as it is, and so does any other text.
+        QCOMPARE(single()->ShownText(1, 5), QStringLiteral("<<SELF>>"));
+        QCOMPARE(single()->ShownText(1, 6), QStringLiteral("0.1"));
+    }
+
     void anErrorWhileAnEditEndsIsReportedOnce_data()
     {
         QTest::addColumn<QString>("end");
