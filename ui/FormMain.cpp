@@ -219,18 +219,21 @@ void TForm1::FormResize()
     if (width() != FixedWidth)
         resize(FixedWidth, height());
     // The page control fills the window below the band of the two file
-    // buttons, down to the findings while they show (at most a third of it).
+    // buttons, down to the findings while they show under it (at most a
+    // third of it).
     const int top = ui->pageControl->y();
     const int below = std::max(height() - top, 0);
-    const int panel = findings_->isHidden() ? 0 : std::min(findings_->PreferredHeight(), below / 3);
+    const int panel = findings_->InWindow() ? std::min(findings_->PreferredHeight(), below / 3) : 0;
     ui->pageControl->setGeometry(0, top, width(), below - panel);
-    findings_->setGeometry(0, height() - panel, width(), panel);
+    if (findings_->InWindow())
+        findings_->setGeometry(0, height() - panel, width(), panel);
 }
 
 void TForm1::FindingsToggled(bool shown)
 {
     // The window grows for the findings as far as the screen has room, so
-    // that they cover none of the work, and gives that room back after.
+    // that they cover none of the work, and gives that room back after (and
+    // while they float in a window of their own).
     if (shown)
         placement_.Grow(findings_->PreferredHeight());
     else

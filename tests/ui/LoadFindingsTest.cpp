@@ -14,8 +14,13 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QTextDocument>
+#include <QLabel>
+#include <QHelpEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -31,6 +36,8 @@ class LoadFindingsTest : public WindowTest {
     Q_OBJECT
 
 private:
+    std::unique_ptr<QTemporaryDir> settings_; // the user's settings are never touched
+
     FindingsPanel *Panel() { return form->findChild<FindingsPanel *>(QStringLiteral("findings")); }
     QTreeWidget *List() { return Panel()->List(); }
 
@@ -47,6 +54,16 @@ private:
 
     void Load(const QString &path) { LoadThroughDialog(form, *prompts, path); }
 
+    // The tooltip on show, if any.
+    static QLabel *VisibleTip()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible())
+                return qobject_cast<QLabel *>(w);
+        }
+        return nullptr;
+    }
+
     // Where a row shows on the list's viewport.
     QPoint RowPoint(int row)
     {
@@ -56,6 +73,108 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        settings_ = std::make_unique<QTemporaryDir>();
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_->path());
+        QCoreApplication::setOrganizationName(QStringLiteral("VarnolethLoadFindingsTest"));
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        WindowTest::init();
+    }
+
+    void cleanup() { WindowTest::cleanup(); }
+
+    // The window keeps its width, which cuts long findings: the list floats
+    // in a window of its own that the user sizes, and docks back, each by
+    // the button beside its close button; where it stands and the size of
+    // its window are kept for the next start.
+    void theFindingsFloatInAWindowOfTheirOwnAndDockBack()
+    {
+        const int plain = form->height();
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        const int grown = form->height();
+        QVERIFY(grown > plain);
+        QTest::mouseClick(Panel()->FloatButton(), Qt::LeftButton);
+        QVERIFY(Panel()->isWindow());
+        QTRY_VERIFY(Panel()->isVisible());
+        QCOMPARE(Panel()->windowTitle(), QStringLiteral("Findings \u2014 findings.ini"));
+        QCOMPARE(form->height(), plain); // the room goes back to the pages
+        QCOMPARE(ui().pageControl->geometry().bottom() + 1, form->height());
+        QCOMPARE(List()->topLevelItemCount(), 8);
+        // Sized as the user likes, wider than the main window.
+        Panel()->resize(900, 420);
+        QTRY_COMPARE(Panel()->size(), QSize(900, 420));
+        // A row still leads to its group.
+        ActivateForClick(List());
+        const QPoint at = RowPoint(7);
+        QTest::mousePress(List()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(List()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(ui().dd_group->currentText(), QStringLiteral("beta_grp"));
+        // The next load lists its findings there.
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        QVERIFY(Panel()->isWindow() && Panel()->isVisible());
+        QCOMPARE(Panel()->size(), QSize(900, 420));
+        QCOMPARE(form->height(), plain);
+        // Closing its window hides it until the next load, as its close button does.
+        Panel()->close();
+        QVERIFY(Panel()->isHidden());
+        QCOMPARE(form->height(), plain);
+
+        // The program started again: floating, at the size it was given.
+        cleanup();
+        WindowTest::init();
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        QVERIFY(Panel()->isWindow());
+        QTRY_VERIFY(Panel()->isVisible());
+        QCOMPARE(Panel()->size(), QSize(900, 420));
+        // Docked by the same button: under the pages again, the window grown.
+        QTest::mouseClick(Panel()->FloatButton(), Qt::LeftButton);
+        QVERIFY(!Panel()->isWindow());
+        QVERIFY(Panel()->isVisible());
+        QVERIFY(form->height() > plain);
+        QVERIFY(!Panel()->geometry().intersects(ui().pageControl->geometry()));
+        cleanup();
+        WindowTest::init();
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        QVERIFY(!Panel()->isWindow() && Panel()->isVisible());
+    }
+
+    // A long tooltip wraps rather than running off the screen in one line;
+    // a short one is not broken into a narrow column.
+    void aLongTooltipWraps()
+    {
+        Load(Fixtures + QStringLiteral("/findings.ini"));
+        QTreeWidgetItem *row = List()->topLevelItem(1);
+        const QString message = row->text(2);
+        QVERIFY(message.size() > 90);
+        List()->scrollToItem(row);
+        const QPoint at = List()->visualRect(List()->model()->index(1, 2)).center();
+        QHelpEvent help(QEvent::ToolTip, at, List()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(List()->viewport(), &help);
+        QLabel *tip = nullptr;
+        QTRY_VERIFY((tip = VisibleTip()) != nullptr);
+        const QFontMetrics metrics(tip->font());
+        QVERIFY2(tip->width() < metrics.horizontalAdvance(message), qPrintable(QString::number(tip->width())));
+        QVERIFY(tip->height() >= 2 * metrics.lineSpacing());
+        QTextDocument shown;
+        shown.setHtml(tip->text());
+        QCOMPARE(shown.toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')), message); // every word there
+        QToolTip::hideText();
+        // A short one stays on one line.
+        const QPoint group = List()->visualRect(List()->model()->index(1, 1)).center();
+        QHelpEvent shortHelp(QEvent::ToolTip, group, List()->viewport()->mapToGlobal(group));
+        QApplication::sendEvent(List()->viewport(), &shortHelp);
+        QTRY_VERIFY((tip = VisibleTip()) != nullptr && tip->text().contains(QStringLiteral("alpha_grp")));
+        QVERIFY(tip->height() < 2 * metrics.lineSpacing());
+        QToolTip::hideText();
+    }
+
     void findingsAreListedBesideTheGridsWithCountsThatAddUp()
     {
         QVERIFY(Panel()->isHidden());
@@ -163,7 +282,7 @@ private slots:
         QCOMPARE(form->height(), grown);
 
         // Its close button hides it until the next load; the room goes back.
-        auto *hide = Panel()->findChild<QToolButton *>();
+        auto *hide = Panel()->findChild<QToolButton *>(QStringLiteral("btn_hideFindings"));
         QVERIFY(hide);
         QTest::mouseClick(hide, Qt::LeftButton);
         QVERIFY(Panel()->isHidden());
