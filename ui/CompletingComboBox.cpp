@@ -1,9 +1,12 @@
 #include "CompletingComboBox.h"
 
+#include "LabelWords.h"
+
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractItemView>
+#include <QListView>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -33,19 +36,6 @@ protected:
     }
 };
 
-QStringList LabelWords(const QString &label)
-{
-    QStringList words;
-    const QString lowered = label.toLower();
-    for (qsizetype i = 0; i < lowered.size(); ++i) {
-        if (lowered[i].isLetterOrNumber() && (i == 0 || !lowered[i - 1].isLetterOrNumber()))
-            words.append(lowered.mid(i));
-    }
-    if (!lowered.isEmpty() && (words.isEmpty() || words.front().size() != lowered.size()))
-        words.prepend(lowered); // the label itself, from a blank or a sign on
-    return words;
-}
-
 } // namespace
 
 CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
@@ -57,6 +47,9 @@ CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, &CompletingComboBox::TextEdited);
     connect(this, &QComboBox::activated, this, &CompletingComboBox::Changed);
     setItemDelegate(new LabelledEntryDelegate(this));
+    // While the list shows the entries a label's word found, typing goes on
+    // into the text (the list has the keyboard).
+    view()->installEventFilter(this);
 }
 
 void CompletingComboBox::SetListPosition(int position)
@@ -106,19 +99,57 @@ void CompletingComboBox::FitListWidth()
     view()->setMinimumWidth(labelledWidth_ > 0 ? labelledWidth_ + 48 : 0);
 }
 
-int CompletingComboBox::EntryByLabel(const QString &text) const
+QList<int> CompletingComboBox::EntriesByLabel(const QString &text) const
 {
-    const QString lowered = text.toLower();
+    QList<int> found;
     const QAbstractItemModel *entries = model();
     for (int i = 0; i < count(); ++i) {
         const QVariant words = entries->index(i, modelColumn()).data(LabelWordsRole);
-        if (!words.isValid())
-            continue;
-        const QStringList list = words.toStringList();
-        if (std::any_of(list.begin(), list.end(), [&](const QString &word) { return word.startsWith(lowered); }))
-            return i;
+        if (words.isValid() && AnyLabelWordBegins(words.toStringList(), text))
+            found.append(i);
     }
-    return -1;
+    return found;
+}
+
+void CompletingComboBox::ListOnly(const QList<int> &entries)
+{
+    auto *list = qobject_cast<QListView *>(view());
+    if (list == nullptr)
+        return;
+    for (int i = 0; i < count(); ++i)
+        list->setRowHidden(i, !entries.contains(i));
+    listingFound_ = true;
+    showPopup(); // sized anew to the entries shown
+    list->setCurrentIndex(model()->index(entries.constFirst(), modelColumn()));
+}
+
+void CompletingComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!std::exchange(listingFound_, false))
+        return;
+    if (auto *list = qobject_cast<QListView *>(view())) {
+        for (int i = 0; i < count(); ++i)
+            list->setRowHidden(i, false);
+    }
+}
+
+bool CompletingComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && listingFound_ && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool typing = (!text.isEmpty() && text.front().isPrint() && !(key->modifiers() & Qt::ControlModifier)) ||
+                            key->key() == Qt::Key_Backspace;
+        if (typing) {
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
+            typedCharacter_ = !text.isEmpty() && text.front().isPrint();
+            QApplication::sendEvent(lineEdit(), &copy);
+            typedCharacter_ = false;
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void CompletingComboBox::keyPressEvent(QKeyEvent *event)
@@ -148,7 +179,9 @@ void CompletingComboBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
     // A text left half typed would name another group than the one shown.
     const int current = currentIndex();
-    if (event->reason() != Qt::PopupFocusReason && current >= 0 && lineEdit()->text() != itemText(current)) {
+    // The list of the entries a label's word found keeps the text as typed.
+    if (event->reason() != Qt::PopupFocusReason && !listingFound_ && current >= 0 &&
+        lineEdit()->text() != itemText(current)) {
         const QSignalBlocker quiet(this);
         lineEdit()->setText(itemText(current));
     }
@@ -167,6 +200,8 @@ void CompletingComboBox::TextEdited(const QString &text)
         }
     }
     if (entry >= 0) {
+        if (listingFound_)
+            hidePopup();
         const QString full = itemText(entry);
         const bool changed = entry != currentIndex();
         {
@@ -180,21 +215,27 @@ void CompletingComboBox::TextEdited(const QString &text)
         return;
     }
     // No entry begins so: one whose label has a word that does becomes
-    // current, the text staying as typed so that typing goes on.
-    if (typed && !text.isEmpty()) {
-        if (const int labelled = EntryByLabel(text); labelled >= 0) {
-            if (labelled == currentIndex())
-                return;
-            {
-                const QSignalBlocker quiet(this);
-                const int caret = edit->cursorPosition();
-                setCurrentIndex(labelled);
-                edit->setText(text);
-                edit->setCursorPosition(caret);
-            }
-            emit Changed();
+    // current, the text staying as typed so that typing goes on. Several:
+    // the list shows them, for the user to pick one.
+    const QList<int> labelled = typed && !text.isEmpty() ? EntriesByLabel(text) : QList<int>();
+    if (labelled.size() > 1) {
+        ListOnly(labelled);
+        return;
+    }
+    if (listingFound_)
+        hidePopup();
+    if (labelled.size() == 1) {
+        if (labelled.front() == currentIndex())
             return;
+        {
+            const QSignalBlocker quiet(this);
+            const int caret = edit->cursorPosition();
+            setCurrentIndex(labelled.front());
+            edit->setText(text);
+            edit->setCursorPosition(caret);
         }
+        emit Changed();
+        return;
     }
     // No completion: the text stays as typed, and the current entry changes
     // only to an entry the text names exactly.

@@ -13,10 +13,12 @@
 //
 // An entry can bear a label, a readable name shown beside its text in the
 // list ("vn_navy_grp — Vanir Navy"); the box's text stays the entry's own.
-// When no entry's text begins with the typed text, the first entry with a
-// word of its label (or the label itself) beginning so becomes the current
-// one, and the text stays as typed until Return or leaving the box puts the
-// entry's own text in its place.
+// When no entry's text begins with the typed text, the entry with a word of
+// its label (or the label itself) beginning so becomes the current one, and
+// the text stays as typed until Return or leaving the box puts the entry's
+// own text in its place. When several entries' labels have such a word, the
+// list drops down showing those alone, none of them picked: the user picks
+// one (a click, or the arrows and Return), or types on to tell them apart.
 //
 // Changed() is raised when the user picks an entry, or when an edit of the text
 // makes another entry current; never when the program sets the list position.
@@ -41,10 +43,15 @@ public:
     void SetEntryLabel(int position, const QString &label);
     QString EntryLabel(int position) const;
 
+    // Closes the list; one showing the entries a label's word found shows
+    // every entry again.
+    void hidePopup() override;
+
 signals:
     void Changed();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Keys reach the box itself (its line edit has the box as focus proxy),
     // which hands them to the line edit directly: they are seen here.
     void keyPressEvent(QKeyEvent *event) override;
@@ -53,12 +60,14 @@ protected:
 
 private:
     void TextEdited(const QString &text);
-    // The first entry whose label, or a word of it, begins with text (case
-    // ignored), or -1.
-    int EntryByLabel(const QString &text) const;
+    // The entries whose label, or a word of it, begins with text (case ignored).
+    QList<int> EntriesByLabel(const QString &text) const;
+    // Drops the list down with these entries alone in it.
+    void ListOnly(const QList<int> &entries);
     // The list as wide as its widest entry with its label.
     void FitListWidth();
 
     bool typedCharacter_ = false; // the key being handled inserts a character
     int labelledWidth_ = 0;       // of the widest entry shown with its label
+    bool listingFound_ = false;   // the list shows the entries a label's word found
 };

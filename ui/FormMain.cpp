@@ -329,6 +329,8 @@ void TForm1::btn_redoClick() { document_.Redo(); }
 
 void TForm1::DocumentChanged(const ChangedPlace &place)
 {
+    if (place.formerName && place.group)
+        labels_.FollowRename(*place.formerName, *place.group); // a label stays with its group
     if (place.how == ChangedPlace::How::Done && !place.groups) {
         // The group shown shows its values as they now are, and a change per
         // destroyed object the step took beyond a single is reported.
@@ -352,7 +354,10 @@ void TForm1::DocumentReset()
     dd_groupReload();
     ui->dd_group->SetListPosition(0);
     dd_groupChange();
-    TellLabelProblems(labels_, *singleNotice_); // names the new table may lack
+    // Names the new table lacks, when the labels file is for it at all: a
+    // labels file of another mod is no matter of this one.
+    if (labels_.NamesAnyGroup())
+        TellLabelProblems(labels_, *singleNotice_);
 }
 
 void TForm1::btn_labelsClick()

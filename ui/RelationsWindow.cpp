@@ -5,6 +5,7 @@
 #include "EmpathyDocument.h"
 #include "FileChoices.h"
 #include "HandlerGuard.h"
+#include "LabelWords.h"
 #include "PictureSizeDialog.h"
 #include "PlainTextTip.h"
 #include "PngWriter.h"
@@ -217,7 +218,11 @@ void RelationsWindow::EditRate(std::uint32_t row, std::uint32_t col, float value
 
 void RelationsWindow::SetLabels(std::function<QString(std::uint32_t group)> labelOf)
 {
+    labelOf_ = labelOf;
     ui->heatMap->SetLabels(std::move(labelOf));
+    // The filter finds groups by their labels too.
+    if (!ui->in_filter->text().isEmpty() && !stale_ && isVisible())
+        reports_.RunHeld([this] { ApplyView(&NoRates); });
 }
 
 void RelationsWindow::SetSelectedGroup(std::uint32_t group)
@@ -254,7 +259,12 @@ void RelationsWindow::ApplyView(const Rates *changed)
     NameByRowEntry();
     // With no group selected, "By row of" keeps file order.
     const std::uint32_t pivot = anyPivot_ ? pivot_ : Table().GroupCount;
-    std::vector<std::uint32_t> groups = MatrixGroups(Table(), ToTable(ui->in_filter->text()), order, pivot);
+    // A word of a label finds its group as in the main window's group box.
+    const QString filter = ui->in_filter->text();
+    std::function<bool(std::uint32_t)> byLabel;
+    if (labelOf_ && !filter.isEmpty())
+        byLabel = [this, &filter](std::uint32_t group) { return AnyLabelWordBegins(LabelWords(labelOf_(group)), filter); };
+    std::vector<std::uint32_t> groups = MatrixGroups(Table(), ToTable(filter), order, pivot, byLabel);
     if (choice == ByAlliance)
         groups = AllianceGroups(std::move(groups));
     const std::size_t shown = groups.size();

@@ -128,6 +128,7 @@ private:
     void FitToScreen();
     EmpathyDocument &document_;
     std::unique_ptr<varnoleth::RateComparison> comparison_;
+    std::function<QString(std::uint32_t group)> labelOf_;
     QString theirPath_;
     ErrorReports reports_;
     QString folder_;

@@ -61,6 +61,23 @@ QStringList ShownLabels::Problems() const
     return lines;
 }
 
+bool ShownLabels::NamesAnyGroup() const
+{
+    const GroupTable &table = Table();
+    for (std::uint32_t i = 0; i < table.GroupCount; ++i) {
+        if (!table.Groups[i].Name.empty() && file_.labels.Find(table.Groups[i].Name) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+void ShownLabels::FollowRename(const std::string &formerName, std::uint32_t group)
+{
+    if (!Table().InRange(group) || !file_.labels.Rename(formerName, Table().Groups[group].Name))
+        return;
+    emit Changed();
+}
+
 QString ShownLabels::LabelOf(std::uint32_t group) const
 {
     if (file_.labels.Empty() || !Table().InRange(group))

@@ -3,7 +3,8 @@
 // groups' names in the windows, never written into empathy.ini. The file's
 // path is remembered in the user's settings and read again at the next start.
 // A label is looked up by the group's name at the moment it is shown, so it
-// follows a rename, a load and an undo without being told.
+// follows a load and an undo without being told; told of a rename
+// (FollowRename), it moves to the group's new name.
 
 #include "table/GroupLabels.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 
 class ShownLabels : public QObject {
     Q_OBJECT
@@ -33,6 +35,13 @@ public:
     // The lines of the file not used, "line 3: …", in line order: the bad
     // ones, and those naming no group of the table (while it has any).
     QStringList Problems() const;
+    // Whether a label names a group of the table: whether the file is for
+    // the table loaded (a labels file of another mod names none of its groups).
+    bool NamesAnyGroup() const;
+
+    // A group was renamed from formerName: its label, if any, is its own
+    // under the name it bears now (while the program runs; the file stays).
+    void FollowRename(const std::string &formerName, std::uint32_t group);
 
     // The label of the group, or an empty text.
     QString LabelOf(std::uint32_t group) const;

@@ -16,6 +16,7 @@
 #include "ShownLabels.h"
 #include "WindowTestSupport.h"
 
+#include <QListView>
 #include <QMenu>
 #include <QSettings>
 #include <QTextDocument>
@@ -54,6 +55,29 @@ private:
         ActivateForClick(form);
         QTest::keyClick(form, Qt::Key_L, Qt::ControlModifier);
         return path;
+    }
+
+    // The entries the group box's list shows while it is dropped down, or
+    // nothing while it is not.
+    QStringList ListShown()
+    {
+        auto *list = qobject_cast<QListView *>(box()->view());
+        QStringList shown;
+        if (list == nullptr || !list->isVisible())
+            return shown;
+        for (int i = 0; i < box()->count(); ++i) {
+            if (!list->isRowHidden(i))
+                shown << box()->itemText(i);
+        }
+        return shown;
+    }
+
+    // A click on an entry of the group box's dropped-down list.
+    void ClickListEntry(int position)
+    {
+        QAbstractItemView *list = box()->view();
+        const QRect entry = list->visualRect(box()->model()->index(position, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
     }
 
     QString KeyTip(StringGrid *grid, int row)
@@ -158,6 +182,118 @@ private slots:
         TypeIntoGroupBox(box(), QStringLiteral("vanir"));
         QCOMPARE(ui().editor_single->Cell(1, 5), QStringLiteral("0.25"));
         QCOMPARE(box()->lineEdit()->text(), QStringLiteral("vanir")); // typing goes on where it was
+    }
+
+    // A word that several labels have picks none of them silently: the list
+    // drops down with those groups alone, for the user to pick one; typing
+    // on narrows it, and one left is picked as a single match is.
+    void aWordOfSeveralLabelsListsThoseGroupsForAPick()
+    {
+        LoadGroups();
+        LoadLabels("vn_navy_grp,Vanir Navy\nli_n_grp,Liberty Navy\nfc_x_grp,Xenos Navigators\n");
+        QCOMPARE(box()->currentText(), QStringLiteral("li_n_grp"));
+        PickGroup(box(), QStringLiteral("vn_navy_grp"));
+        TypeIntoGroupBox(box(), QStringLiteral("na"));
+        QTRY_COMPARE(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp", "fc_x_grp"}));
+        QCOMPARE(box()->itemText(box()->ListPosition()), QStringLiteral("vn_navy_grp")); // none picked
+        QCOMPARE(ui().editor_single->Cell(1, 5), QStringLiteral("0.25")); // vn_navy_grp still shown
+        // Typed on into the open list: one label left, picked.
+        Type(QStringLiteral("vi"));
+        QTRY_VERIFY(ListShown().isEmpty());
+        QCOMPARE(box()->itemText(box()->ListPosition()), QStringLiteral("fc_x_grp"));
+        QCOMPARE(box()->lineEdit()->text(), QStringLiteral("navi"));
+
+        // Two left: the user picks one with a click.
+        TypeIntoGroupBox(box(), QStringLiteral("navy"));
+        QTRY_COMPARE(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp"}));
+        QCOMPARE(box()->itemText(box()->ListPosition()), QStringLiteral("fc_x_grp"));
+        ClickListEntry(1);
+        QTRY_VERIFY(ListShown().isEmpty());
+        QCOMPARE(box()->currentText(), QStringLiteral("vn_navy_grp"));
+        QCOMPARE(ui().editor_single->Cell(1, 5), QStringLiteral("0.25"));
+        // Dropped down later, the list shows every group again.
+        box()->showPopup();
+        QTRY_COMPARE(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp", "fc_x_grp"}));
+        box()->hidePopup();
+    }
+
+    void theRelationsFilterFindsGroupsByTheirLabelsWords_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("a label's first word") << "vanir" << QList<int>{1};
+        QTest::newRow("a word inside, another case") << "FLEET" << QList<int>{2};
+        QTest::newRow("a name as before") << "_n_" << QList<int>{0};
+        QTest::newRow("a name or a label") << "x" << QList<int>{2};
+        QTest::newRow("inside a word is no word") << "nir" << QList<int>{};
+    }
+
+    void theRelationsFilterFindsGroupsByTheirLabelsWords()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, shown);
+        LoadGroups();
+        LoadLabels("vn_navy_grp,Vanir Navy\nfc_x_grp,Xenos Fleet\n");
+        QTest::keyClick(form, Qt::Key_M, Qt::ControlModifier);
+        auto *relations = form->findChild<RelationsWindow *>();
+        QVERIFY(relations != nullptr && relations->isVisible());
+        QTest::keyClicks(relations->ui->in_filter, filter);
+        QList<int> groups;
+        for (const std::uint32_t g : relations->ui->heatMap->Groups())
+            groups << static_cast<int>(g);
+        QCOMPARE(groups, shown);
+    }
+
+    // A renamed group keeps its label, through undo and redo, and the
+    // labels file is not told as naming a group that is gone.
+    void aLabelFollowsItsGroupsRename()
+    {
+        LoadGroups();
+        LoadLabels("vn_navy_grp,Vanir Navy\n");
+        PickGroup(box(), QStringLiteral("vn_navy_grp"));
+        QTest::mouseClick(ui().btn_rename, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QTest::keyClick(nameDialog->ui->in_name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameDialog->ui->in_name, QStringLiteral("vn_fleet_grp"));
+        QTest::keyClick(nameDialog->ui->in_name, Qt::Key_Return);
+        QTRY_VERIFY(nameDialog->isHidden());
+        QCOMPARE(box()->itemText(1), QStringLiteral("vn_fleet_grp"));
+        QCOMPARE(box()->EntryLabel(1), QStringLiteral("Vanir Navy"));
+        QCOMPARE(KeyTip(ui().editor_single, 6), QStringLiteral("vn_fleet_grp \u2014 Vanir Navy"));
+        QVERIFY(notice()->Text().isEmpty());
+        TypeIntoGroupBox(box(), QStringLiteral("li"));
+        TypeIntoGroupBox(box(), QStringLiteral("vanir")); // found by its label still
+        QCOMPARE(box()->itemText(box()->ListPosition()), QStringLiteral("vn_fleet_grp"));
+
+        ActivateForClick(form);
+        QTest::mouseClick(ui().btn_undo, Qt::LeftButton);
+        QCOMPARE(box()->itemText(1), QStringLiteral("vn_navy_grp"));
+        QCOMPARE(box()->EntryLabel(1), QStringLiteral("Vanir Navy"));
+        QTest::mouseClick(ui().btn_redo, Qt::LeftButton);
+        QCOMPARE(box()->itemText(1), QStringLiteral("vn_fleet_grp"));
+        QCOMPARE(box()->EntryLabel(1), QStringLiteral("Vanir Navy"));
+        QVERIFY(notice()->Text().isEmpty());
+    }
+
+    // The labels file applies to the files whose groups it names: loading
+    // another mod tells nothing of it; a file it is for tells its lines
+    // that name no group.
+    void theLabelsFileSaysNothingOnAnotherModsLoad()
+    {
+        LoadGroups();
+        LoadLabels("vn_navy_grp,Vanir Navy\nli_n_grp,Liberty\n");
+        QVERIFY(notice()->Text().isEmpty());
+        const QString other = dir.filePath(QStringLiteral("other.ini"));
+        WriteAll(other, "[RepChangeEffects]\ngroup = a_grp\n[RepChangeEffects]\ngroup = b_grp\n");
+        LoadThroughDialog(form, *prompts, other);
+        QCOMPARE(box()->itemText(0), QStringLiteral("a_grp"));
+        QVERIFY2(notice()->Text().isEmpty(), qPrintable(notice()->Text()));
+        const QString part = dir.filePath(QStringLiteral("part.ini"));
+        WriteAll(part, "[RepChangeEffects]\ngroup = li_n_grp\n");
+        LoadThroughDialog(form, *prompts, part);
+        QCOMPARE(box()->EntryLabel(0), QStringLiteral("Liberty"));
+        QVERIFY2(notice()->Text().startsWith(QStringLiteral("1 line of labels.csv not used: line 1: ")),
+                 qPrintable(notice()->Text()));
     }
 
     void theLabelsFileIsRememberedForANewWindowUntilCleared()
