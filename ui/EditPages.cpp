@@ -20,11 +20,15 @@ void SetUpEditPages(Ui::FormMain &ui)
     ui.editor_changes->Setup({QStringLiteral("Group"), QStringLiteral("Change")}, 0, false);
     ui.editor_mass->Setup({QStringLiteral("Key"), QStringLiteral("Value")}, 1, true);
     ui.editor_mass->SetRowCount(1 + EditRows::MassRows);
-    for (const ValueKindInfo &info : ValueKinds) {
-        const int row = EditRows::OfKind(info.kind);
-        ui.editor_mass->SetCell(0, row, FromAscii(info.name));
-        ui.editor_mass->SetCell(1, row, QStringLiteral("0"));
-    }
+    for (const ValueKindInfo &info : ValueKinds)
+        ui.editor_mass->SetCell(0, EditRows::OfKind(info.kind), FromAscii(info.name));
+    ResetMassValues(ui);
+}
+
+void ResetMassValues(Ui::FormMain &ui)
+{
+    for (const ValueKindInfo &info : ValueKinds)
+        ui.editor_mass->SetCell(1, EditRows::OfKind(info.kind), QStringLiteral("0"));
 }
 
 namespace {

@@ -39,6 +39,8 @@ constexpr int MassRows = static_cast<int>(varnoleth::ValueKinds.size());
 
 // The grids' headers and columns, and the Mass Edit grid's keys, each value 0.
 void SetUpEditPages(Ui::FormMain &ui);
+// Every value of the Mass Edit grid 0 again, as at start.
+void ResetMassValues(Ui::FormMain &ui);
 // The lines under the Single Edit and Mass Edit grids that say why a number
 // was refused ("notice_single", "notice_mass"). The Single Edit page lays out
 // anew whenever it is resized or its notice shows or hides.

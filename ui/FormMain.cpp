@@ -350,6 +350,9 @@ void TForm1::DocumentReset()
     // can fail (a product beyond a single).
     singleNotice_->Clear();
     massNotice_->Clear();
+    ResetMassValues(*ui); // numbers typed for another file
+    if (selectedGrid_ == ui->editor_mass && ui->editor_mass->ValidCell(SelectedCol, SelectedRow))
+        CellBackup = ui->editor_mass->Cell(SelectedCol, SelectedRow);
     findings_->Show(document_.Findings(), document_.FileName());
     dd_groupReload();
     ui->dd_group->SetListPosition(0);

@@ -255,6 +255,23 @@ private slots:
         QCOMPARE(back.GetEmpathy(0, 0), 0.0f); // nothing towards itself was written
     }
 
+    // Numbers typed for one file are no numbers for the next: a load sets
+    // every Value back to 0, and a button then does what it does at start.
+    void aLoadSetsEveryMassEditValueBackTo0()
+    {
+        LoadAbc();
+        ShowMassEdit();
+        EditCell(mass(), 1, QStringLiteral("5"));
+        EditCell(mass(), 5, QStringLiteral("2"));
+        QCOMPARE(Column(mass(), 1).mid(1), (QStringList{"5", "0", "0", "0", "2"}));
+        LoadAbc(); // no change made: no question
+        QCOMPARE(Column(mass(), 1).mid(1), (QStringList{"0", "0", "0", "0", "0"}));
+        ShowMassEdit();
+        Click(ui().btn_empathy_mult);
+        QCOMPARE(GetEmpathy(0, 1), -0.0f);
+        QCOMPARE(document->History().undoText(), QStringLiteral("multiply all empathy rates by 0"));
+    }
+
     void valueCellsKeepOnlyNumbers()
     {
         LoadAbc();
