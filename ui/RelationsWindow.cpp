@@ -2,6 +2,7 @@
 
 #include "ui_RelationsWindow.h"
 
+#include "ComparePanel.h"
 #include "EmpathyDocument.h"
 #include "FileChoices.h"
 #include "HandlerGuard.h"
@@ -31,6 +32,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 
 #include <cmath>
 
@@ -142,6 +144,36 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, EmpathyDocument &document)
         });
     });
     connect(ui->heatMap, &HeatMapView::MenuAsked, this, &RelationsWindow::ShowMenu);
+    // Beside the matrix, what it cannot show: the event values that differ
+    // and the groups only theirs has, each to take. The user sizes the two.
+    panel_ = new ComparePanel(this);
+    panel_->setObjectName(QStringLiteral("comparePanel"));
+    split_ = new QSplitter(Qt::Horizontal, this);
+    QSplitter *split = split_;
+    split->setObjectName(QStringLiteral("compareSplit"));
+    split->setChildrenCollapsible(false);
+    split->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    delete ui->layout_main->replaceWidget(ui->heatMap, split);
+    ui->layout_main->setStretchFactor(split, 1);
+    split->addWidget(ui->heatMap);
+    split->addWidget(panel_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    QWidget *before = ui->heatMap; // Tab: the matrix, the panel, the file buttons
+    for (QWidget *next : panel_->TabOrder()) {
+        setTabOrder(before, next);
+        before = next;
+    }
+    setTabOrder(before, ui->btn_compare);
+    connect(panel_, &ComparePanel::TakeEvents, this,
+            [this](const std::vector<RateComparison::EventDifference> &events, const QString &what) {
+                reports_.RunCommand([&] { TakeTheirEvents(events, what); });
+            });
+    connect(panel_, &ComparePanel::TakeGroups, this,
+            [this](const std::vector<std::uint32_t> &groups, const QString &what) {
+                reports_.RunCommand([&] { TakeTheirGroups(groups, what); });
+            });
+    connect(panel_, &ComparePanel::GroupActivated, this, &RelationsWindow::ActivateGroup);
     // From difference to difference, as from problem to problem in an IDE.
     AddShortcut(this, {QKeySequence(Qt::Key_F8)}, [this] { GoToDifference(true); });
     AddShortcut(this, {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, [this] { GoToDifference(false); });
@@ -450,19 +482,29 @@ void RelationsWindow::CompareWithFile()
     ui->cb_asymmetry->setEnabled(false);
     ui->bar_compare->show();
     TellDifferences();
+    // The list beside the matrix as wide as its columns ask, up to half the
+    // window; the user drags the split from there.
+    if (panel_->isVisible()) {
+        const int total = split_->width();
+        const int wanted = std::min(panel_->PreferredWidth(), total / 2);
+        if (panel_->width() < wanted)
+            split_->setSizes({total - wanted - split_->handleWidth(), wanted});
+    }
 }
 
 void RelationsWindow::ShowRates()
 {
     if (comparison_ == nullptr)
         return;
-    const bool focusInBar = ui->bar_compare->isAncestorOf(QApplication::focusWidget());
+    const bool focusInBar = ui->bar_compare->isAncestorOf(QApplication::focusWidget()) ||
+                            panel_->isAncestorOf(QApplication::focusWidget());
     ui->heatMap->SetComparison(nullptr);
     comparison_.reset();
     theirPath_.clear();
     ui->legend->SetComparing(false);
     ui->cb_asymmetry->setEnabled(true);
     ui->bar_compare->hide();
+    panel_->Clear();
     if (focusInBar)
         ui->heatMap->setFocus();
 }
@@ -551,11 +593,12 @@ void RelationsWindow::TellDifferences()
     if (c.ChangedEvents() != 0)
         parts << CountOf(c.ChangedEvents(), QStringLiteral("1 event value differs"),
                          QStringLiteral("%1 event values differ"))
-                     + QStringLiteral(" (not in the matrix)");
+                     + QStringLiteral(" (listed beside the matrix)");
     ui->lbl_compare->setText(QStringLiteral("Compared with %1: ").arg(theirName) +
                              parts.join(QStringLiteral(" \u00b7 ")));
     tip << QStringLiteral("F8 and Shift+F8 go to the next and the previous changed pair.");
     ui->lbl_compare->setToolTip(PlainTextTip(tip.join(QLatin1Char('\n'))));
+    panel_->Show(c, theirName);
 }
 
 void RelationsWindow::TakeTheirs(const std::vector<std::uint32_t> &rows, const std::vector<std::uint32_t> &cols,
@@ -565,6 +608,23 @@ void RelationsWindow::TakeTheirs(const std::vector<std::uint32_t> &rows, const s
         return;
     auto patch = std::make_shared<TablePatch>(comparison_->TheirRates(rows, cols));
     document_.TakeTheirs(std::move(patch),
+                         QStringLiteral("take %1 from %2").arg(what, QFileInfo(theirPath_).fileName()));
+}
+
+void RelationsWindow::TakeTheirEvents(const std::vector<RateComparison::EventDifference> &events,
+                                      const QString &what)
+{
+    if (comparison_ == nullptr)
+        return;
+    document_.TakeTheirs(std::make_shared<TablePatch>(comparison_->TheirEvents(events)),
+                         QStringLiteral("take %1 from %2").arg(what, QFileInfo(theirPath_).fileName()));
+}
+
+void RelationsWindow::TakeTheirGroups(const std::vector<std::uint32_t> &groups, const QString &what)
+{
+    if (comparison_ == nullptr)
+        return;
+    document_.TakeGroups(comparison_->TheirTable(), groups, comparison_->TheirIndexes(),
                          QStringLiteral("take %1 from %2").arg(what, QFileInfo(theirPath_).fileName()));
 }
 

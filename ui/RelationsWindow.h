@@ -14,7 +14,9 @@
 // "Compare with File…" reads another copy of the file and shows, instead of
 // the rates, how each pair differs from it (RateComparison.h), with the
 // count of what differs and "Take Theirs" for the current pair, its row, its
-// column or every difference shown, each one step of the document. The
+// column or every difference shown, each one step of the document; beside
+// the matrix, the event values that differ and the groups only theirs has,
+// to take too (ComparePanel). The
 // comparison follows every change of the table, a load included (the other
 // file stays, read once); "Show Rates" or Escape leaves it.
 
@@ -31,12 +33,12 @@
 #include <utility>
 #include <vector>
 
+#include "table/RateComparison.h"
+
+class ComparePanel;
+class QSplitter;
 class EmpathyDocument;
 class QMenu;
-
-namespace varnoleth {
-class RateComparison;
-}
 
 namespace Ui {
 class RelationsWindow;
@@ -100,6 +102,10 @@ private:
     // "Take Theirs" for the pairs of rows x cols (groups), one step named what.
     void TakeTheirs(const std::vector<std::uint32_t> &rows, const std::vector<std::uint32_t> &cols,
                     const QString &what);
+    // Their values of these event values, and the groups only theirs has
+    // (their indexes), each one step named what.
+    void TakeTheirEvents(const std::vector<varnoleth::RateComparison::EventDifference> &events, const QString &what);
+    void TakeTheirGroups(const std::vector<std::uint32_t> &groups, const QString &what);
     // The Take Theirs entries for a cell (row and col positions in the view),
     // a row (col -1) or a column (row -1), then every difference shown.
     void AddTakeActions(QMenu *menu, int row, int col);
@@ -128,6 +134,8 @@ private:
     void FitToScreen();
     EmpathyDocument &document_;
     std::unique_ptr<varnoleth::RateComparison> comparison_;
+    ComparePanel *panel_ = nullptr; // beside the matrix while compared
+    QSplitter *split_ = nullptr;    // between the matrix and the panel
     std::function<QString(std::uint32_t group)> labelOf_;
     QString theirPath_;
     ErrorReports reports_;

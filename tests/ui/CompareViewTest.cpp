@@ -7,6 +7,7 @@
 #include "ui_RelationsWindow.h"
 
 #include "CompareCells.h"
+#include "ComparePanel.h"
 #include "HeatMapView.h"
 #include "RateColours.h"
 #include "RateLegend.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <functional>
@@ -80,7 +82,7 @@ enum : std::uint32_t { Li = 0, CoBe = 1, OnlyOurs = 2, X = 3 };
 
 const QString Everything = QStringLiteral("Compared with theirs.ini: 4 rates differ \u00b7 1 group only here: "
                                           "only_ours_grp \u00b7 1 group only in theirs.ini: new_grp \u00b7 "
-                                          "1 event value differs (not in the matrix)");
+                                          "1 event value differs (listed beside the matrix)");
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -98,6 +100,28 @@ private:
     QString oursPath, theirsPath;
 
     HeatMapView *map() { return window->ui->heatMap; }
+    ComparePanel *panel() { return window->findChild<ComparePanel *>(QStringLiteral("comparePanel")); }
+
+    // The rows of a list beside the matrix as it shows them, cells joined by " | ".
+    static QStringList Rows(QTreeWidget *list)
+    {
+        QStringList rows;
+        for (int k = 0; k < list->topLevelItemCount(); ++k) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(k)->text(c);
+            rows << cells.join(QStringLiteral(" | "));
+        }
+        return rows;
+    }
+
+    // A click on a row of a list beside the matrix, Ctrl held to add it.
+    static void ClickRow(QTreeWidget *list, int row, Qt::KeyboardModifiers keys = {})
+    {
+        QTreeWidgetItem *item = list->topLevelItem(row);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, list->visualItemRect(item).center());
+    }
     QString Told() { return window->ui->lbl_compare->text(); }
     bool Comparing() { return window->ui->bar_compare->isVisible(); }
 
@@ -494,12 +518,15 @@ private slots:
         CompareWith(theirsPath);
         window->ui->btn_fit->setFocus();
         QStringList order;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 6; ++k) {
             QTest::keyClick(Focused(), Qt::Key_Tab);
             order << Focused()->objectName();
         }
+        // Then the list beside the matrix (no group only theirs is selected,
+        // no row either: its buttons are off and skipped), then the files.
         QCOMPARE(order, (QStringList{QStringLiteral("btn_takeTheirs"), QStringLiteral("btn_showRates"),
-                                     QStringLiteral("heatMap"), QStringLiteral("btn_compare")}));
+                                     QStringLiteral("heatMap"), QStringLiteral("compareEvents"),
+                                     QStringLiteral("btn_takeAllEvents"), QStringLiteral("compareGroups")}));
     }
 
     void f8GoesFromDifferenceToDifference()
@@ -537,6 +564,94 @@ private slots:
         const QImage shot = map()->viewport()->grab().toImage();
         const QRect cell = map()->CellRect(417, 203);
         QCOMPARE(shot.pixel(cell.topLeft()) | 0xFF000000, DifferenceColour(0.1f));
+    }
+
+    // Beside the matrix, the event values that differ: one row each, taken
+    // one or all, each one step undone bit for bit; the rows follow.
+    void eventValuesThatDifferAreListedBesideAndTaken()
+    {
+        // Theirs with a second event value changed: co_be_grp's failure.
+        std::string theirs = TheirsText;
+        theirs.replace(theirs.find("group = co_be_grp\n"), 18, "group = co_be_grp\nevent = random_mission_failure, 0.5\n");
+        WriteAll(theirsPath, theirs);
+        CompareWith(theirsPath);
+        QVERIFY(panel()->isVisible());
+        QVERIFY(Told().contains(QStringLiteral("2 event values differ (listed beside the matrix)")));
+        QCOMPARE(Rows(panel()->Events()),
+                 (QStringList{QStringLiteral("li_n_grp | object_destruction | -0.03 | -0.05"),
+                              QStringLiteral("co_be_grp | random_mission_failure | 0 | 0.5")}));
+        QVERIFY(!panel()->TakeSelectedButton()->isEnabled()); // nothing selected yet
+        const QByteArray before = TableSnapshot();
+
+        // One, by a click on its row and the button.
+        ClickRow(panel()->Events(), 1);
+        QVERIFY(panel()->TakeSelectedButton()->isEnabled());
+        QTest::mouseClick(panel()->TakeSelectedButton(), Qt::LeftButton);
+        QVERIFY(prompts->errors.isEmpty());
+        QCOMPARE(document->History().undoText(), QStringLiteral("take random_mission_failure of co_be_grp from theirs.ini"));
+        QCOMPARE(GetMissionFailure(CoBe), 0.5f);
+        QCOMPARE(Rows(panel()->Events()), QStringList{QStringLiteral("li_n_grp | object_destruction | -0.03 | -0.05")});
+        QVERIFY(Told().contains(QStringLiteral("1 event value differs")));
+
+        // All that are left, by Take All; then both undone by the keys.
+        QTest::mouseClick(panel()->TakeAllButton(), Qt::LeftButton);
+        QCOMPARE(document->History().undoText(), QStringLiteral("take object_destruction of li_n_grp from theirs.ini"));
+        QCOMPARE(GetObjectDestruction(Li), -0.05f);
+        QVERIFY(!Told().contains(QStringLiteral("event value")));
+        QVERIFY(panel()->Events()->isHidden());
+        QVERIFY(panel()->Groups()->isVisible()); // new_grp is still theirs alone
+        QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TableSnapshot(), before);
+        QCOMPARE(panel()->Events()->topLevelItemCount(), 2);
+
+        // Several selected, one step.
+        ClickRow(panel()->Events(), 0);
+        ClickRow(panel()->Events(), 1, Qt::ControlModifier);
+        QCOMPARE(panel()->TakeSelectedButton()->text(), QStringLiteral("Take Theirs (2)"));
+        QTest::mouseClick(panel()->TakeSelectedButton(), Qt::LeftButton);
+        QCOMPARE(document->History().undoText(), QStringLiteral("take 2 event values from theirs.ini"));
+        QCOMPARE(document->History().index(), 1);
+        QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TableSnapshot(), before);
+    }
+
+    // A group only theirs has, taken: added as the merge adds one, one step.
+    void aGroupOnlyTheirsHasIsTakenAsTheMergeAddsIt()
+    {
+        CompareWith(theirsPath);
+        QCOMPARE(Rows(panel()->Groups()), QStringList{QStringLiteral("new_grp")});
+        QVERIFY(!panel()->TakeGroupButton()->isEnabled());
+        const QByteArray before = TableSnapshot();
+        ClickRow(panel()->Groups(), 0);
+        QTest::mouseClick(panel()->TakeGroupButton(), Qt::LeftButton);
+        QVERIFY(prompts->errors.isEmpty());
+        QCOMPARE(document->History().undoText(), QStringLiteral("take group new_grp from theirs.ini"));
+        const std::uint32_t added = 4;
+        QCOMPARE(GetGroupCount(), 5u);
+        QCOMPARE(GetGroupName(added), std::string("new_grp"));
+        // Its rates towards the groups both have and theirs towards it, as
+        // theirs has them; with only_ours_grp, which theirs lacks, 0.
+        QCOMPARE(GetEmpathy(added, Li), 1.0f);
+        QCOMPARE(GetEmpathy(Li, added), -1.0f);
+        QCOMPARE(GetEmpathy(added, CoBe), 0.0f);
+        QCOMPARE(GetEmpathy(added, OnlyOurs), 0.0f);
+        QCOMPARE(GetEmpathy(OnlyOurs, added), 0.0f);
+        // Nothing else changed: li_n_grp -> co_be_grp still differs.
+        QCOMPARE(GetEmpathy(Li, CoBe), -0.5f);
+        const QByteArray taken = TableSnapshot();
+        // The matrix has it, and nothing is theirs alone any more.
+        QCOMPARE(map()->Groups().size(), std::size_t{5});
+        QVERIFY(!Told().contains(QStringLiteral("only in theirs")));
+        QVERIFY(panel()->Groups()->isHidden());
+        QCOMPARE(Shown(added, Li), SameColour);
+
+        QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TableSnapshot(), before);
+        QCOMPARE(GetGroupCount(), 4u);
+        QCOMPARE(Told(), Everything);
+        QTest::keyClick(map(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(TableSnapshot(), taken);
     }
 
     void aFileThatFailsToLoadLeavesTheViewAsItWas_data()
