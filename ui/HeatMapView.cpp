@@ -474,8 +474,14 @@ void HeatMapView::UpdateLayout()
 
     const int content = static_cast<int>(std::ceil(Count() * cellSize_));
     const QSize view = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, content - view.width()));
-    verticalScrollBar()->setRange(0, std::max(0, content - view.height()));
+    // A matrix that fits the room the view has without scroll bars needs
+    // none, also while they still show from a larger zoom: measured against
+    // the view they leave, it would keep them, and they would cut the last
+    // row and column.
+    const QSize most = maximumViewportSize();
+    const bool fits = content <= most.width() && content <= most.height();
+    horizontalScrollBar()->setRange(0, fits ? 0 : std::max(0, content - view.width()));
+    verticalScrollBar()->setRange(0, fits ? 0 : std::max(0, content - view.height()));
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setPageStep(view.height());
     const int step = std::max(1, static_cast<int>(cellSize_));
@@ -535,8 +541,14 @@ void HeatMapView::Fit()
     // The room the viewport has once no scroll bar is needed (the names'
     // margins are already outside it).
     const QSize room = maximumViewportSize();
-    const double size = std::min(room.width(), room.height()) / static_cast<double>(Count());
-    SetCellSize(std::min(size, MaxCellSize));
+    const int side = std::min(room.width(), room.height());
+    double size = std::min(side / static_cast<double>(Count()), MaxCellSize);
+    // The matrix must not come out a pixel larger than the room by rounding
+    // (55 cells of 611/55 pixels make 611.0000000000001): the scroll bars
+    // would take their room from the view and cut the last row.
+    while (size > 0 && std::ceil(Count() * size) > side)
+        size = std::nextafter(size, 0.0);
+    SetCellSize(size);
 }
 
 bool HeatMapView::CellAt(QPoint viewportPos, int &row, int &col) const

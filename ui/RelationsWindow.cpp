@@ -79,6 +79,11 @@ RelationsWindow::RelationsWindow(QWidget *mainWindow, EmpathyDocument &document)
     ui->btn_zoomIn->setToolTip(QStringLiteral("Zoom in (Ctrl++, Ctrl+wheel)"));
     ui->btn_zoomOut->setToolTip(QStringLiteral("Zoom out (Ctrl+-, Ctrl+wheel)"));
     ui->btn_fit->setToolTip(QStringLiteral("The whole matrix in the window (Ctrl+0)"));
+    // A click on the order box or the check box leaves the keyboard where it
+    // was, most often on the matrix, so that F2 and the arrows go on there;
+    // Tab still reaches both.
+    ui->dd_order->setFocusPolicy(Qt::TabFocus);
+    ui->cb_asymmetry->setFocusPolicy(Qt::TabFocus);
 
     // Another filter or order: the table is as it was.
     connect(ui->in_filter, &QLineEdit::textChanged, this, [this] { ApplyView(&NoRates); });
@@ -396,7 +401,7 @@ void RelationsWindow::ExportPng()
     const int most = std::clamp((MostPictureSide - map->PictureSide(1)) / std::max(1, groups) + 1, 1,
                                 static_cast<int>(HeatMapView::MaxCellSize));
     PictureSizeDialog sizes(this, PngTitle, [map](int cellSize) { return map->PictureSide(cellSize); }, most,
-                            static_cast<int>(std::lround(map->CellSize())));
+                            static_cast<int>(std::lround(map->CellSize())), MostPictureSide);
     if (sizes.exec() != QDialog::Accepted)
         return;
     const int cellSize = sizes.CellSize();

@@ -12,6 +12,8 @@
 #include "WindowTestSupport.h"
 #include "table/TableCsv.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDir>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -743,6 +745,119 @@ private slots:
         QCOMPARE(prompts->errors.size(), 1);
         QVERIFY(prompts->errors[0].startsWith(QStringLiteral("unknown group \"nobody\"")));
         QVERIFY(prompts->errors[0].endsWith(QStringLiteral("line 2, column 1)")));
+
+        // A number a spreadsheet of another region wrote: told as the grids tell it.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("group,object_destruction,random_mission_success,random_mission_failure,random_mission_abortion\n"
+                   "co_be_grp,\"0,5\"\n");
+        file.close();
+        prompts->files.push_back(csv);
+        QTest::mouseClick(window->ui->btn_importCsv, Qt::LeftButton);
+        QCOMPARE(prompts->errors.size(), 2);
+        QVERIFY2(prompts->errors[1].startsWith(QStringLiteral("\"0,5\" is no number: write 0.5 (file \"")),
+                 qPrintable(prompts->errors[1]));
+        QVERIFY(prompts->errors[1].endsWith(QStringLiteral("line 2, column 2)")));
+        QCOMPARE(document->History().count(), 1);
+    }
+
+    // A cell size larger than the largest offered is refused with the reason,
+    // not with silence.
+    void thePictureSizeBoxSaysItsLimit()
+    {
+        LoadMany(1200);
+        QString limit, before;
+        int kept = 0, most = 0;
+        Answering answer([&] {
+            auto *dialog = qobject_cast<PictureSizeDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return false;
+            QTest::keyClick(dialog->SizeBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(dialog->SizeBox(), Qt::Key_9);
+            before = dialog->LimitText();
+            QTest::keyClick(dialog->SizeBox(), Qt::Key_9); // 99: beyond the largest
+            limit = dialog->LimitText();
+            kept = dialog->CellSize();
+            most = dialog->SizeBox()->maximum();
+            QTest::keyClick(dialog->SizeBox(), Qt::Key_Escape);
+            return true;
+        });
+        QTest::mouseClick(window->ui->btn_exportPng, Qt::LeftButton);
+        QVERIFY(answer.done);
+        QVERIFY(before.isEmpty());
+        QCOMPARE(kept, 9);
+        QVERIFY(most > 9 && most < 99);
+        QVERIFY2(limit.startsWith(QStringLiteral("At most %1 px a cell for these groups: a larger cell makes a picture "
+                                                 "wider than 16,384 pixels").arg(most)),
+                 qPrintable(limit));
+    }
+
+    // A click on the order box or the check box leaves the keyboard on the
+    // matrix: F2 edits the current pair at once.
+    void afterAChoiceAboveTheMatrixF2EditsAtOnce_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::newRow("Order") << true;
+        QTest::newRow("Mark asymmetric pairs") << false;
+    }
+
+    void afterAChoiceAboveTheMatrixF2EditsAtOnce()
+    {
+        QFETCH(bool, order);
+        ActivateForClick(map());
+        QTest::mouseClick(map()->viewport(), Qt::LeftButton, {}, Centre(0, 1));
+        QCOMPARE(Focused(), static_cast<QWidget *>(map()));
+        if (order) {
+            // Opened by a click, chosen by the keys in the list.
+            QComboBox *box = window->ui->dd_order;
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QTRY_VERIFY(!box->view()->isVisible());
+            QCOMPARE(box->currentIndex(), int(RelationsWindow::ByName));
+            QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{3, 1, 0}));
+            if (QApplication::activeWindow() != window) // the popup gone, as the system does
+                window->activateWindow();
+        } else {
+            QTest::mouseClick(window->ui->cb_asymmetry, Qt::LeftButton);
+            QVERIFY(window->ui->cb_asymmetry->isChecked());
+        }
+        QTRY_COMPARE(Focused(), static_cast<QWidget *>(map()));
+        Press(Qt::Key_F2);
+        QVERIFY(map()->Editor());
+        QTest::keyClick(map()->Editor(), Qt::Key_Escape);
+    }
+
+    // Fit makes the whole matrix fit without scroll bars, the last row and
+    // column whole: also from a zoom that shows them, and where the cell
+    // size the room gives, times the count of groups, comes out a hair
+    // above the room (300 / 73 * 73 is 300.00000000000006 in double).
+    void fitShowsTheLastRowWhole_data()
+    {
+        QTest::addColumn<QSize>("room"); // the matrix's without scroll bars
+        QTest::addColumn<int>("groups");
+        QTest::newRow("300 / 73 pixels a cell") << QSize(900, 300) << 73;
+        QTest::newRow("300 / 149 pixels a cell") << QSize(900, 300) << 149;
+        QTest::newRow("302 / 141 pixels a cell") << QSize(900, 302) << 141;
+        // A few pixels more across than down: with the scroll bars showing
+        // the matrix fits neither way, and measured so they would stay.
+        QTest::newRow("tight both ways") << QSize(644, 640) << 64;
+        QTest::newRow("tight both ways, 640 / 147 pixels a cell") << QSize(643, 640) << 147;
+    }
+
+    void fitShowsTheLastRowWhole()
+    {
+        QFETCH(QSize, room);
+        QFETCH(int, groups);
+        LoadMany(groups);
+        window->resize(window->size() + room - map()->maximumViewportSize());
+        QTRY_COMPARE(map()->maximumViewportSize(), room);
+        map()->SetCellSize(48); // zoomed in: the scroll bars show, as before a Fit
+        QTRY_VERIFY(map()->verticalScrollBar()->isVisible() && map()->horizontalScrollBar()->isVisible());
+        QTest::mouseClick(window->ui->btn_fit, Qt::LeftButton);
+        QTRY_VERIFY2(!map()->verticalScrollBar()->isVisible() && !map()->horizontalScrollBar()->isVisible(),
+                     "a scroll bar shows");
+        QVERIFY(map()->viewport()->rect().contains(map()->CellRect(groups - 1, groups - 1)));
     }
 };
 
