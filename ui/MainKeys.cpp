@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLocale>
 
 MainKeys::MainKeys(QWidget *window, Ui::FormMain &ui, const MainCommands &commands)
     : ui_(ui), save_(AddShortcut(window, QKeySequence::keyBindings(QKeySequence::Save), commands.save)),
@@ -41,10 +42,33 @@ MainKeys::MainKeys(QWidget *window, Ui::FormMain &ui, const MainCommands &comman
                       KeysText(close->shortcuts()), QStringLiteral("F2"), KeysText(labels->shortcuts())});
 }
 
+namespace {
+
+// How far back undo reaches once the history's budget dropped the oldest
+// steps, which a user may count on otherwise; nothing while none went.
+QString HistoryReach(const UndoHistory &history)
+{
+    const int dropped = history.droppedSteps();
+    if (dropped == 0)
+        return QString();
+    const int back = history.index();
+    const QString reach = back == 0   ? QStringLiteral("Undo reaches back no step")
+                          : back == 1 ? QStringLiteral("Undo reaches back 1 step")
+                                      : QStringLiteral("Undo reaches back %1 steps").arg(back);
+    const QString budget =
+        QLocale(QLocale::English).formattedDataSize(static_cast<qint64>(history.byteBudget()), 0, QLocale::DataSizeIecFormat);
+    return reach + (dropped == 1 ? QStringLiteral(": the oldest step was dropped to keep the history within %1")
+                                 : QStringLiteral(": the %1 oldest steps were dropped to keep the history within %2")
+                                       .arg(dropped))
+                       .arg(budget);
+}
+
+} // namespace
+
 void MainKeys::ShowHistory(const UndoHistory &history)
 {
     ui_.btn_undo->setEnabled(history.canUndo());
     ui_.btn_redo->setEnabled(history.canRedo());
-    ui_.btn_undo->setToolTip(HistoryTip(QStringLiteral("Undo"), history.undoText(), undo_));
+    ui_.btn_undo->setToolTip(HistoryTip(QStringLiteral("Undo"), history.undoText(), undo_, HistoryReach(history)));
     ui_.btn_redo->setToolTip(HistoryTip(QStringLiteral("Redo"), history.redoText(), redo_));
 }

@@ -109,8 +109,9 @@ void GiveHistoryKeysToWindow(QWidget *field)
         new HistoryKeysToWindow(box->lineEdit());
 }
 
-QString HistoryTip(const QString &verb, const QString &what, const QAction *action)
+QString HistoryTip(const QString &verb, const QString &what, const QAction *action, const QString &more)
 {
     return PlainTextTip((what.isEmpty() ? verb : verb + QLatin1Char(' ') + what) + QStringLiteral(" (") +
-                        KeysText(action->shortcuts()) + QLatin1Char(')'));
+                        KeysText(action->shortcuts()) + QLatin1Char(')') +
+                        (more.isEmpty() ? QString() : QLatin1Char('\n') + more));
 }

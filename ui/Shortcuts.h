@@ -38,5 +38,5 @@ QAction *AddHistoryShortcut(QWidget *window, const QList<QKeySequence> &keys, st
 void GiveHistoryKeysToWindow(QWidget *field);
 
 // "Undo multiply all empathy rates by 2 (Ctrl+Z)" as a plain-text tooltip
-// (what may hold a group's name).
-QString HistoryTip(const QString &verb, const QString &what, const QAction *action);
+// (what may hold a group's name), with a line more when there is one.
+QString HistoryTip(const QString &verb, const QString &what, const QAction *action, const QString &more = {});

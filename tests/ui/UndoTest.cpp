@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -469,6 +470,46 @@ private slots:
         Click(ui().btn_redo);
         QCOMPARE(GetEmpathy(0, 1), -0.1f * 2 * 3 * 5);
         QVERIFY(prompts->errors.isEmpty());
+    }
+
+    // Once the budget dropped the oldest steps, the Undo button's tooltip
+    // says how far back undo reaches, which a user counts on otherwise.
+    void theUndoTipSaysHowFarBackUndoReaches()
+    {
+        LoadAbc();
+        // The tooltip as read, its lines (long ones broken at blanks) joined.
+        auto tip = [this] {
+            QTextDocument shown;
+            shown.setHtml(ui().btn_undo->toolTip());
+            return shown.toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        };
+        const QString reaches = QStringLiteral("Undo reaches back");
+        MultiplyAllRates(QStringLiteral("2"));
+        QVERIFY(!tip().contains(reaches)); // nothing dropped
+        const std::size_t step = document->History().bytes();
+        document->SetHistoryBudget(step * 5 / 2); // two such steps fit, three do not
+        MultiplyAllRates(QStringLiteral("3"));
+        MultiplyAllRates(QStringLiteral("5"));
+        const QString budget = QLocale(QLocale::English).formattedDataSize(static_cast<qint64>(step * 5 / 2), 0,
+                                                                           QLocale::DataSizeIecFormat);
+        QVERIFY(tip().startsWith(QStringLiteral("Undo multiply all empathy rates by 5 (")));
+        QVERIFY2(tip().endsWith(QStringLiteral(") Undo reaches back 2 steps: the oldest step was dropped to keep the "
+                                               "history within ") + budget),
+                 qPrintable(tip()));
+        MultiplyAllRates(QStringLiteral("7"));
+        Click(ui().btn_undo);
+        QVERIFY2(tip().endsWith(QStringLiteral(") Undo reaches back 1 step: the 2 oldest steps were dropped to keep "
+                                               "the history within ") + budget),
+                 qPrintable(tip()));
+        Click(ui().btn_undo);
+        QVERIFY2(tip().endsWith(QStringLiteral(") Undo reaches back no step: the 2 oldest steps were dropped to keep "
+                                               "the history within ") + budget),
+                 qPrintable(tip()));
+        // A load starts a history of its own: nothing dropped from it.
+        prompts->saveChoices.push_back(SaveChoice::Discard);
+        LoadAbc();
+        MultiplyAllRates(QStringLiteral("2"));
+        QVERIFY(!tip().contains(reaches));
     }
 
     // What another window uses: each change one step of the same history,
