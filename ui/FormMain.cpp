@@ -832,6 +832,6 @@ void TForm1::btn_abort_multClick() { MassEdit(ValueKind::MissionAbortion, true);
 void TForm1::btn_empathy_setClick() { MassEdit(ValueKind::Empathy, false); }
 void TForm1::btn_empathy_multClick() { MassEdit(ValueKind::Empathy, true); }
 
-void TForm1::lbl_linkClick() { QDesktopServices::openUrl(QUrl(DocumentationUrl())); }
+void TForm1::lbl_linkClick() { OpenHelpLink(*ui, DocumentationUrl()); }
 
-void TForm1::lbl_link1Click() { QDesktopServices::openUrl(QUrl(ToolkitUrl())); }
+void TForm1::lbl_link1Click() { OpenHelpLink(*ui, ToolkitUrl()); }

@@ -7,6 +7,8 @@
 
 #include "HelpText.h"
 
+#include <QString>
+
 namespace Ui {
 class FormMain;
 }
@@ -15,3 +17,7 @@ class FormMain;
 void FillHelpPage(Ui::FormMain &ui, const HelpKeys &keys);
 // Lays the page out for a window windowWidth pixels wide.
 void LayOutHelpPage(Ui::FormMain &ui, int windowWidth);
+// Opens the address of one of the page's links. Where nothing on the system
+// opens it (no web browser, no viewer for the README), the page says so under
+// the links, with the address to copy, instead of standard error alone.
+void OpenHelpLink(Ui::FormMain &ui, const QString &address);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QStringList>
 #include <QUrl>
 
@@ -22,6 +23,13 @@ QString FormulaText()
                           "\n"
                           "RepChange to Rogues = -1 * -0.1 = 0.1");
 }
+
+namespace {
+
+// A key of the relations window as the platform names it.
+QString KeyText(QKeyCombination key) { return QKeySequence(key).toString(QKeySequence::NativeText); }
+
+} // namespace
 
 QString GuideText(const HelpKeys &keys)
 {
@@ -48,8 +56,10 @@ QString GuideText(const HelpKeys &keys)
                        "%1 and %2 work wherever the keyboard is, the group box included, but in a cell being edited.")
             .arg(keys.undo, redo.join(QStringLiteral(" or "))),
         QStringLiteral("Relations (%1): every group against every group as a heat map; a click picks a group, "
-                       "a double click edits a rate.")
-            .arg(keys.relations),
+                       "a double click edits a rate. Compare with File (%2) shows how each pair differs from another "
+                       "copy: %3 takes theirs, %4 goes to the next difference; the event values that differ and the "
+                       "groups only theirs has are listed beside, to take.")
+            .arg(keys.relations, KeyText(Qt::CTRL | Qt::Key_D), KeyText(Qt::CTRL | Qt::Key_T), KeyText(Qt::Key_F8)),
         QStringLiteral("Findings: lines of a loaded file that were not taken as written are listed under the "
                        "pages; a double click or Return shows the value."),
     }
@@ -58,12 +68,36 @@ QString GuideText(const HelpKeys &keys)
 
 QString DocumentationUrl() { return DocumentationUrl(QCoreApplication::applicationDirPath()); }
 
+namespace {
+
+// Whether path is this program's README (not some other project's that a
+// build folder happens to stand in).
+bool IsOurReadme(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readLine().trimmed() == QByteArrayLiteral("# Varnoleth");
+}
+
+} // namespace
+
 QString DocumentationUrl(const QString &programDir)
 {
     const QDir dir(programDir);
     const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral(VARNOLETH_DOCDIR_FROM_BINDIR "/README.md")));
+    if (QFile::exists(installed))
+        return QUrl::fromLocalFile(installed).toString();
     const QString beside = dir.filePath(QStringLiteral("README.md"));
-    return QUrl::fromLocalFile(!QFile::exists(installed) && QFile::exists(beside) ? beside : installed).toString();
+    if (QFile::exists(beside))
+        return QUrl::fromLocalFile(beside).toString();
+    // A build not installed: the checkout's README a few folders up
+    // (build/app/varnoleth, or build/app/Release/varnoleth).
+    constexpr int Levels = 4;
+    QDir up(programDir);
+    for (int level = 0; level < Levels && up.cdUp(); ++level) {
+        if (const QString readme = up.filePath(QStringLiteral("README.md")); IsOurReadme(readme))
+            return QUrl::fromLocalFile(readme).toString();
+    }
+    return QUrl::fromLocalFile(installed).toString();
 }
 
 QString ToolkitUrl() { return QStringLiteral("https://www.qt.io/"); }

@@ -15,8 +15,10 @@ struct HelpKeys {
 QString GuideText(const HelpKeys &keys);
 
 // The program's documentation: the README installed in its documentation
-// folder when it is there, else the copy beside the program in the build tree
-// (of the running program, or of a program in programDir).
+// folder when it is there, else the copy beside the program in the build tree,
+// else the project's own README in a folder above the program (a build not
+// installed, inside or beside the checkout); of the running program, or of a
+// program in programDir.
 QString DocumentationUrl();
 QString DocumentationUrl(const QString &programDir);
 // The toolkit's web site.

@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cmath>
 #include <memory>
@@ -172,6 +175,73 @@ private slots:
         QCOMPARE(QUrl(DocumentationUrl(bin)), QUrl::fromLocalFile(doc + QStringLiteral("/README.md")));
     }
 
+    // Where nothing on the system opens a link (no web browser, no viewer for
+    // the README; the offscreen platform opens none), the page says so under
+    // the links with the address to copy; a link opened later takes it away.
+    void aLinkNothingOpensIsToldOnThePage()
+    {
+        ShowPage(ui().pageControl, 2);
+        QTest::mouseClick(ui().lbl_link1, Qt::LeftButton);
+        auto *told = ui().helpContents->findChild<QLabel *>(QStringLiteral("lbl_linkFailed"));
+        QVERIFY(told != nullptr);
+        QTRY_VERIFY(told->isVisible());
+        QCOMPARE(told->text(), QStringLiteral("Nothing on this system opens the address (no web browser was found); "
+                                              "it is https://www.qt.io/"));
+        QCOMPARE(told->textFormat(), Qt::PlainText);
+        QVERIFY(told->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(told->geometry().top() > ui().lbl_link1->geometry().bottom());
+        QVERIFY(ui().helpContents->height() > told->geometry().bottom());
+        QTest::mouseClick(ui().lbl_link, Qt::LeftButton);
+        QCOMPARE(told->text(), QStringLiteral("Nothing on this system opens the documentation (no viewer for it was "
+                                              "found); it is the file ") +
+                                   QDir::toNativeSeparators(QUrl(DocumentationUrl()).toLocalFile()));
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+        QTest::mouseClick(ui().lbl_link1, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened.size(), 1);
+        QVERIFY(told->isHidden());
+    }
+
+    // The README the documentation link opens: installed, beside the program
+    // in a build tree, or the checkout's own above a build not installed (a
+    // README of something else there is not taken).
+    void theDocumentationLinkFindsTheReadme_data()
+    {
+        QTest::addColumn<QStringList>("readmes"); // folders under the tree holding one, "*" marking ours
+        QTest::addColumn<QString>("program");    // the program's folder under the tree
+        QTest::addColumn<QString>("opened");     // the folder of the README opened; "" the installed one
+        QTest::newRow("installed") << QStringList{"*share/doc/varnoleth", "*bin"} << "bin" << "share/doc/varnoleth";
+        QTest::newRow("beside the program") << QStringList{"*checkout/build/app"} << "checkout/build/app"
+                                            << "checkout/build/app";
+        QTest::newRow("the checkout above a build") << QStringList{"*checkout"} << "checkout/build/app" << "checkout";
+        QTest::newRow("a build beside in the checkout, configured apart")
+            << QStringList{"*checkout"} << "checkout/build-asan/app/RelWithDebInfo" << "checkout";
+        QTest::newRow("another project's README above") << QStringList{"elsewhere"} << "elsewhere/build/app" << "";
+    }
+
+    void theDocumentationLinkFindsTheReadme()
+    {
+        QFETCH(QStringList, readmes);
+        QFETCH(QString, program);
+        QFETCH(QString, opened);
+        QTemporaryDir tree;
+        for (QString folder : readmes) {
+            const bool ours = folder.startsWith(QLatin1Char('*'));
+            folder.remove(0, ours ? 1 : 0);
+            QVERIFY(QDir().mkpath(tree.filePath(folder)));
+            QFile readme(tree.filePath(folder + QStringLiteral("/README.md")));
+            QVERIFY(readme.open(QIODevice::WriteOnly));
+            readme.write(ours ? "# Varnoleth\n\nVarnoleth edits empathy.ini\n" : "# Something else\n");
+        }
+        const QString bin = tree.filePath(program);
+        QVERIFY(QDir().mkpath(bin));
+        const QString expected =
+            opened.isEmpty() ? QDir::cleanPath(bin + QStringLiteral("/" VARNOLETH_DOCDIR_FROM_BINDIR "/README.md"))
+                             : tree.filePath(opened + QStringLiteral("/README.md"));
+        QCOMPARE(QUrl(DocumentationUrl(bin)), QUrl::fromLocalFile(expected));
+    }
+
     // Below the formula, a few lines tell what a modder looks for: the keys,
     // the mirror option, Mass Edit, undo, the relations window, the findings.
     // The page scrolls where the window is short, so every line and link can
@@ -184,7 +254,7 @@ private slots:
         const QString text = guide->text();
         QVERIFY(text.split(QLatin1Char('\n')).size() <= 8);
         for (const char *named : {"Ctrl+O", "Ctrl+S", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "F1", "Ctrl+M", "Ctrl+Q",
-                                  "F2", "Ctrl+L", "\"Copy from:\"", "\"change opposite group to same value\"", "Mass Edit", "\"Set All To\"",
+                                  "F2", "Ctrl+L", "Compare", "Ctrl+D", "Ctrl+T", "F8", "\"Copy from:\"", "\"change opposite group to same value\"", "Mass Edit", "\"Set All To\"",
                                   "\"Multiply All By\"", "Undo and Redo", "Relations", "Findings"})
             QVERIFY2(text.contains(QLatin1String(named)), named);
         ShowPage(ui().pageControl, 2);
