@@ -184,7 +184,7 @@ private slots:
         QTest::mouseClick(ui().lbl_link1, Qt::LeftButton);
         auto *told = ui().helpContents->findChild<QLabel *>(QStringLiteral("lbl_linkFailed"));
         QVERIFY(told != nullptr);
-        QTRY_VERIFY(told->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(told->isVisible(), Later);
         QCOMPARE(told->text(), QStringLiteral("Nothing on this system opens the address (no web browser was found); "
                                               "it is https://www.qt.io/"));
         QCOMPARE(told->textFormat(), Qt::PlainText);

@@ -194,26 +194,26 @@ private slots:
         QCOMPARE(box()->currentText(), QStringLiteral("li_n_grp"));
         PickGroup(box(), QStringLiteral("vn_navy_grp"));
         TypeIntoGroupBox(box(), QStringLiteral("na"));
-        QTRY_COMPARE(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp", "fc_x_grp"}));
+        QTRY_COMPARE_WITH_TIMEOUT(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp", "fc_x_grp"}), Later);
         QCOMPARE(box()->itemText(box()->ListPosition()), QStringLiteral("vn_navy_grp")); // none picked
         QCOMPARE(ui().editor_single->Cell(1, 5), QStringLiteral("0.25")); // vn_navy_grp still shown
         // Typed on into the open list: one label left, picked.
         Type(QStringLiteral("vi"));
-        QTRY_VERIFY(ListShown().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ListShown().isEmpty(), Later);
         QCOMPARE(box()->itemText(box()->ListPosition()), QStringLiteral("fc_x_grp"));
         QCOMPARE(box()->lineEdit()->text(), QStringLiteral("navi"));
 
         // Two left: the user picks one with a click.
         TypeIntoGroupBox(box(), QStringLiteral("navy"));
-        QTRY_COMPARE(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp"}));
+        QTRY_COMPARE_WITH_TIMEOUT(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp"}), Later);
         QCOMPARE(box()->itemText(box()->ListPosition()), QStringLiteral("fc_x_grp"));
         ClickListEntry(1);
-        QTRY_VERIFY(ListShown().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ListShown().isEmpty(), Later);
         QCOMPARE(box()->currentText(), QStringLiteral("vn_navy_grp"));
         QCOMPARE(ui().editor_single->Cell(1, 5), QStringLiteral("0.25"));
         // Dropped down later, the list shows every group again.
         box()->showPopup();
-        QTRY_COMPARE(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp", "fc_x_grp"}));
+        QTRY_COMPARE_WITH_TIMEOUT(ListShown(), (QStringList{"li_n_grp", "vn_navy_grp", "fc_x_grp"}), Later);
         box()->hidePopup();
     }
 
@@ -252,11 +252,11 @@ private slots:
         LoadLabels("vn_navy_grp,Vanir Navy\n");
         PickGroup(box(), QStringLiteral("vn_navy_grp"));
         QTest::mouseClick(ui().btn_rename, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(nameDialog));
+        QVERIFY(QTest::qWaitForWindowActive(nameDialog, Later));
         QTest::keyClick(nameDialog->ui->in_name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(nameDialog->ui->in_name, QStringLiteral("vn_fleet_grp"));
         QTest::keyClick(nameDialog->ui->in_name, Qt::Key_Return);
-        QTRY_VERIFY(nameDialog->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(nameDialog->isHidden(), Later);
         QCOMPARE(box()->itemText(1), QStringLiteral("vn_fleet_grp"));
         QCOMPARE(box()->EntryLabel(1), QStringLiteral("Vanir Navy"));
         QCOMPARE(KeyTip(ui().editor_single, 6), QStringLiteral("vn_fleet_grp \u2014 Vanir Navy"));

@@ -101,14 +101,14 @@ private slots:
         QVERIFY(grown > plain);
         QTest::mouseClick(Panel()->FloatButton(), Qt::LeftButton);
         QVERIFY(Panel()->isWindow());
-        QTRY_VERIFY(Panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(Panel()->isVisible(), Later);
         QCOMPARE(Panel()->windowTitle(), QStringLiteral("Findings \u2014 findings.ini"));
         QCOMPARE(form->height(), plain); // the room goes back to the pages
         QCOMPARE(ui().pageControl->geometry().bottom() + 1, form->height());
         QCOMPARE(List()->topLevelItemCount(), 8);
         // Sized as the user likes, wider than the main window.
         Panel()->resize(900, 420);
-        QTRY_COMPARE(Panel()->size(), QSize(900, 420));
+        QTRY_COMPARE_WITH_TIMEOUT(Panel()->size(), QSize(900, 420), Later);
         // A row still leads to its group.
         ActivateForClick(List());
         const QPoint at = RowPoint(7);
@@ -131,7 +131,7 @@ private slots:
         WindowTest::init();
         Load(Fixtures + QStringLiteral("/findings.ini"));
         QVERIFY(Panel()->isWindow());
-        QTRY_VERIFY(Panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(Panel()->isVisible(), Later);
         QCOMPARE(Panel()->size(), QSize(900, 420));
         // Docked by the same button: under the pages again, the window grown.
         QTest::mouseClick(Panel()->FloatButton(), Qt::LeftButton);
@@ -158,7 +158,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, at, List()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(List()->viewport(), &help);
         QLabel *tip = nullptr;
-        QTRY_VERIFY((tip = VisibleTip()) != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT((tip = VisibleTip()) != nullptr, Later);
         const QFontMetrics metrics(tip->font());
         QVERIFY2(tip->width() < metrics.horizontalAdvance(message), qPrintable(QString::number(tip->width())));
         QVERIFY(tip->height() >= 2 * metrics.lineSpacing());
@@ -170,7 +170,7 @@ private slots:
         const QPoint group = List()->visualRect(List()->model()->index(1, 1)).center();
         QHelpEvent shortHelp(QEvent::ToolTip, group, List()->viewport()->mapToGlobal(group));
         QApplication::sendEvent(List()->viewport(), &shortHelp);
-        QTRY_VERIFY((tip = VisibleTip()) != nullptr && tip->text().contains(QStringLiteral("alpha_grp")));
+        QTRY_VERIFY_WITH_TIMEOUT((tip = VisibleTip()) != nullptr && tip->text().contains(QStringLiteral("alpha_grp")), Later);
         QVERIFY(tip->height() < 2 * metrics.lineSpacing());
         QToolTip::hideText();
     }

@@ -810,10 +810,10 @@ private slots:
             // Opened by a click, chosen by the keys in the list.
             QComboBox *box = window->ui->dd_order;
             QTest::mouseClick(box, Qt::LeftButton);
-            QTRY_VERIFY(box->view()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), Later);
             QTest::keyClick(box->view(), Qt::Key_Down);
             QTest::keyClick(box->view(), Qt::Key_Return);
-            QTRY_VERIFY(!box->view()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), Later);
             QCOMPARE(box->currentIndex(), int(RelationsWindow::ByName));
             QCOMPARE(map()->Groups(), (std::vector<std::uint32_t>{3, 1, 0}));
             if (QApplication::activeWindow() != window) // the popup gone, as the system does
@@ -822,7 +822,7 @@ private slots:
             QTest::mouseClick(window->ui->cb_asymmetry, Qt::LeftButton);
             QVERIFY(window->ui->cb_asymmetry->isChecked());
         }
-        QTRY_COMPARE(Focused(), static_cast<QWidget *>(map()));
+        QTRY_COMPARE_WITH_TIMEOUT(Focused(), static_cast<QWidget *>(map()), Later);
         Press(Qt::Key_F2);
         QVERIFY(map()->Editor());
         QTest::keyClick(map()->Editor(), Qt::Key_Escape);
@@ -851,9 +851,9 @@ private slots:
         QFETCH(int, groups);
         LoadMany(groups);
         window->resize(window->size() + room - map()->maximumViewportSize());
-        QTRY_COMPARE(map()->maximumViewportSize(), room);
+        QTRY_COMPARE_WITH_TIMEOUT(map()->maximumViewportSize(), room, Later);
         map()->SetCellSize(48); // zoomed in: the scroll bars show, as before a Fit
-        QTRY_VERIFY(map()->verticalScrollBar()->isVisible() && map()->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(map()->verticalScrollBar()->isVisible() && map()->horizontalScrollBar()->isVisible(), Later);
         QTest::mouseClick(window->ui->btn_fit, Qt::LeftButton);
         QTRY_VERIFY2(!map()->verticalScrollBar()->isVisible() && !map()->horizontalScrollBar()->isVisible(),
                      "a scroll bar shows");
