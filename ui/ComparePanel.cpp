@@ -19,7 +19,7 @@ using EventDifference = RateComparison::EventDifference;
 
 namespace {
 
-enum EventColumn { GroupColumn, KindColumn, OursColumn, TheirsColumn };
+enum EventColumn { EventGroupColumn, EventKindColumn, EventOursColumn, EventTheirsColumn };
 
 QString CountOf(std::size_t n, const QString &one, const QString &many) { return n == 1 ? one : many.arg(n); }
 
@@ -81,9 +81,9 @@ ComparePanel::ComparePanel(QWidget *parent)
 
     connect(takeSelected_, &QPushButton::clicked, this, &ComparePanel::TakeSelectedEvents);
     connect(takeAll_, &QPushButton::clicked, this, [this] {
-        const QString what = shownEvents_.size() == 1 ? events_->topLevelItem(0)->text(KindColumn) +
+        const QString what = shownEvents_.size() == 1 ? events_->topLevelItem(0)->text(EventKindColumn) +
                                                             QStringLiteral(" of ") +
-                                                            events_->topLevelItem(0)->text(GroupColumn)
+                                                            events_->topLevelItem(0)->text(EventGroupColumn)
                                                       : QStringLiteral("%1 event values").arg(shownEvents_.size());
         emit TakeEvents(shownEvents_, what);
     });
@@ -140,11 +140,11 @@ void ComparePanel::Show(const RateComparison &comparison, const QString &theirNa
         rows.reserve(static_cast<qsizetype>(events.size()));
         for (std::size_t k = 0; k < events.size(); ++k) {
             auto *row = new QTreeWidgetItem;
-            row->setText(GroupColumn, FromTable(ours.Groups[events[k].group].Name));
-            row->setText(KindColumn, FromAscii(Info(events[k].kind).name));
-            row->setText(OursColumn, values[2 * k]);
-            row->setText(TheirsColumn, values[2 * k + 1]);
-            for (int column = GroupColumn; column <= TheirsColumn; ++column)
+            row->setText(EventGroupColumn, FromTable(ours.Groups[events[k].group].Name));
+            row->setText(EventKindColumn, FromAscii(Info(events[k].kind).name));
+            row->setText(EventOursColumn, values[2 * k]);
+            row->setText(EventTheirsColumn, values[2 * k + 1]);
+            for (int column = EventGroupColumn; column <= EventTheirsColumn; ++column)
                 row->setToolTip(column, PlainTextTip(row->text(column)));
             rows << row;
         }
@@ -153,7 +153,7 @@ void ComparePanel::Show(const RateComparison &comparison, const QString &theirNa
             if (selected.count({events[k].group, events[k].kind}) != 0)
                 rows[static_cast<qsizetype>(k)]->setSelected(true);
         }
-        for (int column = GroupColumn; column <= TheirsColumn; ++column)
+        for (int column = EventGroupColumn; column <= EventTheirsColumn; ++column)
             events_->resizeColumnToContents(column);
         shownEvents_ = events;
         shownEventValues_ = std::move(values);
@@ -202,7 +202,7 @@ void ComparePanel::TakeSelectedEvents()
         if (!row->isSelected())
             continue;
         taken.push_back(shownEvents_[static_cast<std::size_t>(k)]);
-        what = row->text(KindColumn) + QStringLiteral(" of ") + row->text(GroupColumn);
+        what = row->text(EventKindColumn) + QStringLiteral(" of ") + row->text(EventGroupColumn);
     }
     if (taken.empty())
         return;
